@@ -1,0 +1,13 @@
+# Two entry points; everything else is CMake.
+.PHONY: run test build
+
+build:
+	scripts/install-deps.sh
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build
+
+run: build
+	scripts/run.sh
+
+test:
+	scripts/test.sh

@@ -1,0 +1,93 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/jc_do.h"
+#include "model/num_line.h"
+
+namespace pugi {
+class xml_node;
+}
+
+// One puzzle page of an issue: what the issue file says about it, the clue lines derived from
+// it, and the user's solution state.
+class JCData {
+public:
+    struct PhilDot {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t number = 0;  // never 0
+    };
+    struct konkursPoint {
+        wxPoint point;
+        std::string label;
+    };
+
+    uint64_t width = 0;
+    uint64_t height = 0;
+    uint64_t dx = 0;  // clue columns left of the grid
+    uint64_t dy = 0;  // clue rows above the grid
+    uint64_t colorCount = 0;
+    std::vector<std::vector<int32_t>> picture;  // the answer, column-major
+    std::vector<int64_t> colors;                // 0xBBGGRR by colour index; 0 = background
+    int32_t difficulty = 0;
+    int32_t number = 0;  // 1-based position in the issue
+    std::string name;
+    std::string author;
+    std::string answer;  // the contest answer the user typed
+    std::array<std::string, 4> letters;
+    int32_t konkurs = 0;
+    std::array<wxPoint, 5> ciphers{};
+    bool xa3aPable = false;
+    bool helpful = false;
+    bool realtime = false;
+    bool trid = false;
+    JCDo solution;
+    bool changed = false;
+    bool inUndoGroup = false;
+    std::vector<PhilDot> philDots;
+
+    // --- Reading and preparation ---
+    void load(std::istream& in, int number);
+    void loadXml(const pugi::xml_node& node, int number);
+    static int bytes2int(const std::string& text);
+    void prepareColors();
+
+    // --- Accessors ---
+    int32_t getField(uint64_t x, uint64_t y) const;
+    int32_t getIOField(uint64_t x, uint64_t y) const;
+    const NumLine& getNumLine(bool row, size_t index) const;
+    std::vector<konkursPoint> getKonkursPoints() const;
+    std::vector<uint8_t> getPreview(int scale) const;
+    bool isChanged() const;
+    bool isPhil() const { return !philDots.empty(); }
+
+    // --- Editing ---
+    void setFieldSingle(uint64_t x, uint64_t y, int32_t value);
+    void setFieldRect(const wxRect& r, int32_t value);
+    void clearSol();
+    void clearMarks(bool row, int32_t line);
+    void setMark(bool row, int32_t line, uint32_t clue, bool on);
+    void openSolAvoidUndo(const std::vector<std::pair<int32_t, int32_t>>& cells);
+
+    // --- History ---
+    void beginUndoGroup();
+    void endUndoGroup();
+    void dropUndoGroup();
+    bool undo();
+    bool redo();
+    void saveRTS(std::string& text, uint64_t number);
+    void loadRTS(const pugi::xml_node& page);
+
+    // --- Linked-number paths ---
+    void setPathFill(const PhilPath& path, int32_t value);
+    void fillPhilField(std::vector<std::vector<int32_t>>& grid);
+
+    // --- Solution records ---
+    void writeSolTo(std::ostream& out) const;
+    void readSolFrom(std::istream& in);
+};

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/num_line.h"
+
+namespace pugi {
+class xml_node;
+}
+
+class JCBaseCommand;
+
+using PhilPath = std::vector<wxPoint>;
+
+// The solution state of one page: cells, clue lines with their marks, and the undo history.
+class JCDo {
+public:
+    // One "line" element of an XML page.
+    struct LineProps {
+        int32_t number = 0;           // the line's index
+        int32_t dest = 0;             // 0 = column, 1 = row
+        int32_t mixed = 0;            // 1 = mixed line
+        std::vector<int32_t> aster;   // hidden-length block positions, from the line's start
+    };
+
+    // One step of the history; owns its commands.
+    class UndoGroup {
+    public:
+        int64_t time = 0;  // solving seconds when committed
+        std::vector<std::unique_ptr<JCBaseCommand>> commands;
+
+        UndoGroup();
+        ~UndoGroup();
+        UndoGroup(const UndoGroup& other);  // deep copy; commands keep their solution
+        UndoGroup& operator=(const UndoGroup& other);
+        UndoGroup(UndoGroup&&) noexcept;
+        UndoGroup& operator=(UndoGroup&&) noexcept;
+
+        // Records a cell or mark change, merging with an earlier change of the same address.
+        void addDotCommand(JCDo* solution, int32_t x, int32_t y, int32_t value);
+        // Appends the step as an element named `tag` ("undo" or "redo").
+        void out(std::string& text, const char* tag) const;
+        // Copies of the paths of the step's path commands, in recording order.
+        std::vector<PhilPath> getPhilPathes() const;
+        // Points every command at `solution` (after the state was copied or moved).
+        void rebind(JCDo* solution);
+    };
+
+    bool changed = false;
+    std::vector<UndoGroup> undoStack;
+    std::vector<UndoGroup> redoStack;
+    UndoGroup group;
+    std::vector<std::vector<NumLine>> lines;  // [0] column lines, [1] row lines
+    std::vector<std::vector<int32_t>> field;  // column-major solution cells
+    NumLine emptyLine;
+    std::vector<LineProps> lineProps;
+    int64_t timeBase = 0;  // solving-time origin, wall-clock seconds; 0 = not yet set
+
+    JCDo() = default;
+    JCDo(const JCDo& other);
+    JCDo& operator=(const JCDo& other);
+    JCDo(JCDo&& other) noexcept;
+    JCDo& operator=(JCDo&& other) noexcept;
+    ~JCDo() = default;
+
+    // Clue line `index` of the rows (row = true) or columns; emptyLine outside the page.
+    const NumLine& getNumLine(bool row, size_t index) const;
+
+    // Editing: every change is a recorded dot command in `group`.
+    void setField(int32_t x, int32_t y, int32_t value);
+    void addDotCommand(int32_t x, int32_t y, int32_t value);
+    void setMark(bool row, uint32_t line, uint32_t clue, bool on);
+    void clearMarks(bool row, int32_t line);
+    void clearSol();
+    void setFieldAvoidUndo(const std::vector<std::pair<int32_t, int32_t>>& cells,
+                           const std::vector<int32_t>& values);
+
+    // History.
+    void append();
+    bool undo();
+    bool redo();
+    void save(std::string& text, uint64_t width, uint64_t height, uint64_t dx, uint64_t dy,
+              uint64_t number);
+    void load(const pugi::xml_node& page);
+
+    // Linked-number paths.
+    void addPhilPath(const PhilPath& path);
+    void appendPhilPath(const PhilPath& path, int32_t value);
+    void removePhilPathAt(wxPoint cell, bool move);
+    const std::vector<PhilPath>& getPhilPathes() const;
+
+    // Solution records.
+    void writeSolTo(std::ostream& out, uint64_t dx, uint64_t dy) const;
+    void readSolFrom(std::istream& in, uint64_t dx, uint64_t dy, bool blackAndWhite);
+    void writePhilSolTo(std::ostream& out) const;
+    void readPhilSolFrom(std::istream& in);
+
+private:
+    void rebindCommands();
+};
