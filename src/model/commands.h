@@ -11,7 +11,7 @@ class xml_node;
 
 // An undoable change of a page's solution state.
 class JCBaseCommand {
-public:
+  public:
     JCDo* solution = nullptr;  // not owned
     int32_t value = 0;         // the value the command sets
 
@@ -30,7 +30,7 @@ public:
     // "dotcommand" gives a JCDotCommand, any other element name a JCPathCommand.
     static std::unique_ptr<JCBaseCommand> fabric(JCDo* solution, const pugi::xml_node& node);
 
-protected:
+  protected:
     void setField(int32_t x, int32_t y, int32_t v);
     void setMark(int row, int32_t line, int32_t clue, bool on);
     void assignPath(const PhilPath& path, bool add);
@@ -38,7 +38,7 @@ protected:
 
 // One cell or one clue mark.
 class JCDotCommand : public JCBaseCommand {
-public:
+  public:
     int32_t x = 0;
     int32_t y = 0;
     int32_t back = 0;  // the value before the command
@@ -59,7 +59,7 @@ public:
 
 // One path of a linked-number page.
 class JCPathCommand : public JCBaseCommand {
-public:
+  public:
     PhilPath path;
 
     JCPathCommand(JCDo* solution, const PhilPath& path, int32_t value);  // applies itself

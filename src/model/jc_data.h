@@ -16,7 +16,7 @@ class xml_node;
 // One puzzle page of an issue: what the issue file says about it, the clue lines derived from
 // it, and the user's solution state.
 class JCData {
-public:
+  public:
     struct PhilDot {
         int32_t x = 0;
         int32_t y = 0;

@@ -18,18 +18,18 @@ using PhilPath = std::vector<wxPoint>;
 
 // The solution state of one page: cells, clue lines with their marks, and the undo history.
 class JCDo {
-public:
+  public:
     // One "line" element of an XML page.
     struct LineProps {
-        int32_t number = 0;           // the line's index
-        int32_t dest = 0;             // 0 = column, 1 = row
-        int32_t mixed = 0;            // 1 = mixed line
-        std::vector<int32_t> aster;   // hidden-length block positions, from the line's start
+        int32_t number = 0;          // the line's index
+        int32_t dest = 0;            // 0 = column, 1 = row
+        int32_t mixed = 0;           // 1 = mixed line
+        std::vector<int32_t> aster;  // hidden-length block positions, from the line's start
     };
 
     // One step of the history; owns its commands.
     class UndoGroup {
-    public:
+      public:
         int64_t time = 0;  // solving seconds when committed
         std::vector<std::unique_ptr<JCBaseCommand>> commands;
 
@@ -99,6 +99,6 @@ public:
     void writePhilSolTo(std::ostream& out) const;
     void readPhilSolFrom(std::istream& in);
 
-private:
+  private:
     void rebindCommands();
 };

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+// The clock every layer reads: the wall clock in the app, a virtual clock that tests and the
+// headless runner set and advance, so hours can pass in a test without waiting.
+class PlatformClock {
+  public:
+    static int64_t seconds();  // seconds since 1970
+    static int64_t micros();   // microseconds since 1970
+
+    // Switches to a virtual clock standing at `micros`; it moves only by advance().
+    static void setVirtual(int64_t micros);
+    static void advance(int64_t micros);
+    static void useWallClock();
+    static bool isVirtual();
+};
