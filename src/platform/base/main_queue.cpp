@@ -1,0 +1,33 @@
+#include "platform/base/main_queue.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+std::mutex& queueMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::function<void()>>& queue() {
+    static std::vector<std::function<void()>> q;
+    return q;
+}
+}  // namespace
+
+void MainQueue::post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(queueMutex());
+    queue().push_back(std::move(task));
+}
+
+int MainQueue::drain() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex());
+        tasks.swap(queue());
+    }
+    for (auto& t : tasks) {
+        t();
+    }
+    return static_cast<int>(tasks.size());
+}

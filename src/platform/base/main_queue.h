@@ -1,0 +1,11 @@
+#pragma once
+#include <functional>
+
+// Work handed to the main thread. Any thread may post; the engine drains the queue once per
+// frame on the main thread, so every callback into the app runs there.
+class MainQueue {
+  public:
+    static void post(std::function<void()> task);
+    // Runs every task posted so far, in order; returns how many ran.
+    static int drain();
+};
