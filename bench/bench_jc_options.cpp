@@ -1,0 +1,61 @@
+// Settings reads happen many times per frame; they must cost a map look-up. Writes flush to disk.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/base/key_value_store.h"
+#include "platform/base/platform_data_path.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+// A private files directory of its own for the run of one benchmark.
+struct ScratchDir {
+    ScratchDir() {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/bench_opt_XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            path = pattern;
+        PlatformDataPath::setDir(path);
+        KeyValueStore::reopen();
+        JCOptions().setString("Fio", "Иванов Иван Иванович");
+    }
+    ~ScratchDir() {
+        PlatformDataPath::setDir("");
+        std::filesystem::remove_all(path);
+    }
+    std::string path;
+};
+
+void BM_GetCached(benchmark::State& state) {
+    ScratchDir dir;
+    JCOptions options;
+    options.get("ButtonSize");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(options.get("ButtonSize"));
+        benchmark::DoNotOptimize(options.is("IsPods"));
+    }
+}
+BENCHMARK(BM_GetCached);
+
+void BM_GetString(benchmark::State& state) {
+    ScratchDir dir;
+    JCOptions options;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(options.getString("Fio"));
+    }
+}
+BENCHMARK(BM_GetString);
+
+void BM_SetIntFlushes(benchmark::State& state) {
+    ScratchDir dir;
+    JCOptions options;
+    int32_t value = 0;
+    for (auto _ : state) {
+        options.setInt("PodsM", ++value);
+    }
+}
+BENCHMARK(BM_SetIntFlushes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+// The engine's persistent key-value store: integers and texts by key, kept as one text file in
+// the private files directory (docs/formats/settings-file.md). Writes stay in memory until
+// flush(), which replaces the file atomically: a temporary file in the same directory is written,
+// synced and renamed over the old one, so a crash leaves either the old or the new file whole.
+//
+// There is one value per key; a key is an integer or a text only by how it is read. An integer
+// read of a value that is not a whole decimal number in the 32-bit range gives the default.
+class KeyValueStore {
+  public:
+    // Name of the store's file in the private files directory.
+    static constexpr const char* kFileName = "settings.kv";
+
+    // Reads the file at `path`; a missing or damaged file gives what can be read.
+    explicit KeyValueStore(std::string path);
+
+    // The process-wide store over PlatformDataPath::getPath(kFileName), read on first use.
+    static KeyValueStore& instance();
+    // Drops the process-wide store's memory, unflushed writes included, and reads its file again
+    // from the current private files directory, as a new process would.
+    static void reopen();
+
+    int32_t getInteger(const std::string& key, int32_t defaultValue) const;
+    std::string getString(const std::string& key, const std::string& defaultValue) const;
+    bool has(const std::string& key) const { return values.count(key) != 0; }
+    void setInteger(const std::string& key, int32_t value);
+    void setString(const std::string& key, const std::string& value);
+    void remove(const std::string& key);
+    // Writes the values to disk when something changed since the last flush. False when the
+    // file could not be replaced; the old file is then left whole and the writes stay pending.
+    bool flush();
+
+    const std::string& filePath() const { return path; }
+
+    // The file's text form of `values`, and the values read back from a text; lines that do not
+    // parse are skipped, and a last line without its line feed is dropped as cut short.
+    static std::string serialize(const std::map<std::string, std::string>& values);
+    static std::map<std::string, std::string> parse(const std::string& text);
+
+    // Files larger than this are read only up to it.
+    static constexpr size_t kMaxFileSize = 1 << 20;
+
+    // The rename used by flush(); tests replace it to make a flush fail at its last step.
+    using RenameFunction = int (*)(const char* from, const char* to);
+    static void setRenameFunction(RenameFunction function);
+
+  private:
+    void load();
+
+    std::string path;
+    std::map<std::string, std::string> values;
+    bool dirty = false;
+};

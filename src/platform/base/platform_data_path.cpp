@@ -1,0 +1,41 @@
+#include "platform/base/platform_data_path.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string& configuredDir() {
+    static std::string dir;
+    return dir;
+}
+
+std::string defaultDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg == '/') {
+        return std::string(xdg) + "/kletka/";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : ".") + "/.local/share/kletka/";
+}
+
+}  // namespace
+
+std::string PlatformDataPath::getDir() {
+    std::string dir = configuredDir().empty() ? defaultDir() : configuredDir();
+    if (dir.back() != '/') {
+        dir.push_back('/');
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+std::string PlatformDataPath::getPath(const std::string& name) {
+    return getDir() + name;
+}
+
+void PlatformDataPath::setDir(const std::string& dir) {
+    configuredDir() = dir;
+}

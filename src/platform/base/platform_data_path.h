@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+// The app's private files directory: every file the app keeps lies there.
+class PlatformDataPath {
+  public:
+    PlatformDataPath() = delete;
+
+    // The directory with a trailing "/" followed by `name`; the directory is created on demand.
+    static std::string getPath(const std::string& name);
+    // The directory, ending in "/".
+    static std::string getDir();
+    // Points the directory elsewhere (the app's --data-dir, tests); empty restores the default:
+    // $XDG_DATA_HOME/kletka/, else ~/.local/share/kletka/.
+    static void setDir(const std::string& dir);
+};

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/key_value_store.h"
+#include "platform/base/platform_data_path.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every test gets a fresh private files directory and a process-wide store read from it.
+class KeyValueStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "kv_store_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        PlatformDataPath::setDir(dir);
+        KeyValueStore::reopen();
+        file = PlatformDataPath::getPath(KeyValueStore::kFileName);
+    }
+    void TearDown() override {
+        KeyValueStore::setRenameFunction(nullptr);
+        PlatformDataPath::setDir("");
+        std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+    std::string file;
+};
+
+TEST_F(KeyValueStoreTest, DefaultsAndTypesByHowTheValueIsRead) {
+    KeyValueStore& store = KeyValueStore::instance();
+    EXPECT_EQ(store.getInteger("missing", 7), 7);
+    EXPECT_EQ(store.getString("missing", "dflt"), "dflt");
+
+    store.setInteger("n", -2147483647 - 1);
+    store.setString("t", "12");
+    store.setString("junk", "12abc");
+    store.setString("big", "2147483648");
+    store.setString("empty", "");
+    EXPECT_EQ(store.getInteger("n", 0), -2147483647 - 1);
+    EXPECT_EQ(store.getString("n", ""), "-2147483648");
+    EXPECT_EQ(store.getInteger("t", 0), 12);
+    EXPECT_EQ(store.getInteger("junk", 5), 5);
+    EXPECT_EQ(store.getInteger("big", 5), 5);
+    EXPECT_EQ(store.getInteger("empty", 5), 5);
+    EXPECT_EQ(store.getString("empty", "x"), "");
+}
+
+TEST_F(KeyValueStoreTest, FlushedValuesSurviveReopenUnflushedDoNot) {
+    KeyValueStore::instance().setInteger("kept", 42);
+    KeyValueStore::instance().setString("text", "Иванов И.И.\nул. Ленина\t5 \\ #");
+    ASSERT_TRUE(KeyValueStore::instance().flush());
+    KeyValueStore::instance().setInteger("lost", 1);
+    KeyValueStore::reopen();
+
+    KeyValueStore& store = KeyValueStore::instance();
+    EXPECT_EQ(store.getInteger("kept", 0), 42);
+    EXPECT_EQ(store.getString("text", ""), "Иванов И.И.\nул. Ленина\t5 \\ #");
+    EXPECT_FALSE(store.has("lost"));
+}
+
+TEST_F(KeyValueStoreTest, AChildProcessReadsWhatTheParentFlushed) {
+    KeyValueStore::instance().setInteger("fromParent", 5);
+    ASSERT_TRUE(KeyValueStore::instance().flush());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A new process: read the file afresh, answer through the exit code, write back.
+        KeyValueStore::reopen();
+        KeyValueStore& store = KeyValueStore::instance();
+        store.setInteger("fromChild", store.getInteger("fromParent", 0) + 1);
+        _exit(store.flush() ? store.getInteger("fromParent", 0) : 100);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    KeyValueStore::reopen();
+    EXPECT_EQ(KeyValueStore::instance().getInteger("fromChild", 0), 6);
+}
+
+TEST_F(KeyValueStoreTest, KeysThatLookLikeSyntaxRoundTrip) {
+    std::map<std::string, std::string> values = {{"#notAComment", "a"},
+                                                 {"", "empty key"},
+                                                 {"tab\tkey", "v"},
+                                                 {"nul", std::string("a\0b\x7f\r", 5)},
+                                                 {"back\\slash", "\\x41"}};
+    EXPECT_EQ(KeyValueStore::parse(KeyValueStore::serialize(values)), values);
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileGivesWhatCanBeRead) {
+    writeFile(file,
+              "# kletka settings 1\n"
+              "good\t1\n"
+              "no tab here\n"
+              "two\ttabs\there\n"
+              "badEscape\t\\q\n"
+              "shortHex\t\\x4\n"
+              "\x01\xff\tbinary\r\n"
+              "dup\t1\n"
+              "dup\t2\n"
+              "cut\t12");  // the last line lost its end: the value may be cut short
+    KeyValueStore::reopen();
+    KeyValueStore& store = KeyValueStore::instance();
+    EXPECT_EQ(store.getInteger("good", 0), 1);
+    EXPECT_EQ(store.getString("\x01\xff", ""), "binary");
+    EXPECT_EQ(store.getInteger("dup", 0), 2);
+    for (const char* key : {"no tab here", "two", "badEscape", "shortHex", "cut"}) {
+        EXPECT_FALSE(store.has(key)) << key;
+    }
+}
+
+TEST_F(KeyValueStoreTest, FlushReplacesTheFileAndLeavesNoTemporary) {
+    KeyValueStore& store = KeyValueStore::instance();
+    EXPECT_TRUE(store.flush());  // nothing to write
+    EXPECT_FALSE(std::filesystem::exists(file));
+    store.setInteger("a", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readFile(file), "# kletka settings 1\na\t1\n");
+    EXPECT_EQ((std::filesystem::status(file).permissions() & std::filesystem::perms::all),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(KeyValueStoreTest, FailedRenameLeavesTheOldFileWholeAndKeepsTheWrite) {
+    KeyValueStore& store = KeyValueStore::instance();
+    store.setInteger("a", 1);
+    ASSERT_TRUE(store.flush());
+    const std::string before = readFile(file);
+
+    KeyValueStore::setRenameFunction([](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    });
+    store.setInteger("a", 2);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    EXPECT_EQ(store.getInteger("a", 0), 2);
+
+    KeyValueStore::setRenameFunction(nullptr);
+    EXPECT_TRUE(store.flush());  // the pending write goes out on the next flush
+    KeyValueStore::reopen();
+    EXPECT_EQ(KeyValueStore::instance().getInteger("a", 0), 2);
+}
+
+TEST_F(KeyValueStoreTest, UnwritableDirectoryFailsTheFlush) {
+    KeyValueStore store(dir + "/no/such/dir/settings.kv");
+    store.setInteger("a", 1);
+    EXPECT_FALSE(store.flush());
+}
+
+}  // namespace

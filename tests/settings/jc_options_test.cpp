@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/key_value_store.h"
+#include "platform/base/platform_data_path.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fresh private files directory per test; each JCOptions made here starts as in a new run.
+class JCOptionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "options_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        PlatformDataPath::setDir(dir);
+        KeyValueStore::reopen();
+    }
+    void TearDown() override {
+        PlatformDataPath::setDir("");
+        std::filesystem::remove_all(dir);
+    }
+    // What a new process would see: the store read again from disk and an empty cache.
+    JCOptions restart() {
+        KeyValueStore::reopen();
+        return JCOptions();
+    }
+    std::string settingsFile() const { return PlatformDataPath::getPath(KeyValueStore::kFileName); }
+
+    std::string dir;
+};
+
+TEST_F(JCOptionsTest, UnwrittenKeysReadTheirDefaults) {
+    JCOptions options;
+    struct Case {
+        const char* key;
+        int32_t value;
+        const char* text;
+    } cases[] = {
+        {"Opt", 3, "3"},          {"ButtonSize", 64, "64"}, {"PodsM", 24, "24"},
+        {"PodsFrameM", 4, "4"},   {"IsPods", 1, "1"},       {"IsPodsB", 1, "1"},
+        {"IsPodsEmptyB", 1, "1"}, {"AutoScroll", 1, "1"},   {"CornerScroll", 1, "1"},
+        {"IsScaleHD", 1, "1"},    {"CurType", 0, "0"},      {"LastNumber", 0, "0"},
+        {"Pay", 0, "0"},          {"Login", 0, ""},         {"Pass", 0, ""},
+        {"NoSuchKey", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(options.get(c.key), c.value) << c.key;
+        EXPECT_EQ(options.getString(c.key), c.text) << c.key;
+    }
+    EXPECT_EQ(options.getHints(), 3);
+    EXPECT_TRUE(options.is("IsPods"));
+    EXPECT_FALSE(options.is("BottomButtons"));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));  // reading writes nothing
+}
+
+TEST_F(JCOptionsTest, SetIntIsCachedAndFlushedAtOnce) {
+    JCOptions options;
+    options.setInt("PodsM", 30);
+    EXPECT_EQ(options.get("PodsM"), 30);
+    EXPECT_NE(readFile(settingsFile()).find("PodsM\t30\n"), std::string::npos);
+    EXPECT_EQ(restart().get("PodsM"), 30);
+    EXPECT_EQ(restart().getString("PodsM"), "30");
+}
+
+TEST_F(JCOptionsTest, CachedIntegersAreNotReadAgain) {
+    JCOptions options;
+    EXPECT_EQ(options.get("ButtonSize"), 64);
+    // Another writer changes the store behind the cache: only a new cache sees it.
+    KeyValueStore::instance().setInteger("ButtonSize", 128);
+    EXPECT_EQ(options.get("ButtonSize"), 64);
+    EXPECT_EQ(options.getString("ButtonSize"), "128");  // texts always read the store
+    EXPECT_EQ(JCOptions().get("ButtonSize"), 128);
+}
+
+TEST_F(JCOptionsTest, FlagStoredAsTwoIsOn) {
+    KeyValueStore::instance().setInteger("HideNumberFields", 2);
+    JCOptions options;
+    EXPECT_TRUE(options.is("HideNumberFields"));
+    options.setInt("IsPods", 0);
+    EXPECT_FALSE(options.is("IsPods"));
+    EXPECT_FALSE(restart().is("IsPods"));
+}
+
+TEST_F(JCOptionsTest, TextsSurviveARestart) {
+    JCOptions options;
+    options.setString("Fio", "Иванов Иван Иванович");
+    options.setString("Address", "г. Москва,\nул. Тверская, д. 1");
+    EXPECT_EQ(restart().getString("Fio"), "Иванов Иван Иванович");
+    EXPECT_EQ(restart().getString("Address"), "г. Москва,\nул. Тверская, д. 1");
+}
+
+TEST_F(JCOptionsTest, CopyKeepsDefaultsAndCache) {
+    JCOptions options;
+    options.setInt("Opt", 1);
+    JCOptions copy = options;
+    KeyValueStore::instance().setInteger("Opt", 2);
+    EXPECT_EQ(copy.getHints(), 1);
+    EXPECT_EQ(copy.get("PodsFrameM"), 4);
+}
+
+TEST_F(JCOptionsTest, PasswordIsNeverOnDiskInTheClear) {
+    const std::string password = "Тайна-Pa55";
+    JCOptions::instance().setString("Pass", password);
+    EXPECT_EQ(JCOptions::instance().getString("Pass"), password);
+    const std::string onDisk = readFile(settingsFile());
+    EXPECT_FALSE(onDisk.empty());
+    EXPECT_EQ(onDisk.find("Pa55"), std::string::npos);
+    EXPECT_EQ(restart().getString("Pass"), password);
+}
+
+TEST_F(JCOptionsTest, PlainPasswordOfAnEarlierVersionIsReadAndSealedOnWrite) {
+    std::ofstream(settingsFile(), std::ios::binary) << "Login\tivan\nPass\told-secret\n";
+    JCOptions options = restart();
+    EXPECT_EQ(options.getString("Login"), "ivan");
+    EXPECT_EQ(options.getString("Pass"), "old-secret");
+    options.setString("Pass", "new-secret");
+    EXPECT_EQ(readFile(settingsFile()).find("secret"), std::string::npos);
+    EXPECT_EQ(restart().getString("Pass"), "new-secret");
+}
+
+TEST_F(JCOptionsTest, SetIntIsOnDiskBeforeTheProcessEnds) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        JCOptions options;
+        options.setInt("LastNumber", 2777);
+        _exit(0);  // no destructors, no later flush
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(restart().get("LastNumber"), 2777);
+}
+
+}  // namespace
