@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/geometry.h"
@@ -48,6 +49,29 @@ class JCDo {
         std::vector<PhilPath> getPhilPathes() const;
         // Points every command at `solution` (after the state was copied or moved).
         void rebind(JCDo* solution);
+        // Forgets the address lookup; call after changing `commands` other than by appending.
+        void forgetIndex();
+
+      private:
+        // The dot command of each address in `commands`, so that merging a change into a
+        // large group costs no scan. Copies start empty and are rebuilt on first use.
+        struct DotIndex {
+            std::unordered_map<uint64_t, JCBaseCommand*> commands;
+            size_t synced = 0;  // the leading commands already entered in the map
+
+            DotIndex() = default;
+            DotIndex(const DotIndex&) {}
+            DotIndex& operator=(const DotIndex&) {
+                commands.clear();
+                synced = 0;
+                return *this;
+            }
+            DotIndex(DotIndex&&) noexcept = default;
+            DotIndex& operator=(DotIndex&&) noexcept = default;
+        };
+        DotIndex index;
+
+        void syncIndex();
     };
 
     bool changed = false;
@@ -101,4 +125,6 @@ class JCDo {
 
   private:
     void rebindCommands();
+    // Sets `timeBase` from `now` when it is still 0, continuing from the newest step's time.
+    void setTimeBase(int64_t now);
 };

@@ -1,0 +1,78 @@
+// Paths of a linked-number page: the path commands of the committed steps.
+#include <algorithm>
+#include <memory>
+
+#include "model/commands.h"
+#include "model/jc_data.h"
+#include "model/jc_do.h"
+
+void JCDo::addPhilPath(const PhilPath& path) {
+    group.commands.push_back(std::make_unique<JCPathCommand>(this, path, 1));
+}
+
+void JCDo::appendPhilPath(const PhilPath& path, int32_t value) {
+    for (const wxPoint& p : path) {
+        if (p.x >= 0 && p.y >= 0 && static_cast<size_t>(p.x) < field.size() &&
+            static_cast<size_t>(p.y) < field[p.x].size()) {
+            field[p.x][p.y] = value;
+        }
+    }
+}
+
+void JCDo::removePhilPathAt(wxPoint cell, bool move) {
+    for (size_t i = 0; i < undoStack.size(); ++i) {
+        // Only the last path of a step is a candidate.
+        const PhilPath* last = nullptr;
+        for (const auto& command : undoStack[i].commands) {
+            if (const auto* path = dynamic_cast<const JCPathCommand*>(command.get())) {
+                last = &path->path;
+            }
+        }
+        if (last == nullptr || std::find(last->begin(), last->end(), cell) == last->end()) {
+            continue;
+        }
+        appendPhilPath(*last, 0);
+        if (move) {
+            UndoGroup step = std::move(undoStack[i]);
+            undoStack.erase(undoStack.begin() + static_cast<std::ptrdiff_t>(i));
+            redoStack.push_back(std::move(step));
+            changed = true;
+        }
+        return;
+    }
+}
+
+const std::vector<PhilPath>& JCDo::getPhilPathes() const {
+    // One shared result, refilled by every call.
+    static std::vector<PhilPath> paths;
+    paths.clear();
+    for (const UndoGroup& step : undoStack) {
+        for (const auto& command : step.commands) {
+            if (const auto* path = dynamic_cast<const JCPathCommand*>(command.get())) {
+                paths.push_back(path->path);
+            }
+        }
+    }
+    return paths;
+}
+
+void JCData::setPathFill(const PhilPath& path, int32_t value) {
+    for (const wxPoint& p : path) {
+        solution.setField(p.x, p.y, value);
+    }
+    solution.addPhilPath(path);
+    commit();
+}
+
+void JCData::fillPhilField(std::vector<std::vector<int32_t>>& grid) {
+    grid.assign(width, std::vector<int32_t>(height, 0));
+    for (const PhilDot& dot : philDots) {
+        // Numbered cells outside the page are left out.
+        if (dot.x >= 0 && dot.y >= 0 && static_cast<uint64_t>(dot.x) < width &&
+            static_cast<uint64_t>(dot.y) < height) {
+            grid[dot.x][dot.y] = dot.number;
+        }
+    }
+    dx = 0;
+    dy = 0;
+}

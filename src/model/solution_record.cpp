@@ -1,0 +1,220 @@
+// The binary solution record of one page: cells and clue marks of a nonogram page, or the
+// paths of a linked-number page, then the contest answer.
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <memory>
+#include <ostream>
+
+#include "model/commands.h"
+#include "model/jc_data.h"
+#include "model/jc_do.h"
+#include "platform/base/usual.h"
+
+namespace {
+
+constexpr size_t kAnswerBytes = 32;
+constexpr size_t kMaxCount = 16383;  // what the two-byte counts can hold
+
+size_t fieldWidth(const JCDo& s) {
+    return s.field.size();
+}
+size_t fieldHeight(const JCDo& s) {
+    return s.field.empty() ? 0 : s.field[0].size();
+}
+
+int32_t cellAt(const JCDo& s, size_t x, size_t y) {
+    return x < s.field.size() && y < s.field[x].size() ? s.field[x][y] : 0;
+}
+
+char markByte(const NumLine::NumDot& dot) {
+    return static_cast<char>((dot.color & 0xFF) | (dot.marked ? 0x10 : 0));
+}
+
+void appendCount(std::string& out, size_t count) {
+    out += static_cast<char>(count & 0x7F);
+    out += static_cast<char>((count >> 7) & 0x7F);
+}
+
+// Reads up to `count` bytes; fewer when the data ends.
+std::string readBytes(std::istream& in, size_t count) {
+    std::string bytes(count, '\0');
+    if (count > 0) {
+        in.read(bytes.data(), static_cast<std::streamsize>(count));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    return bytes;
+}
+
+bool readCount(std::istream& in, size_t& count) {
+    const std::string bytes = readBytes(in, 2);
+    if (bytes.size() < 2) {
+        return false;
+    }
+    count = static_cast<uint8_t>(bytes[0]) + 128u * static_cast<uint8_t>(bytes[1]);
+    return true;
+}
+
+}  // namespace
+
+// --- Nonogram record ---
+
+void JCDo::writeSolTo(std::ostream& out, uint64_t dx, uint64_t dy) const {
+    const size_t width = fieldWidth(*this);
+    const size_t height = fieldHeight(*this);
+    std::string bytes;
+    bytes.reserve(width * height + width * dy + height * dx);
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            bytes += static_cast<char>(cellAt(*this, x, y) & 0xFF);
+        }
+    }
+    for (size_t x = 0; x < width; ++x) {
+        const NumLine& line = getNumLine(false, x);
+        for (uint64_t j = 0; j < dy; ++j) {
+            bytes += markByte(line.dot(j));
+        }
+    }
+    for (size_t y = 0; y < height; ++y) {
+        const NumLine& line = getNumLine(true, y);
+        for (uint64_t j = 0; j < dx; ++j) {
+            bytes += markByte(line.dot(j));
+        }
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void JCDo::readSolFrom(std::istream& in, uint64_t dx, uint64_t dy, bool blackAndWhite) {
+    const size_t width = fieldWidth(*this);
+    const size_t height = fieldHeight(*this);
+    // Missing cell bytes read as crosses.
+    const std::string cells = readBytes(in, width * height);
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width && x < field.size(); ++x) {
+            const size_t at = y * width + x;
+            const int b = at < cells.size() ? static_cast<uint8_t>(cells[at]) : 0xFF;
+            if (y < field[x].size()) {
+                field[x][y] = b < 16 ? b : -1;
+            }
+        }
+    }
+    // Missing mark bytes mark nothing.
+    auto readMarks = [&](size_t group, size_t count, uint64_t perLine) {
+        for (size_t i = 0; i < count; ++i) {
+            const std::string marks = readBytes(in, perLine);
+            if (group < lines.size() && i < lines[group].size()) {
+                NumLine& line = lines[group][i];
+                for (size_t j = 0; j < marks.size(); ++j) {
+                    line.setMarked(j, static_cast<uint8_t>(marks[j]) > 15);
+                }
+            }
+        }
+    };
+    readMarks(0, width, dy);
+    readMarks(1, height, dx);
+    if (blackAndWhite) {
+        for (auto& group : lines) {
+            for (NumLine& line : group) {
+                for (NumLine::NumDot& dot : line.dots) {
+                    if (dot.color != 0) {
+                        dot.color |= 1;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// --- Linked-number record ---
+
+void JCDo::writePhilSolTo(std::ostream& out) const {
+    const size_t width = fieldWidth(*this);
+    const size_t height = fieldHeight(*this);
+    std::string bytes;
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            bytes += static_cast<char>(cellAt(*this, x, y) & 0xFF);
+        }
+    }
+    const std::vector<PhilPath>& paths = getPhilPathes();
+    const size_t count = std::min(paths.size(), kMaxCount);
+    appendCount(bytes, count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t points = std::min(paths[i].size(), kMaxCount);
+        appendCount(bytes, points);
+        for (size_t k = 0; k < points; ++k) {
+            bytes += static_cast<char>(paths[i][k].x & 0xFF);
+            bytes += static_cast<char>(paths[i][k].y & 0xFF);
+        }
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void JCDo::readPhilSolFrom(std::istream& in) {
+    const size_t width = fieldWidth(*this);
+    const size_t height = fieldHeight(*this);
+    in.ignore(static_cast<std::streamsize>(width * height));
+    undoStack.clear();
+
+    // Paths cut short by the end of the data, empty ones and ones leaving the page are dropped.
+    std::vector<PhilPath> paths;
+    size_t count = 0;
+    if (readCount(in, count)) {
+        for (size_t i = 0; i < count; ++i) {
+            size_t points = 0;
+            if (!readCount(in, points)) {
+                break;
+            }
+            const std::string bytes = readBytes(in, 2 * points);
+            if (bytes.size() < 2 * points) {
+                break;
+            }
+            PhilPath path;
+            path.reserve(points);
+            bool inside = points > 0;
+            for (size_t k = 0; k < points && inside; ++k) {
+                const wxPoint p{static_cast<uint8_t>(bytes[2 * k]),
+                                static_cast<uint8_t>(bytes[2 * k + 1])};
+                inside = static_cast<size_t>(p.x) < width && static_cast<size_t>(p.y) < height;
+                path.push_back(p);
+            }
+            if (inside) {
+                paths.push_back(std::move(path));
+            }
+        }
+    }
+    for (const PhilPath& path : paths) {
+        group.commands.push_back(std::make_unique<JCPathCommand>(this, path, 1));
+        append();
+    }
+    changed = false;
+}
+
+// --- The page ---
+
+void JCData::writeSolTo(std::ostream& out) const {
+    if (isPhil()) {
+        solution.writePhilSolTo(out);
+    } else {
+        solution.writeSolTo(out, dx, dy);
+    }
+    // At most 31 bytes of the answer, so the area always ends with a zero.
+    char area[kAnswerBytes] = {};
+    const std::string encoded = Usual::to1251string(answer);
+    std::memcpy(area, encoded.data(), std::min(encoded.size(), kAnswerBytes - 1));
+    out.write(area, kAnswerBytes);
+}
+
+void JCData::readSolFrom(std::istream& in) {
+    if (!in) {
+        return;
+    }
+    if (isPhil()) {
+        solution.readPhilSolFrom(in);
+    } else {
+        solution.readSolFrom(in, dx, dy, colorCount == 1);
+    }
+    const std::string area = readBytes(in, kAnswerBytes);
+    std::string text = Usual::from1251(area.data(), area.size());
+    answer = text == name ? std::string() : std::move(text);
+}
