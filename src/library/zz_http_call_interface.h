@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+#include "library/callback_interface.h"
+#include "platform/ui/ref.h"
+
+class HttpClient;
+struct HttpResponse;
+
+// Builds the requests to the site on the platform's HTTP client and hands every answer to the
+// screen that asked. Each request in flight holds a reference to this object.
+class zzHttpCallInterface : public Ref {
+  public:
+    // Boundary of the multipart form: 27 dashes and 29 digits.
+    static constexpr const char* kBoundary =
+        "---------------------------14737809831466499882746641449";
+
+    // POST with `params` (a form text in UTF-8) sent in cp1251, or a GET when there are none.
+    void query(CallbackInterface* node, const std::string& url,
+               std::optional<std::string> params = std::nullopt);
+    // A plain form when `files` is empty, a multipart form otherwise (files map an entry name
+    // to a local path); a GET when both maps are empty.
+    void send(CallbackInterface* node, const std::string& url,
+              const std::map<std::string, std::string>& fields,
+              const std::map<std::string, std::string>& files);
+
+    // The answer handler of every request; runs on the main thread.
+    void onRequest(HttpClient* client, HttpResponse* response);
+
+  private:
+    void start(CallbackInterface* node, const std::string& url, std::optional<std::string> body,
+               std::optional<std::string> contentType);
+
+    CallbackInterface* receiver = nullptr;
+};
