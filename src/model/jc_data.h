@@ -52,10 +52,17 @@ class JCData {
     std::vector<PhilDot> philDots;
 
     // --- Reading and preparation ---
-    void load(std::istream& in, int number);
-    void loadXml(const pugi::xml_node& node, int number);
+    // Both loaders return false for a page they cannot use: a binary record cut short (the
+    // missing bytes read as zeros), or an XML page with a negative or absurd size or colour
+    // count, or with a grid text shorter than width x height.
+    bool load(std::istream& in, int number);
+    bool loadXml(const pugi::xml_node& node, int number);
     static int bytes2int(const std::string& text);
     void prepareColors();
+
+    static constexpr uint64_t kMaxXmlSide = 1024;   // largest XML width or height accepted
+    static constexpr uint64_t kMaxXmlColors = 255;  // largest XML colour count accepted
+    static constexpr size_t kRecordHeader = 228;    // binary record bytes before the planes
 
     // --- Accessors ---
     int32_t getField(uint64_t x, uint64_t y) const;
@@ -73,6 +80,8 @@ class JCData {
     void clearMarks(bool row, int32_t line);
     void setMark(bool row, int32_t line, uint32_t clue, bool on);
     void openSolAvoidUndo(const std::vector<std::pair<int32_t, int32_t>>& cells);
+    // Commits the collected changes as one step unless an explicit undo group is open.
+    void commit();
 
     // --- History ---
     void beginUndoGroup();

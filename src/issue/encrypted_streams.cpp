@@ -1,0 +1,77 @@
+#include "issue/encrypted_streams.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "issue/gz_inflate.h"
+
+void EncryptedStreams::scramble(char* data, size_t length, uint8_t seed) {
+    uint8_t s = seed;
+    for (size_t i = 0; i < length; ++i) {
+        data[i] = static_cast<char>(static_cast<uint8_t>(data[i]) ^ s);
+        s = static_cast<uint8_t>((s >> 1) | ((s & 1) << 7));
+    }
+}
+
+void EncryptedStreams::Write(std::ostream& out, uint8_t seed, const char* data, size_t length) {
+    if (length > UINT32_MAX) {
+        return;
+    }
+    uLongf size = compressBound(static_cast<uLong>(length));
+    std::vector<char> packed(size);
+    if (compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+                 reinterpret_cast<const Bytef*>(data), static_cast<uLong>(length)) != Z_OK) {
+        return;
+    }
+    scramble(packed.data(), size, seed);
+    out.write(packed.data(), static_cast<std::streamsize>(size));
+}
+
+bool EncryptedStreams::Write(const std::string& path, uint8_t seed, const char* data,
+                             size_t length) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        Write(out, seed, data, length);
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string EncryptedStreams::Read(std::istream& in, uint8_t seed) {
+    if (!in.good()) {
+        return {};
+    }
+    in.seekg(0, std::ios::beg);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.empty()) {
+        return {};
+    }
+    scramble(data.data(), data.size(), seed);
+    std::string out;
+    if (!inflateBounded(out, data.data(), data.size(), 15)) {
+        return {};
+    }
+    return out;
+}
+
+std::string EncryptedStreams::Read(const std::string& path, uint8_t seed) {
+    std::ifstream in(path, std::ios::binary);
+    return Read(in, seed);
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+// Files compressed in zlib format and then scrambled byte by byte with a rotating seed byte.
+class EncryptedStreams {
+  public:
+    EncryptedStreams() = delete;
+
+    // XORs every byte with the seed, rotating the seed right by one bit after each byte.
+    // Scrambling twice with the same seed gives the data back.
+    static void scramble(char* data, size_t length, uint8_t seed);
+
+    // Compresses and scrambles the data into the stream; nothing is written when compression
+    // fails.
+    static void Write(std::ostream& out, uint8_t seed, const char* data, size_t length);
+    // The same into a file, replaced atomically: a temporary file beside it is written and
+    // renamed over it. Returns false when the file could not be written.
+    static bool Write(const std::string& path, uint8_t seed, const char* data, size_t length);
+
+    // The payload of a whole scrambled stream, or empty when the stream is bad or empty or
+    // cannot be inflated; a damaged stream gives what inflated before the damage.
+    static std::string Read(std::istream& in, uint8_t seed);
+    static std::string Read(const std::string& path, uint8_t seed);
+};

@@ -1,0 +1,76 @@
+#include "issue/gz_inflate.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(char* p) const { std::free(p); }
+};
+
+}  // namespace
+
+bool inflateBounded(std::string& out, const char* data, size_t size, int windowBits) {
+    z_stream zs{};
+    if (inflateInit2(&zs, windowBits) != Z_OK) {
+        return false;
+    }
+    const size_t n = size;
+    // zlib counts in 32-bit units; input that large is refused like any other excess.
+    if (n > UINT_MAX || n > kInflateCap) {
+        inflateEnd(&zs);
+        return false;
+    }
+    size_t capacity = std::max<size_t>(2 * n, 1);
+    std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::malloc(capacity)));
+    if (!buffer) {
+        inflateEnd(&zs);
+        return false;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs.avail_in = static_cast<uInt>(n);
+    size_t produced = 0;
+    int k = 1;  // capacity is n * 2^k
+    bool ok = true;
+    for (;;) {
+        zs.next_out = reinterpret_cast<Bytef*>(buffer.get() + produced);
+        zs.avail_out = static_cast<uInt>(capacity - produced);
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        produced = capacity - zs.avail_out;
+        // Grow only while zlib asks for room; an end of stream, a data error or input used
+        // up stop here, as does the last growth.
+        const bool wantsRoom = rc == Z_BUF_ERROR || (rc == Z_OK && zs.avail_in > 0);
+        if (!wantsRoom || zs.avail_out > 0 || k >= 15) {
+            break;
+        }
+        ++k;
+        const size_t grown = std::max<size_t>(n << k, capacity + 1);
+        if (grown > kInflateCap) {
+            ok = false;
+            break;
+        }
+        char* bigger = static_cast<char*>(std::realloc(buffer.get(), grown));
+        if (bigger == nullptr) {
+            ok = false;
+            break;
+        }
+        buffer.release();
+        buffer.reset(bigger);
+        capacity = grown;
+    }
+    inflateEnd(&zs);
+    if (!ok) {
+        return false;
+    }
+    out.assign(buffer.get(), produced);
+    return true;
+}
+
+bool gzinflate(std::string& out, const std::string& in) {
+    return inflateBounded(out, in.data(), in.size(), -15);
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// Inflates a raw deflate stream (no zlib or gzip wrapper) held in memory. The output buffer
+// starts at twice the input and grows to 4, 8, ... 32768 times it; at that limit, after a data
+// error or when the input ends, `out` gets everything inflated so far and the result is true.
+// The result is false, with `out` unchanged, only when memory cannot be had: a failed
+// allocation or output beyond kInflateCap.
+bool gzinflate(std::string& out, const std::string& in);
+
+// The same rules for any zlib stream form: windowBits as for zlib's inflateInit2 (-15 raw
+// deflate, 15 zlib format).
+bool inflateBounded(std::string& out, const char* data, size_t size, int windowBits);
+
+// No inflation produces more than this; a stream that would is refused.
+inline constexpr size_t kInflateCap = size_t{64} << 20;

@@ -1,0 +1,130 @@
+// Reading an issue file: inflate, check the version, read the header and every page.
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <iterator>
+
+#include "issue/gz_inflate.h"
+#include "issue/jc_number.h"
+#include "issue/memory_stream.h"
+#include "platform/base/platform_data_path.h"
+#include "platform/base/usual.h"
+
+namespace {
+
+constexpr uint64_t kFirstXmlVersion = 0x20600;
+constexpr uint64_t kLastKnownVersion = 0x20605;
+constexpr size_t kHeaderSize = 128;
+
+}  // namespace
+
+int64_t JCNumber::sget4(std::istream& in) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (in.eof()) {
+            break;
+        }
+        const int c = in.get();
+        const uint32_t byte = c == std::char_traits<char>::eof() ? 0xFF : static_cast<uint32_t>(c);
+        value |= byte << (8 * i);
+        if (i == 3) {
+            return static_cast<int32_t>(value);
+        }
+    }
+    return value;
+}
+
+int JCNumber::LoadFile(std::string name) {
+    if (name.find(".znum") == std::string::npos) {
+        name += ".znum";
+    }
+    path = PlatformDataPath::getPath(name);
+    numberText = name.substr(0, name.find('-'));
+
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return kCannotOpen;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0 || !file.seekg(0, std::ios::beg)) {
+        return kCannotOpen;
+    }
+    std::string packed(static_cast<size_t>(size), '\0');
+    if (!file.read(packed.data(), size)) {
+        return kCannotOpen;
+    }
+    file.close();
+    return loadContent(packed);
+}
+
+int JCNumber::loadContent(const std::string& packed) {
+    std::string data;
+    if (!gzinflate(data, packed)) {
+        return kUnreadable;
+    }
+    MemoryInStream in(data.data(), data.size());
+
+    const uint64_t version = static_cast<uint64_t>(sget4(in));
+    if (version > kLastKnownVersion) {
+        return kTooNew;
+    }
+    if (version == 0) {
+        return kUnreadable;
+    }
+    for (int i = 0; i < 3; ++i) {
+        sget4(in);
+    }
+    char text[64];
+    in.read(text, 64);
+    title = Usual::from1251(text, static_cast<size_t>(in.gcount()));
+    in.read(text, 31);
+    date = Usual::from1251(text, static_cast<size_t>(in.gcount()));
+    for (int i = 0; i < 4; ++i) {
+        sget4(in);
+    }
+    const int pageCount = in.get();
+    if (pageCount == std::char_traits<char>::eof() || pageCount < 1) {
+        return kUnreadable;
+    }
+
+    // From here on the previous issue's pages are gone, whatever the outcome. Each page is
+    // prepared as soon as it is read, while its picture is still in the cache.
+    pages.clear();
+    curPage = nullptr;
+    std::vector<JCData> loaded;
+    bool ok = true;
+    if (version < kFirstXmlVersion) {
+        loaded.resize(static_cast<size_t>(pageCount));
+        for (int i = 0; i < pageCount && ok; ++i) {
+            ok = loaded[i].load(in, i + 1);
+            if (ok) {
+                loaded[i].prepareColors();
+            }
+        }
+    } else {
+        // The document is parsed in place, in the inflated bytes after the header.
+        pugi::xml_document doc;
+        const size_t offset = std::min(data.size(), kHeaderSize);
+        const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+            data.data() + offset, data.size() - offset, pugi::parse_default, pugi::encoding_auto);
+        ok = static_cast<bool>(parsed);
+        if (ok) {
+            int i = 0;
+            for (pugi::xml_node node : doc.document_element().children()) {
+                loaded.emplace_back();
+                if (!loaded.back().loadXml(node, ++i)) {
+                    ok = false;
+                    break;
+                }
+                loaded.back().prepareColors();
+            }
+        }
+        ok = ok && !loaded.empty();
+    }
+    if (!ok) {
+        return kUnreadable;
+    }
+    pages = std::move(loaded);
+    curPage = &pages.front();
+    return kLoaded;
+}

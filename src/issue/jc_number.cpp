@@ -1,0 +1,6 @@
+#include "issue/jc_number.h"
+
+JCNumber& JCNumber::instance() {
+    static JCNumber number;
+    return number;
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/jc_data.h"
+
+// The open issue: its title and date, the paths of its files, its pages and the current page.
+// There is one, reached through instance().
+class JCNumber {
+  public:
+    // Results of LoadFile.
+    enum LoadResult : int {
+        kLoaded = 0,
+        kCannotOpen = 1,
+        kUnreadable = 3,
+        kTooNew = 4,
+    };
+
+    std::string title;
+    std::string date;
+    std::string numberText;    // the file name up to its first "-"
+    std::string path;          // full path of the issue file; empty when none is open
+    std::string solutionPath;  // full path of the solution file, set by loadSol
+    std::vector<JCData> pages;
+    JCData* curPage = nullptr;
+
+    static JCNumber& instance();
+
+    // The current page, or nullptr when the issue has no pages.
+    JCData* getCurPage() { return pages.empty() ? nullptr : curPage; }
+
+    // Reads the issue file `name` from the private files directory (issue_file_reader.cpp).
+    int LoadFile(std::string name);
+    // Four bytes, little-endian, the fourth signed; stops early at the end of the stream.
+    static int64_t sget4(std::istream& in);
+    // The same on bytes already in memory: the result of LoadFile for an issue file's content.
+    int loadContent(const std::string& packed);
+
+    // Solutions and contest answers of the open issue (jc_number_solutions.cpp).
+    void clear();
+    void loadSol();
+    // Writes the solution file and, for a real-time issue, the history file when any page is
+    // changed. Each file is replaced atomically; false when one could not be written, and the
+    // pages then stay changed so that the next save writes again.
+    bool saveSol();
+    void setSolutionExtension(const std::string& ext);
+    // The real-time history file: the solution file's name followed by ".rt".
+    std::string historyPath() const { return solutionPath + ".rt"; }
+    // The history document of all pages; marks every page's history saved.
+    std::string historyDocument();
+    // Gives each "page" element of a history document to the page its "number" names;
+    // elements naming no page are skipped.
+    void loadHistoryDocument(const std::string& text);
+    // The decoded document of a real-time history file; empty when missing or unreadable.
+    static std::string readHistoryFile(const std::string& file);
+    bool isRealTime() const;
+    int getKonkursType() const;
+    std::vector<std::pair<std::string, std::string>> getAnswers() const;
+    void setPageAnswer(unsigned index, const std::string& text);
+
+    JCNumber() = default;
+    // Saves the solutions (the open issue at program end), then goes.
+    ~JCNumber();
+    JCNumber(const JCNumber&) = delete;
+    JCNumber& operator=(const JCNumber&) = delete;
+};

@@ -1,0 +1,207 @@
+// Filling a page from a binary page record or an XML page element.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+
+#include "model/jc_data.h"
+#include "platform/base/usual.h"
+
+namespace {
+
+int32_t readInt32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Reads up to `size` bytes; the bytes the stream lacks are zeros. Returns false when short.
+bool readBytes(std::istream& in, uint8_t* out, size_t size) {
+    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
+    const size_t got = static_cast<size_t>(in.gcount());
+    if (got < size) {
+        std::memset(out + got, 0, size - got);
+        return false;
+    }
+    return true;
+}
+
+bool isOne(const pugi::xml_node& node, const char* name) {
+    return node.attribute(name).as_int(0) == 1;
+}
+
+}  // namespace
+
+int JCData::bytes2int(const std::string& text) {
+    std::string t = text;
+    while (t.size() < 2) {
+        t.insert(t.begin(), '0');
+    }
+    const int k0 = static_cast<unsigned char>(t[0]);
+    const int k1 = static_cast<unsigned char>(t[1]);
+    return 16 * (k0 - 48) + (k1 - 48);
+}
+
+bool JCData::load(std::istream& in, int pageNumber) {
+    number = pageNumber;
+    uint8_t h[kRecordHeader];
+    bool whole = readBytes(in, h, sizeof h);
+
+    difficulty = h[0];
+    name = Usual::from1251(reinterpret_cast<const char*>(h + 1), 32);
+    author = Usual::from1251(reinterpret_cast<const char*>(h + 33), 128);
+    colorCount = h[161];
+    for (int i = 0; i < 12; ++i) {
+        colors.push_back(readInt32(h + 162 + 4 * i));
+    }
+    konkurs = h[210] > 127 ? 0 : h[210];
+    for (int i = 0; i < 5; ++i) {
+        ciphers[i] = wxPoint{h[211 + 2 * i], h[212 + 2 * i]};
+    }
+    for (int i = 0; i < 4; ++i) {
+        const char letter[2] = {static_cast<char>(0xD0), static_cast<char>(h[221 + i] - 0x50)};
+        letters[i].assign(letter, 2);
+    }
+    const uint8_t flags = h[225];
+    xa3aPable = (flags & 0x01) == 0;
+    helpful = (flags & 0x02) == 0;
+    if ((flags & 0x0C) == 0x04) {
+        realtime = true;
+        xa3aPable = false;
+    }
+    trid = (flags & 0x10) != 0;
+    width = h[226];
+    height = h[227];
+
+    picture.assign(width, std::vector<int32_t>(height, 0));
+    const uint64_t cells = width * height;
+    const uint64_t planeBytes = (cells + 4) / 5;
+    if (planeBytes == 0 || colorCount == 0) {
+        return whole;
+    }
+    // One plane at a time, so that a record cut short never costs more than its own bytes.
+    std::vector<uint8_t> plane(planeBytes);
+    for (uint64_t color = 1; color <= colorCount && whole; ++color) {
+        whole = readBytes(in, plane.data(), plane.size());
+        const uint8_t* p = plane.data();
+        for (uint64_t o = 0; o < cells; o += 5) {
+            const uint8_t bits = *p++;
+            if (bits == 0) {
+                continue;
+            }
+            const uint64_t x = o % width;
+            const uint64_t y = o / width;
+            for (uint64_t k = 0; k < 5 && x + k < width; ++k) {
+                if ((bits >> k) & 1) {
+                    picture[x + k][y] = static_cast<int32_t>(color);
+                }
+            }
+        }
+    }
+    return whole;
+}
+
+bool JCData::loadXml(const pugi::xml_node& node, int pageNumber) {
+    number = pageNumber;
+    difficulty = node.attribute("difficult").as_int(0);
+    name = node.attribute("name").as_string();
+    author = node.attribute("author").as_string();
+    const int count = node.attribute("usedcolcount").as_int(0);
+    // The values between the "-" separators, as Usual::split gives them (no element after a
+    // final separator), each read like Usual::str2long, without building the pieces.
+    const char* table = node.attribute("usedcolors").as_string();
+    for (const char* p = table; *p != 0;) {
+        const char* end = std::strchr(p, '-');
+        const size_t length = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
+        colors.push_back(Usual::str2long(std::string(p, length)));
+        if (end == nullptr) {
+            break;
+        }
+        p = end + 1;
+    }
+    konkurs = std::max(0, node.attribute("konkurs").as_int(0));
+
+    const std::string cipherText = node.attribute("ciphers").as_string();
+    for (size_t i = 0; i < ciphers.size(); ++i) {
+        if (cipherText.size() < 4 * i + 4) {
+            ciphers[i] = wxPoint{-1, -1};
+        } else {
+            ciphers[i] = wxPoint{bytes2int(cipherText.substr(4 * i, 2)),
+                                 bytes2int(cipherText.substr(4 * i + 2, 2))};
+        }
+    }
+    const std::string letterText = node.attribute("letters").as_string();
+    if (letterText.size() > 7) {
+        for (size_t i = 0; i < letters.size(); ++i) {
+            letters[i] = letterText.substr(2 * i, 2);
+        }
+    }
+    xa3aPable = isOne(node, "Xa3aPable");
+    helpful = isOne(node, "helpful");
+    realtime = isOne(node, "realtime");
+    if (realtime) {
+        xa3aPable = false;
+    }
+    trid = isOne(node, "trid");
+    const int sizeX = node.attribute("sizex").as_int(0);
+    const int sizeY = node.attribute("sizey").as_int(0);
+
+    // Sizes and colour counts a page cannot have leave an empty page that is not used.
+    if (sizeX < 0 || sizeY < 0 || static_cast<uint64_t>(sizeX) > kMaxXmlSide ||
+        static_cast<uint64_t>(sizeY) > kMaxXmlSide || count < 0 ||
+        static_cast<uint64_t>(count) > kMaxXmlColors) {
+        return false;
+    }
+    width = static_cast<uint64_t>(sizeX);
+    height = static_cast<uint64_t>(sizeY);
+    colorCount = static_cast<uint64_t>(count);
+
+    for (pugi::xml_node line = node.child("line"); line; line = line.next_sibling("line")) {
+        JCDo::LineProps props;
+        props.number = line.attribute("number").as_int(0);
+        props.dest = line.attribute("dest").as_int(0);
+        props.mixed = line.attribute("mixed").as_int(0);
+        const std::string aster = line.attribute("aster").as_string();
+        for (size_t j = 0; j + 1 < aster.size(); j += 2) {
+            props.aster.push_back(bytes2int(aster.substr(j, 2)));
+        }
+        if (aster.size() % 2 == 1) {
+            props.aster.push_back(bytes2int(aster.substr(aster.size() - 1)));
+        }
+        solution.lineProps.push_back(std::move(props));
+    }
+    for (pugi::xml_node phil = node.child("phil"); phil; phil = phil.next_sibling("phil")) {
+        const int x = phil.attribute("x").as_int(0);
+        const int y = phil.attribute("y").as_int(0);
+        const int n = phil.attribute("number").as_int(0);
+        // A numbered cell outside the page is dropped: nothing may write outside the grid.
+        if (n == 0 || x < 0 || y < 0 || static_cast<uint64_t>(x) >= width ||
+            static_cast<uint64_t>(y) >= height) {
+            continue;
+        }
+        philDots.push_back(PhilDot{x, y, n});
+    }
+
+    picture.assign(width, std::vector<int32_t>(height, 0));
+    const uint64_t cells = width * height;
+    if (cells == 0) {
+        return true;
+    }
+    const char* text = node.text().get();
+    const size_t length = std::strlen(text);
+    if (length < cells) {
+        return false;
+    }
+    // A character that names no colour of the page leaves its cell empty.
+    const uint32_t maxColor = static_cast<uint32_t>(colorCount);
+    for (uint64_t x = 0; x < width; ++x) {
+        int32_t* column = picture[x].data();
+        const char* cell = text + x;
+        for (uint64_t y = 0; y < height; ++y, cell += width) {
+            const uint32_t value = static_cast<uint32_t>(static_cast<unsigned char>(*cell)) - 48u;
+            column[y] = value <= maxColor ? static_cast<int32_t>(value) : 0;
+        }
+    }
+    return true;
+}

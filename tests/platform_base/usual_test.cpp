@@ -1,0 +1,142 @@
+#include "platform/base/usual.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/platform_data_path.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(UsualSplit, EdgeCases) {
+    const struct {
+        std::string text;
+        Strings parts;
+    } cases[] = {
+        {"a,,b", {"a", "", "b"}},
+        {"a,", {"a"}},
+        {",a", {"", "a"}},
+        {"", {}},
+        {",", {""}},
+        {"abc", {"abc"}},
+        {"0-255-65280", {"0", "255", "65280"}},
+    };
+    for (const auto& c : cases) {
+        const char sep = c.text.find('-') != std::string::npos ? '-' : ',';
+        EXPECT_EQ(Usual::split(c.text, sep), c.parts) << c.text;
+    }
+}
+
+TEST(Usual1251, DecodesThroughTheTable) {
+    EXPECT_EQ(Usual::from1251("\xC0\xE1\xA8\xB8"), "АбЁё");
+    EXPECT_EQ(Usual::from1251("\x98"), "\xEF\xBF\xBD");
+    EXPECT_EQ(Usual::from1251("\xB9"), "№");
+    EXPECT_EQ(Usual::from1251("ab\0cd"), "ab");
+    // A field without a zero byte ends at its length.
+    EXPECT_EQ(Usual::from1251("\xC0\xC1\xC2", 2), "АБ");
+    for (int b = 0; b < 128; ++b) {
+        EXPECT_EQ(Usual::cp1251_unicode[b], b);
+    }
+}
+
+TEST(Usual1251, EncodesFirstMatchOrLowSevenBits) {
+    EXPECT_EQ(Usual::to1251string("Ёж-1"), "\xA8\xE6\x2D\x31");
+    EXPECT_EQ(Usual::uChar2cp1251(0xFFFD), 0x98);
+    EXPECT_EQ(Usual::uChar2cp1251(0x0410), 0xC0);
+    EXPECT_EQ(Usual::uChar2cp1251(0x0101), 0x01);
+    // U+0100 becomes the zero byte, which ends the text.
+    EXPECT_EQ(Usual::to1251string("ab\xC4\x80"
+                                  "cd"),
+              "ab");
+    char out[8];
+    Usual::to1251("Яz", out);
+    EXPECT_EQ(std::string(out), "\xDFz");
+    // Every byte of the code page survives a round trip, except the zero byte.
+    for (int b = 1; b < 256; ++b) {
+        const char in[2] = {static_cast<char>(b), 0};
+        EXPECT_EQ(Usual::to1251string(Usual::from1251(in)), std::string(in)) << b;
+    }
+}
+
+TEST(UsualUnicode, CountsReplacesAndUppercases) {
+    EXPECT_EQ(Usual::uStrlen("Ёжик"), 4u);
+    EXPECT_EQ(Usual::uStrlen(""), 0u);
+    EXPECT_EQ(Usual::str2Uppercase("ёжик hello"), "ЁЖИК hello");
+    EXPECT_EQ(Usual::str2Uppercase("аяАЯ09"), "АЯАЯ09");
+    EXPECT_EQ(Usual::uStringReplaceChar(0x0402, '?', "АЂБ"), "А?Б");
+    EXPECT_EQ(Usual::str2unicode("a№😀"), (std::vector<uint32_t>{'a', 0x2116, 0x1F600}));
+    EXPECT_EQ(Usual::uChar2string(0x1F600), "😀");
+    EXPECT_EQ(Usual::uChar2string(0x0401), "Ё");
+    // Malformed bytes never throw or read past the text.
+    EXPECT_EQ(Usual::str2unicode("\xD0"), (std::vector<uint32_t>{0xFFFD}));
+    EXPECT_EQ(Usual::uStrlen("\xFF\xFE"
+                             "a"),
+              3u);
+}
+
+TEST(UsualLetters, RussianLettersOnly) {
+    const struct {
+        uint32_t c;
+        bool letter;
+        uint32_t upper;
+    } cases[] = {
+        {0x0401, true, 0x0401},  {0x0410, true, 0x0410}, {0x044F, true, 0x042F},
+        {0x0430, true, 0x0410},  {0x0451, true, 0x0401}, {0x040F, false, 0x040F},
+        {0x0450, false, 0x0450}, {'a', false, 'a'},      {0x0402, false, 0x0402},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Usual::isRusLetter(c.c), c.letter) << std::hex << c.c;
+        EXPECT_EQ(Usual::upperRus(c.c), c.upper) << std::hex << c.c;
+    }
+}
+
+TEST(UsualNumbers, ParseAndPrint) {
+    const struct {
+        const char* text;
+        long value;
+    } longs[] = {{"42", 42}, {"  -17x", -17}, {"+5", 5}, {"abc", 0}, {"", 0}, {"12-34", 12}};
+    for (const auto& c : longs) {
+        EXPECT_EQ(Usual::str2long(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(Usual::long2str(0), "0");
+    EXPECT_EQ(Usual::long2str(2777), "2777");
+
+    const struct {
+        const char* text;
+        unsigned long n[3];
+    } triples[] = {
+        {"3-12-417", {3, 12, 417}}, {"1..2", {1, 0, 2}},
+        {"2020", {2020, 0, 0}},     {"", {0, 0, 0}},
+        {"1-2-3-4", {1, 2, 3}},     {"33-306-2777.znum", {33, 306, 2777}},
+    };
+    for (const auto& c : triples) {
+        unsigned long n[3] = {9, 9, 9};
+        Usual::string2array3(c.text, n);
+        EXPECT_EQ(n[0], c.n[0]) << c.text;
+        EXPECT_EQ(n[1], c.n[1]) << c.text;
+        EXPECT_EQ(n[2], c.n[2]) << c.text;
+    }
+}
+
+TEST(PlatformDataPath, ConfigurableAndCreatedOnDemand) {
+    const auto dir = std::filesystem::temp_directory_path() / "kletka_path_test" / "inner";
+    std::filesystem::remove_all(dir.parent_path());
+    PlatformDataPath::setDir(dir.string());
+    EXPECT_EQ(PlatformDataPath::getPath("12-345.znum"), dir.string() + "/12-345.znum");
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    PlatformDataPath::setDir(dir.string() + "/");
+    EXPECT_EQ(PlatformDataPath::getPath("x"), dir.string() + "/x");
+    // Without a setting the directory follows XDG_DATA_HOME.
+    const std::string xdg = dir.parent_path().string();
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    PlatformDataPath::setDir("");
+    EXPECT_EQ(PlatformDataPath::getDir(), xdg + "/kletka/");
+    EXPECT_TRUE(std::filesystem::is_directory(xdg + "/kletka"));
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(dir.parent_path());
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// znum pack OUT.znum SOURCE... [options]: builds an issue file from page sources.
+#include <iostream>
+#include <set>
+
+#include "commands.h"
+#include "issue_writer.h"
+#include "platform/base/usual.h"
+#include "puzzle_import.h"
+
+namespace {
+
+void usage() {
+    std::cerr << "usage: znum pack OUT.znum SOURCE... [--format binary|xml] [--title T] "
+                 "[--date D]\n"
+                 "       [--helpful] [--helpful-pages N,N...] [--realtime] [--xa3a] [--trid]\n"
+                 "       [--konkurs N] [--difficulty N]\n"
+                 "Sources: .non .nin .txt puzzle files (goal in the file or in NAME.goal),\n"
+                 "puzzle XML, or XML page elements in the issue's own form.\n";
+}
+
+}  // namespace
+
+int cmdPack(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        usage();
+        return 2;
+    }
+    const std::string out = args[0];
+    kimport::IssueHeader header;
+    std::vector<std::string> sources;
+    bool helpful = false, realtime = false, xa3a = false, trid = false;
+    std::set<unsigned long> helpfulPages;
+    int konkurs = -1, difficulty = -1;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--format" && hasValue) {
+            const std::string f = args[++i];
+            if (f != "binary" && f != "xml") {
+                usage();
+                return 2;
+            }
+            header.format =
+                f == "binary" ? kimport::IssueFormat::binary : kimport::IssueFormat::xml;
+        } else if (a == "--title" && hasValue) {
+            header.title = args[++i];
+        } else if (a == "--date" && hasValue) {
+            header.date = args[++i];
+        } else if (a == "--konkurs" && hasValue) {
+            konkurs = static_cast<int>(Usual::str2long(args[++i]));
+        } else if (a == "--difficulty" && hasValue) {
+            difficulty = static_cast<int>(Usual::str2long(args[++i]));
+        } else if (a == "--helpful-pages" && hasValue) {
+            for (const std::string& n : Usual::split(args[++i], ',')) {
+                helpfulPages.insert(static_cast<unsigned long>(Usual::str2long(n)));
+            }
+        } else if (a == "--helpful") {
+            helpful = true;
+        } else if (a == "--realtime") {
+            realtime = true;
+        } else if (a == "--xa3a") {
+            xa3a = true;
+        } else if (a == "--trid") {
+            trid = true;
+        } else if (a.rfind("--", 0) == 0) {
+            std::cerr << "znum pack: unknown option " << a << "\n";
+            usage();
+            return 2;
+        } else {
+            sources.push_back(a);
+        }
+    }
+    if (sources.empty()) {
+        usage();
+        return 2;
+    }
+    std::vector<JCData> pages;
+    std::string error;
+    for (const std::string& source : sources) {
+        if (!kimport::importSource(source, pages, error)) {
+            std::cerr << "znum pack: " << error << "\n";
+            return 1;
+        }
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        JCData& page = pages[i];
+        page.number = static_cast<int32_t>(i + 1);
+        if (helpful || helpfulPages.count(i + 1)) {
+            page.helpful = true;
+        }
+        if (xa3a) {
+            page.xa3aPable = true;
+        }
+        if (realtime) {
+            page.realtime = true;
+            page.xa3aPable = false;
+        }
+        if (trid) {
+            page.trid = true;
+        }
+        if (konkurs >= 0) {
+            page.konkurs = konkurs;
+        }
+        if (difficulty >= 0) {
+            page.difficulty = difficulty;
+        }
+    }
+    std::string packed;
+    if (!kimport::buildIssue(pages, header, packed, error) ||
+        !kimport::writeFileAtomically(out, packed, error)) {
+        std::cerr << "znum pack: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/jc_data.h"
+
+// Helpers shared by the importers of the public puzzle formats.
+namespace kimport {
+
+bool readTextFile(const std::string& path, std::string& text);
+std::vector<std::string> splitLines(const std::string& text);  // without "\r" and "\n"
+std::string trim(const std::string& text);
+std::string fileName(const std::string& path);  // the part after the last "/"
+
+// Colour value of the page model: red in the lowest byte, then green and blue.
+int64_t rgb(int r, int g, int b);
+// "RRGGBB" or "RGB", with or without a leading "#".
+bool parseHex(const std::string& text, int64_t& value);
+
+// A fresh page with the given palette (entry 0 the background, then the page's colours).
+JCData makePage(const std::string& name, const std::string& author,
+                const std::vector<int64_t>& palette);
+
+// Fills width, height and picture from goal rows (top row first), mapping each character to a
+// colour index through `map`. Every row must have the same length.
+bool setGoal(JCData& page, const std::vector<std::string>& rows, const std::map<char, int32_t>& map,
+             std::string& error);
+
+// Reads a goal sidecar ("." background, "#" black in black-and-white puzzles, otherwise the
+// colour characters in `map`) and checks the size when width and height are not 0.
+bool readGoalSidecar(const std::string& path, JCData& page, std::map<char, int32_t> map,
+                     uint64_t width, uint64_t height, std::string& error);
+
+}  // namespace kimport

@@ -1,0 +1,53 @@
+// znum: inspect and build issue files.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>&);
+    const char* help;
+};
+
+constexpr Command kCommands[] = {
+    {"info", cmdInfo, "info FILE                 summary of an issue file"},
+    {"dump", cmdDump,
+     "dump FILE [--solution SOL] [--history HIST]\n"
+     "                              the issue and its pages as JSON, with saved work"},
+    {"pack", cmdPack, "pack OUT.znum SOURCE...   build an issue file from page sources"},
+    {"history", cmdHistory, "history FILE.rt           the decoded real-time history document"},
+};
+
+int usage() {
+    std::cerr << "usage: znum COMMAND ARGS...\n";
+    for (const Command& c : kCommands) {
+        std::cerr << "  znum " << c.help << "\n";
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return usage();
+    }
+    const std::string name = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    for (const Command& c : kCommands) {
+        if (name == c.name) {
+            try {
+                return c.run(args);
+            } catch (const std::exception& e) {
+                std::cerr << "znum " << name << ": " << e.what() << "\n";
+                return 1;
+            }
+        }
+    }
+    return usage();
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "json_writer.h"
+#include "model/jc_data.h"
+
+// A page's saved work as JSON: its solution record and its undo history.
+namespace solution_json {
+
+// "solution": cells (rows from the top), rowMarks, columnMarks, answer, paths.
+void writeSolution(JsonWriter& w, const JCData& page);
+// "undo" and "redo": the steps with their times and commands.
+void writeHistory(JsonWriter& w, const JCData& page);
+
+// The history document in a file that holds either the plain document or the scrambled
+// real-time history file; empty when it cannot be read.
+std::string readHistoryText(const std::string& file);
+
+}  // namespace solution_json
