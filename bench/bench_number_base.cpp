@@ -1,0 +1,138 @@
+// Start-up of the issue register with 2,000 issue files in the private files directory: the
+// first start reads and registers every file, a later start finds them all registered.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "library/zz_number_base.h"
+#include "platform/base/key_value_store.h"
+#include "platform/base/platform_data_path.h"
+#include "platform/base/usual.h"
+
+namespace {
+
+constexpr int kIssues = 2000;
+constexpr int64_t kFirstNumber = 10000;
+
+std::string deflateRaw(const std::string& data) {
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, data.size()), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// A small real issue: the 128-byte header and one 10 x 10 binary page.
+std::string issueFile() {
+    std::string data(128, '\0');
+    data[0] = 1;  // version 1: binary page records
+    std::string title = Usual::to1251string("Звюк - Японские кроссворды. Цветные");
+    std::string date = Usual::to1251string("05.12.11");
+    data.replace(16, title.size(), title);
+    data.replace(80, date.size(), date);
+    data[127] = 1;
+    std::string page(228 + 20, '\0');
+    page[161] = 1;
+    page[226] = 10;
+    page[227] = 10;
+    for (int i = 0; i < 20; i += 3) {
+        page[228 + i] = 0x15;
+    }
+    return deflateRaw(data + page);
+}
+
+// A private files directory holding kIssues copies of one issue file.
+class IssueDirectory {
+  public:
+    IssueDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench_number_base_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        dir = pattern;
+        PlatformDataPath::setDir(dir);
+        KeyValueStore::reopen();
+        const std::string bytes = issueFile();
+        for (int i = 0; i < kIssues; ++i) {
+            std::ofstream(
+                PlatformDataPath::getPath("3-100-" + std::to_string(kFirstNumber + i) + ".znum"),
+                std::ios::binary)
+                << bytes;
+        }
+    }
+    ~IssueDirectory() {
+        zzNumberBase::reset();
+        std::filesystem::remove_all(dir);
+    }
+    void forgetDatabase() {
+        zzNumberBase::reset();
+        std::filesystem::remove(PlatformDataPath::getPath("numbers.db"));
+    }
+
+  private:
+    std::string dir;
+};
+
+void checkRegistered(benchmark::State& state) {
+    if (zzNumberBase::instance().getFilesList().size() != kIssues) {
+        state.SkipWithError("not every issue was registered");
+    }
+}
+
+// Reads all 2,000 files and inserts 2,000 rows.
+void BM_FirstStart(benchmark::State& state) {
+    IssueDirectory files;
+    for (auto _ : state) {
+        state.PauseTiming();
+        files.forgetDatabase();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(&zzNumberBase::instance());
+    }
+    checkRegistered(state);
+}
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Reads 2,000 rows and marks 2,000 files on disk. Goal: 50 ms or less.
+void BM_LaterStart(benchmark::State& state) {
+    IssueDirectory files;
+    zzNumberBase::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        zzNumberBase::reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(&zzNumberBase::instance());
+    }
+    checkRegistered(state);
+}
+BENCHMARK(BM_LaterStart)->Unit(benchmark::kMillisecond);
+
+// What 2,000 rows cost when each insert opens the database and commits on its own, as every
+// insert after start-up does (a download registers one issue at a time).
+void BM_InsertsOneStatementEach(benchmark::State& state) {
+    IssueDirectory files;
+    for (auto _ : state) {
+        state.PauseTiming();
+        files.forgetDatabase();
+        zzNumberBase& base = zzNumberBase::instance();
+        state.ResumeTiming();
+        for (int i = 0; i < kIssues; ++i) {
+            base.insert(100000 + i, "3-100-1", "Звюк - Японские кроссворды. Цветные", "05.12.11");
+        }
+    }
+}
+BENCHMARK(BM_InsertsOneStatementEach)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

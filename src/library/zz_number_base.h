@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// One registered issue.
+struct NumData {
+    std::string filename;  // issue file name, with or without ".znum"
+    std::string title;     // UTF-8
+    std::string date;      // as printed on the issue, e.g. "01.09.07"
+    bool onDisk = false;   // the file was found in (or written to) the files directory this run
+};
+
+// The register of the issues known on the phone: the table `numdata` of "numbers.db" in the
+// private files directory, mirrored in memory. The table is read once at start; afterwards
+// every lookup is answered from memory and the table is only written.
+class zzNumberBase {
+  public:
+    // The single register; the first call loads the table and scans the files directory.
+    static zzNumberBase& instance();
+    // Drops the single register, so that the next instance() starts afresh against the files
+    // directory configured then (tests and benchmarks).
+    static void reset();
+
+    // Runs one statement on "numbers.db"; each result row goes to load() when withRows is set.
+    // A database that cannot be opened or is damaged is reported once in the log; the
+    // statement is then skipped.
+    void query(const std::string& statement, bool withRows);
+    // Formats a statement printf-style (at most 4094 characters) and runs it without rows.
+    // Only for statements whose arguments are numbers.
+    void makeQuery(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Row handler of query(): columns number, filename, title, date by position.
+    static int load(void* context, int columnCount, char** values, char** columnNames);
+
+    // Reads an issue file into the open issue and registers it. 3 when the number is below 1
+    // or already registered with its file on disk; otherwise the result of JCNumber::LoadFile.
+    int addNumber(int64_t number, const std::string& filename);
+    // Registers one issue in the table and in memory; an issue already registered is left
+    // as it is.
+    void insert(int64_t number, const std::string& filename, const std::string& title,
+                const std::string& date);
+    // Forgets an issue and deletes its row; nothing happens for an unknown number.
+    void setDeleted(int64_t number);
+
+    // Registered numbers whose file is on disk, ascending.
+    std::vector<int64_t> getFilesList() const;
+    bool isExistsInBase(int64_t number) const;
+    bool isExistsOnDisk(int64_t number) const;
+    // Copies of the fields; empty for an unknown number.
+    std::string getFilename(int64_t number) const;
+    std::string getTitle(int64_t number) const;
+    std::string getDate(int64_t number) const;
+
+    zzNumberBase(const zzNumberBase&) = delete;
+    zzNumberBase& operator=(const zzNumberBase&) = delete;
+    ~zzNumberBase();
+
+  private:
+    zzNumberBase() = default;
+
+    void init();
+    void scanFilesDirectory();
+    // The connection for one statement: the one held during the scan, or a fresh one.
+    sqlite3* openDatabase();
+    void closeDatabase(sqlite3* db);
+    void reportDatabaseError(sqlite3* db, int code);
+    const NumData* find(int64_t number) const;
+
+    std::map<int64_t, NumData> numbers;
+    bool initialised = false;
+    bool errorReported = false;
+    // Held open (inside one transaction) while the start-up scan registers new files.
+    sqlite3* scanDb = nullptr;
+};
