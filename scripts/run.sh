@@ -1,14 +1,48 @@
 #!/usr/bin/env bash
-# Runs the app: a window when a display is there, otherwise a short headless demo.
-# Until the app is built, shows the demo issue with znum.
+# Runs the app in a window. Without a display it says so and plays a short headless demo,
+# writing screenshots to build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -x build/src/app/kletka ]; then
-    exec build/src/app/kletka "$@"
+app=build/src/app/kletka
+if [ ! -x "$app" ]; then
+    echo "the app is not built yet: run 'make run' or 'make build'" >&2
+    exit 1
 fi
-demo=build/resources/demo.znum
-if [ -x build/tools/znum/znum ] && [ -f "$demo" ]; then
-    exec build/tools/znum/znum info "$demo"
+
+demo() {
+    out=build/demo
+    rm -rf "$out"
+    mkdir -p "$out"
+    script="$out/demo.script"
+    cat >"$script" <<'SCRIPT'
+shot 01-start
+tap 270 300
+tap 120 220
+drag 60 800 480 820 8
+shot 02-taps
+tap 270 660
+shot 03-message
+dismiss
+wait 1
+shot 04-after
+SCRIPT
+    "$app" --headless --script "$script" --out "$out" --size 540x960 --data-dir "$out/data" >/dev/null
+    echo "screenshots written:"
+    ls "$out"/*.png | sed 's/^/  /'
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "no display found: playing a short headless demo instead"
+    demo
+    exit 0
 fi
-echo "nothing to run yet" >&2
-exit 1
+set +e
+"$app" "$@"
+rc=$?
+set -e
+if [ "$rc" -eq 3 ]; then
+    echo "the window could not be opened: playing a short headless demo instead"
+    demo
+    exit 0
+fi
+exit "$rc"

@@ -1,0 +1,177 @@
+// The kletka executable: the app in a window, or headless playing a script.
+//   kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]
+//   kletka --headless --script FILE --out DIR [--size WxH] [--dpi N] [--data-dir DIR]
+// Exit codes: 0 done, 1 a failed script or setup, 2 bad arguments, 3 no window possible.
+#include <unistd.h>
+
+#include <sys/stat.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/start_scene.h"
+#include "platform/base/platform_data_path.h"
+#include "platform/ui/director.h"
+#include "platform/ui/file_utils.h"
+#include "platform/ui/headless_runner.h"
+#include "platform/ui/sdl_window.h"
+
+namespace {
+
+// Exit code when no window can be opened (no display): the run script then plays the demo.
+constexpr int kNoWindow = 3;
+
+int usage(const char* msg) {
+    std::fprintf(stderr,
+                 "kletka: %s\n"
+                 "usage: kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]\n"
+                 "       kletka --headless --script FILE --out DIR [--size WxH] [--dpi N]\n"
+                 "              [--data-dir DIR] [--resources DIR]\n",
+                 msg);
+    return 2;
+}
+
+bool isDir(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string exeDir() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) {
+        return ".";
+    }
+    std::string p(buf, static_cast<size_t>(n));
+    return p.substr(0, p.rfind('/'));
+}
+
+// The resources of the build tree the executable lies in (build/src/app/kletka ->
+// build/resources), or resources/ beside it.
+std::string findResources() {
+    std::string dir = exeDir();
+    for (const std::string& c :
+         {dir + "/../../resources", dir + "/resources", dir + "/../resources"}) {
+        struct stat st {};
+        if (::stat((c + "/fonts/arial.ttf").c_str(), &st) == 0) {
+            return c;
+        }
+    }
+    return dir + "/../../resources";
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    char x = 0;
+    char extra = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
+        return false;
+    }
+    return w >= 1 && h >= 1 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    std::string script, out, dataDir, resources;
+    int width = 540, height = 960;
+    float dpi = 160;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--script") {
+            if (!value(script)) {
+                return usage("--script needs a file");
+            }
+        } else if (a == "--out") {
+            if (!value(out)) {
+                return usage("--out needs a directory");
+            }
+        } else if (a == "--data-dir") {
+            if (!value(dataDir)) {
+                return usage("--data-dir needs a directory");
+            }
+        } else if (a == "--resources") {
+            if (!value(resources)) {
+                return usage("--resources needs a directory");
+            }
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, width, height)) {
+                return usage("--size needs WIDTHxHEIGHT, e.g. 1080x1920");
+            }
+        } else if (a == "--dpi") {
+            char* end = nullptr;
+            if (!value(v) || (dpi = std::strtof(v.c_str(), &end), *end != 0) || !(dpi > 0) ||
+                dpi > 2000) {
+                return usage("--dpi needs a positive number");
+            }
+        } else {
+            return usage(("unknown argument " + a).c_str());
+        }
+    }
+    if (headless && (script.empty() || out.empty())) {
+        return usage("--headless needs --script FILE and --out DIR");
+    }
+    if (!headless && (!script.empty() || !out.empty())) {
+        return usage("--script and --out go with --headless");
+    }
+    if (resources.empty()) {
+        resources = findResources();
+    }
+    if (!isDir(resources)) {
+        std::fprintf(stderr, "kletka: no resource directory %s\n", resources.c_str());
+        return 1;
+    }
+    FileUtils::setResourceDir(resources);
+    if (!dataDir.empty()) {
+        PlatformDataPath::setDir(dataDir);
+    }
+
+    Director* d = Director::getInstance();
+    d->setViewName("ZUB");
+    d->setWinSizeInPixels(Size(static_cast<float>(width), static_cast<float>(height)));
+    d->setDpi(dpi);
+    d->setAnimationInterval(1.0 / 30);
+
+    int rc = 0;
+    if (headless) {
+        if (!isDir(out) && ::mkdir(out.c_str(), 0755) != 0) {
+            std::fprintf(stderr, "kletka: cannot create %s\n", out.c_str());
+            Director::destroyInstance();
+            return 1;
+        }
+        HeadlessRunner runner(out);
+        d->runWithScene(createStartScene());
+        runner.frame(0);
+        std::string error;
+        if (!runner.runFile(script, error)) {
+            std::fprintf(stderr, "kletka: %s: %s\n", script.c_str(), error.c_str());
+            rc = 1;
+        }
+        for (const auto& f : runner.written()) {
+            std::printf("wrote %s\n", f.c_str());
+        }
+    } else {
+        SdlWindow window;
+        std::string error;
+        if (!window.open("Клетка", error)) {
+            std::fprintf(stderr, "kletka: %s\n", error.c_str());
+            rc = kNoWindow;
+        } else {
+            d->runWithScene(createStartScene());
+            window.run();
+        }
+    }
+    Director::destroyInstance();
+    return rc;
+}

@@ -1,0 +1,105 @@
+#include "platform/ui/label.h"
+
+#include <cmath>
+
+#include "platform/ui/draw_target.h"
+#include "platform/ui/json_writer.h"
+
+Label::Label(const std::string& text, const std::string& fontFile, float fontSize, Size box,
+             TextHAlign h, TextVAlign v)
+    : text_(text), fontFile_(fontFile), fontSize_(fontSize), box_(box), hAlign_(h), vAlign_(v) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    relayout();
+}
+
+void Label::relayout() {
+    layout_ = TextShaper::instance().layout(fontFile_, fontSize_, text_, box_.width, hAlign_);
+    Size s = layout_ ? layout_->size : Size();
+    setContentSize(
+        Size(box_.width > 0 ? box_.width : s.width, box_.height > 0 ? box_.height : s.height));
+    invalidate();
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    if (size == fontSize_) {
+        return;
+    }
+    fontSize_ = size;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    if (width == box_.width && height == box_.height) {
+        return;
+    }
+    box_ = Size(width, height);
+    relayout();
+}
+
+void Label::setAlignment(TextHAlign h, TextVAlign v) {
+    if (h == hAlign_ && v == vAlign_) {
+        return;
+    }
+    bool reshape = h != hAlign_;
+    hAlign_ = h;
+    vAlign_ = v;
+    if (reshape) {
+        relayout();
+    } else {
+        invalidate();
+    }
+}
+
+void Label::setTextColor(const Color4B& c) {
+    setColor(Color3B{c.r, c.g, c.b});
+}
+
+const TextLayout* Label::getLayout() const {
+    return layout_.get();
+}
+
+Rect Label::contentBounds() const {
+    const Size& cs = getContentSize();
+    Rect r(0, 0, cs.width, cs.height);
+    // Text taller than its box still shows: draw bounds cover the set text too.
+    if (layout_) {
+        float top = cs.height;
+        if (vAlign_ == TextVAlign::Center) {
+            top = (cs.height + layout_->size.height) / 2;
+        } else if (vAlign_ == TextVAlign::Bottom) {
+            top = layout_->size.height;
+        }
+        r = r.unite(Rect(0, top - layout_->size.height, std::max(cs.width, layout_->size.width),
+                         layout_->size.height));
+        // Glyphs may reach a little past their advance (overhangs).
+        float pad = std::ceil(fontSize_ * 0.1f);
+        r = Rect(r.minX() - pad, r.minY(), r.size.width + 2 * pad, r.size.height);
+    }
+    return r;
+}
+
+void Label::draw(DrawTarget& t) {
+    if (!layout_ || text_.empty()) {
+        return;
+    }
+    const Size& cs = getContentSize();
+    float top = cs.height;
+    if (vAlign_ == TextVAlign::Center) {
+        top = (cs.height + layout_->size.height) / 2;
+    } else if (vAlign_ == TextVAlign::Bottom) {
+        top = layout_->size.height;
+    }
+    t.text(*layout_, Vec2(0, top), Color4F::from(getColor()));
+}
+
+void Label::describe(JsonWriter& out) const {
+    out.field("text", text_);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/clock.h"
+#include "platform/base/message_box.h"
+#include "platform/ui/headless_runner.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layer_color.h"
+#include "ui_fixture.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class HeadlessTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        out = testing::TempDir() + "/e_headless_" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        // A red button in the window's top-left quarter; a tap on it shows a message box,
+        // a tap elsewhere counts, a pinch reports its span.
+        LayerColor* button = scene->addChild(LayerColor::create(Color4B{255, 0, 0, 255}, 50, 40));
+        button->setPosition(0, 40);
+        Label* label = scene->addChild(Label::createWithTTF("Счёт", "fonts/arial.ttf", 12), 1, 77);
+        label->setPosition(60, 10);
+        auto l = TouchListener::create();
+        l->onTouchesBegan = [this](const Touches& t) {
+            fingers = static_cast<int>(t.size());
+            return true;
+        };
+        l->onTouchesMoved = [this](const Touches& t) {
+            if (t.size() == 2) {
+                span = t[0].getLocation().distance(t[1].getLocation());
+            }
+        };
+        l->onTouchesEnded = [this, label](const Touches& t) {
+            Vec2 p = t[0].getLocation();
+            if (t.size() == 1 && p.x < 50 && p.y > 40) {
+                MessageBox::show("Решено без ошибок", "Решение завершено");
+            } else {
+                label->setString("taps " + std::to_string(++taps));
+            }
+        };
+        scene->addTouchListener(std::move(l));
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        PlatformClock::useWallClock();
+    }
+    std::string out;
+    int taps = 0, fingers = 0;
+    float span = 0;
+};
+
+TEST_F(HeadlessTest, ScriptWritesShotsDumpsAndMessages) {
+    HeadlessRunner runner(out);
+    std::istringstream script(
+        "# comment and blank lines are skipped\n"
+        "\n"
+        "tap 80 70\n"
+        "tap 10 10\n"
+        "dump box\n"
+        "dismiss\n"
+        "drag 60 60 90 70 4\n"
+        "pinch 50 40 20 60 3\n"
+        "shot screen\n"
+        "dump after\n");
+    std::string error;
+    ASSERT_TRUE(runner.run(script, error)) << error;
+    EXPECT_EQ(taps, 3);
+    EXPECT_EQ(fingers, 2);
+    EXPECT_NEAR(span, 60, 0.01);
+
+    EXPECT_EQ(readAll(out + "/messages.log"), "Решение завершено\tРешено без ошибок\n");
+    std::string box = readAll(out + "/box.json");
+    EXPECT_NE(box.find("\"messageShown\":true"), std::string::npos);
+    EXPECT_NE(box.find("\"type\":\"MessageBox\""), std::string::npos);
+    std::string after = readAll(out + "/after.json");
+    EXPECT_NE(after.find("\"tag\":77"), std::string::npos);
+    EXPECT_NE(after.find("\"text\":\"taps 3\""), std::string::npos);
+    EXPECT_NE(after.find("\"type\":\"LayerColor\",\"tag\":-1,\"depth\":1,\"x\":0,\"y\":0,"
+                         "\"w\":50,\"h\":40"),
+              std::string::npos)
+        << after;
+
+    auto shot = Image::load(out + "/screen.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 100);
+    EXPECT_EQ(shot->height(), 80);
+    EXPECT_EQ(shot->pixels()[10 * 100 + 10] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shot->pixels()[60 * 100 + 10] & 0xFFFFFF, 0u);
+}
+
+TEST_F(HeadlessTest, ResizeChangesTheWindowAndTheShot) {
+    HeadlessRunner runner(out);
+    std::string error;
+    ASSERT_TRUE(runner.execute("resize 120 50", error)) << error;
+    ASSERT_TRUE(runner.execute("shot wide", error)) << error;
+    auto shot = Image::load(out + "/wide.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 120);
+    EXPECT_EQ(shot->height(), 50);
+}
+
+TEST_F(HeadlessTest, BadLinesStopTheRunWithTheirNumber) {
+    const char* bad[] = {
+        "frobnicate 1 2",   "tap 1",          "tap x 2",        "tap 1 2 3",   "drag 1 2 3 4 0",
+        "drag 1 2 3 4 2.5", "pinch 1 2 -3 4", "shot ../escape", "shot /tmp/x", "dump",
+        "key home",         "wait -1",        "wait nan",       "resize 0 10", "dismiss",
+        "up 1 1",           "move 1 1",       "type hello",     "enter",       "tap 1e30 2",
+    };
+    for (const char* line : bad) {
+        HeadlessRunner runner(out);
+        std::istringstream script(std::string("tap 90 75\n") + line + "\ntap 95 75\n");
+        std::string error;
+        EXPECT_FALSE(runner.run(script, error)) << line;
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << line << " -> " << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out + "/../escape.png"));
+}
+
+}  // namespace

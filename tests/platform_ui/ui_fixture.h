@@ -1,0 +1,29 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ui/cairo_renderer.h"
+#include "platform/ui/director.h"
+#include "platform/ui/file_utils.h"
+
+// A fresh director with a small window per test, resources from the build tree.
+class UiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
+        director = Director::getInstance();
+        director->setWinSizeInPixels(Size(100, 80));
+        auto s = Scene::create();
+        scene = s.get();
+        director->runWithScene(std::move(s));
+    }
+    void TearDown() override { Director::destroyInstance(); }
+
+    // Renders a frame; pixel (x, y) counted from the top-left.
+    uint32_t px(CairoRenderer& r, int x, int y) { return r.pixel(x, y); }
+    static uint32_t rgb(uint32_t p) { return p & 0xFFFFFF; }
+
+    Director* director = nullptr;
+    Scene* scene = nullptr;
+};
