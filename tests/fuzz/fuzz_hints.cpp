@@ -1,0 +1,83 @@
+// Hint runs and the X3 layout on arbitrary small pages: clue lines that need not match any
+// picture (hidden and zero lengths, blocks longer than the line, unknown colours, mixed lines),
+// any cell values, any level and any area, inside and outside the page.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/jc_data.h"
+#include "solver/field_solver.h"
+#include "solver/xa3ap.h"
+
+namespace {
+
+class Bytes {
+  public:
+    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+    bool more() const { return pos_ < size_; }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+NumLine readLine(Bytes& in, int colours) {
+    NumLine line;
+    const uint8_t head = in.next();
+    line.mixed = (head & 0x80) != 0;
+    const int count = head % 7;
+    for (int k = 0; k < count; ++k) {
+        const uint8_t len = in.next();
+        const uint8_t colour = in.next();
+        int32_t value = len % 12;
+        if (len >= 250) {
+            value = len == 255 ? -1 : (len == 254 ? 40000 : 0);
+        }
+        line.dots.push_back(NumLine::NumDot{value, 1 + colour % (colours + 1), false});
+    }
+    return line;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Bytes in(data, size);
+    const int width = 1 + in.next() % 14;
+    const int height = 1 + in.next() % 14;
+    const int colours = 1 + in.next() % 4;
+    const int level = in.next() % 4;
+    JCData page;
+    page.width = static_cast<uint64_t>(width);
+    page.height = static_cast<uint64_t>(height);
+    page.colorCount = static_cast<uint64_t>(colours);
+    page.helpful = true;
+    page.solution.field.assign(width, std::vector<int32_t>(height, 0));
+    page.solution.lines.assign(2, {});
+    for (int x = 0; x < width; ++x) {
+        page.solution.lines[0].push_back(readLine(in, colours));
+    }
+    for (int y = 0; y < height; ++y) {
+        page.solution.lines[1].push_back(readLine(in, colours));
+    }
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            page.solution.field[x][y] = static_cast<int32_t>(in.next() % (colours + 3)) - 1;
+        }
+    }
+    page.beginUndoGroup();
+    runHints(page, nullptr, level);
+    const wxRect area{static_cast<int8_t>(in.next()) % 20, static_cast<int8_t>(in.next()) % 20,
+                      in.next() % 20, in.next() % 20};
+    runHints(page, &area, 3);
+    page.endUndoGroup();
+    page.undo();
+
+    std::vector<uint32_t> cells;
+    while (in.more() && cells.size() < 400) {
+        cells.push_back(in.next() % 20);
+    }
+    xa3ap layout(width, cells);
+    return 0;
+}
