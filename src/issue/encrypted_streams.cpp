@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "issue/gz_inflate.h"
@@ -17,18 +19,24 @@ void EncryptedStreams::scramble(char* data, size_t length, uint8_t seed) {
     }
 }
 
-void EncryptedStreams::Write(std::ostream& out, uint8_t seed, const char* data, size_t length) {
+void EncryptedStreams::Write(std::ostream& out, uint8_t seed, const char* data, size_t length,
+                             int level) {
     if (length > UINT32_MAX) {
         return;
     }
     uLongf size = compressBound(static_cast<uLong>(length));
-    std::vector<char> packed(size);
-    if (compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-                 reinterpret_cast<const Bytef*>(data), static_cast<uLong>(length)) != Z_OK) {
+    // Not zero-filled: for a long history the bound is megabytes, of which a tenth is used.
+    std::unique_ptr<char[]> packed(new (std::nothrow) char[size]);
+    if (!packed) {
         return;
     }
-    scramble(packed.data(), size, seed);
-    out.write(packed.data(), static_cast<std::streamsize>(size));
+    if (compress2(reinterpret_cast<Bytef*>(packed.get()), &size,
+                  reinterpret_cast<const Bytef*>(data), static_cast<uLong>(length),
+                  level) != Z_OK) {
+        return;
+    }
+    scramble(packed.get(), size, seed);
+    out.write(packed.get(), static_cast<std::streamsize>(size));
 }
 
 bool EncryptedStreams::Write(const std::string& path, uint8_t seed, const char* data,

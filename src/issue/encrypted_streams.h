@@ -14,8 +14,10 @@ class EncryptedStreams {
     static void scramble(char* data, size_t length, uint8_t seed);
 
     // Compresses and scrambles the data into the stream; nothing is written when compression
-    // fails.
-    static void Write(std::ostream& out, uint8_t seed, const char* data, size_t length);
+    // fails. `level` is zlib's compression level (-1 its default); any level gives the same
+    // format.
+    static void Write(std::ostream& out, uint8_t seed, const char* data, size_t length,
+                      int level = -1);
     // The same into a file, replaced atomically: a temporary file beside it is written and
     // renamed over it. Returns false when the file could not be written.
     static bool Write(const std::string& path, uint8_t seed, const char* data, size_t length);

@@ -66,4 +66,7 @@ class JCNumber {
     ~JCNumber();
     JCNumber(const JCNumber&) = delete;
     JCNumber& operator=(const JCNumber&) = delete;
+
+  private:
+    size_t lastSolutionSize = 0;  // so that the next save builds its file in one allocation
 };

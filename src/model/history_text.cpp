@@ -1,5 +1,7 @@
 // The history of one page as a "page" element: written as plain text, read with pugixml.
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -17,14 +19,21 @@ void appendNumber(std::string& text, T value) {
     text.append(buffer, result.ptr);
 }
 
-// Appends ` name="value"`.
+// Appends ` name="value"`, built on the stack and appended at once: a long history has
+// hundreds of thousands of them.
 template <typename T>
 void appendAttribute(std::string& text, std::string_view name, T value) {
-    text += ' ';
-    text += name;
-    text += "=\"";
-    appendNumber(text, value);
-    text += '"';
+    char buffer[64];
+    char* p = buffer;
+    *p++ = ' ';
+    const size_t n = std::min(name.size(), sizeof buffer - 28);
+    std::memcpy(p, name.data(), n);
+    p += n;
+    *p++ = '=';
+    *p++ = '"';
+    p = std::to_chars(p, buffer + sizeof buffer - 1, value).ptr;
+    *p++ = '"';
+    text.append(buffer, p);
 }
 
 bool cellInside(const JCDo& s, int32_t x, int32_t y) {

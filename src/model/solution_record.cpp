@@ -62,24 +62,32 @@ bool readCount(std::istream& in, size_t& count) {
 void JCDo::writeSolTo(std::ostream& out, uint64_t dx, uint64_t dy) const {
     const size_t width = fieldWidth(*this);
     const size_t height = fieldHeight(*this);
-    std::string bytes;
-    bytes.reserve(width * height + width * dy + height * dx);
-    for (size_t y = 0; y < height; ++y) {
-        for (size_t x = 0; x < width; ++x) {
-            bytes += static_cast<char>(cellAt(*this, x, y) & 0xFF);
-        }
-    }
+    // The record is filled in place: it is written every few seconds for every page.
+    std::string bytes(width * height + width * dy + height * dx, '\0');
+    // Column by column into the row-major area: the field is column-major, so this reads it
+    // in order (cells missing from a short column stay 0).
     for (size_t x = 0; x < width; ++x) {
-        const NumLine& line = getNumLine(false, x);
-        for (uint64_t j = 0; j < dy; ++j) {
-            bytes += markByte(line.dot(j));
+        const int32_t* column = field[x].data();
+        const size_t cells = std::min(field[x].size(), height);
+        char* cell = bytes.data() + x;
+        for (size_t y = 0; y < cells; ++y, cell += width) {
+            *cell = static_cast<char>(column[y] & 0xFF);
         }
     }
-    for (size_t y = 0; y < height; ++y) {
-        const NumLine& line = getNumLine(true, y);
-        for (uint64_t j = 0; j < dx; ++j) {
-            bytes += markByte(line.dot(j));
+    char* mark = bytes.data() + width * height;
+    auto putMarks = [&mark](const NumLine& line, uint64_t count) {
+        const size_t known = static_cast<size_t>(std::min<uint64_t>(line.dots.size(), count));
+        for (size_t j = 0; j < known; ++j) {
+            mark[j] = markByte(line.dots[j]);
         }
+        std::fill(mark + known, mark + count, markByte(line.blank));
+        mark += count;
+    };
+    for (size_t x = 0; x < width; ++x) {
+        putMarks(getNumLine(false, x), dy);
+    }
+    for (size_t y = 0; y < height; ++y) {
+        putMarks(getNumLine(true, y), dx);
     }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -21,7 +21,8 @@ struct DumpArgs {
 bool parseArgs(const std::vector<std::string>& args, DumpArgs& out) {
     for (size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "--solution" || args[i] == "--history") && i + 1 < args.size()) {
-            (args[i] == "--solution" ? out.solution : out.history) = args[++i];
+            std::string& target = args[i] == "--solution" ? out.solution : out.history;
+            target = args[++i];
         } else if (out.file.empty() && args[i].rfind("--", 0) != 0) {
             out.file = args[i];
         } else {

@@ -18,7 +18,7 @@ constexpr Command kCommands[] = {
     {"info", cmdInfo, "info FILE                 summary of an issue file"},
     {"dump", cmdDump,
      "dump FILE [--solution SOL] [--history HIST]\n"
-     "                              the issue and its pages as JSON, with saved work"},
+     "                                the issue and its pages as JSON, with saved work"},
     {"pack", cmdPack, "pack OUT.znum SOURCE...   build an issue file from page sources"},
     {"history", cmdHistory, "history FILE.rt           the decoded real-time history document"},
 };

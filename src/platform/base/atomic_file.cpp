@@ -1,0 +1,87 @@
+#include "platform/base/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+AtomicFile::RenameFunction& renameFunction() {
+    static AtomicFile::RenameFunction function = &std::rename;
+    return function;
+}
+
+std::atomic<bool>& syncOn() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes a finished rename durable; a failure here does not undo the rename, so it is ignored.
+void syncDirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+std::string AtomicFile::temporaryPath(const std::string& path) {
+    return path + ".tmp";
+}
+
+bool AtomicFile::write(const std::string& path, std::string_view bytes) {
+    if (path.empty()) {
+        return false;
+    }
+    const bool sync = syncEnabled();
+    const std::string temporary = temporaryPath(path);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    bool written = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
+    written = ::close(fd) == 0 && written;
+    if (!written || renameFunction()(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (sync) {
+        syncDirectoryOf(path);
+    }
+    return true;
+}
+
+void AtomicFile::setRenameFunction(RenameFunction function) {
+    renameFunction() = function != nullptr ? function : &std::rename;
+}
+
+void AtomicFile::setSync(bool on) {
+    syncOn().store(on);
+}
+
+bool AtomicFile::syncEnabled() {
+    return syncOn().load();
+}

@@ -1,0 +1,287 @@
+// The solution file and the real-time history file of an open issue: names, when they are
+// written, what comes back from disk, and saves that fail half way.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "../model/edit_fixture.h"
+#include "build_settings.h"
+#include "issue/encrypted_streams.h"
+#include "issue/jc_number.h"
+#include "issue_test_util.h"
+#include "model/commands.h"
+#include "platform/base/atomic_file.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kletka_test::kStart;
+using kletka_test::makePage;
+using kletka_test::makePhilPage;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<int64_t> stepTimes(const std::vector<JCDo::UndoGroup>& steps) {
+    std::vector<int64_t> times;
+    for (const auto& step : steps) {
+        times.push_back(step.time);
+    }
+    return times;
+}
+
+class NumberFiles : public kletka_test::VirtualClockTest {
+  protected:
+    NumberFiles()
+        : dir_(std::string("numsol_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+
+    // The issue «12-5» of two small pages, its solutions read from disk as the page list
+    // does.
+    void open(JCNumber& number, bool realtime = false) const {
+        number.path = dir_.path("12-5.znum");
+        number.pages = {makePage({"110", "011"}), makePage({"10", "01", "11"})};
+        for (JCData& page : number.pages) {
+            page.realtime = realtime;
+        }
+        number.curPage = &number.pages.front();
+        number.loadSol();
+    }
+
+    issue_test::DataDir dir_;
+};
+
+TEST_F(NumberFiles, SolutionFileNameFollowsFirstPageAndCurType) {
+    const struct {
+        bool phil;
+        bool xa3a;
+        int curType;
+        const char* file;
+    } cases[] = {
+        {false, false, 0, "12-5.zjs"},
+        {false, true, 0, "12-5.xjs"},
+        {false, true, 1, "12-5.zjs"},
+        {true, true, 0, "12-5.zjs"},
+    };
+    for (const auto& c : cases) {
+        JCOptions::instance().setInt("CurType", c.curType);
+        JCNumber number;
+        number.path = dir_.path("12-5.znum");
+        number.pages = {c.phil ? makePhilPage(3, 3) : makePage({"11"}), makePage({"1"})};
+        number.pages[0].xa3aPable = c.xa3a;
+        number.loadSol();
+        EXPECT_EQ(number.solutionPath, dir_.path(c.file)) << c.file;
+        EXPECT_EQ(number.historyPath(), dir_.path(std::string(c.file) + ".rt"));
+    }
+    JCOptions::instance().setInt("CurType", 0);
+
+    JCNumber bare;
+    bare.path = "issue";
+    bare.setSolutionExtension("zjs");
+    EXPECT_EQ(bare.solutionPath, "zjs");
+    bare.solutionPath.clear();  // nothing to save at its end
+}
+
+TEST_F(NumberFiles, NothingWrittenUntilChangedThenTheWholeFileEverySave) {
+    JCNumber number;
+    open(number);
+    EXPECT_TRUE(number.saveSol());
+    EXPECT_FALSE(fs::exists(number.solutionPath));
+
+    number.pages[1].setFieldSingle(1, 0, 1);
+    EXPECT_TRUE(number.saveSol());
+    std::ostringstream expected;
+    for (const JCData& page : number.pages) {
+        page.writeSolTo(expected);
+    }
+    EXPECT_EQ(readAll(number.solutionPath), expected.str());
+
+    // A page changed once stays changed: a later save writes the file again, whole.
+    fs::remove(number.solutionPath);
+    EXPECT_TRUE(number.saveSol());
+    EXPECT_EQ(readAll(number.solutionPath), expected.str());
+    EXPECT_FALSE(fs::exists(AtomicFile::temporaryPath(number.solutionPath)));
+    EXPECT_FALSE(fs::exists(number.historyPath()));  // not a real-time issue
+}
+
+TEST_F(NumberFiles, SolutionsComeBackInAFreshIssue) {
+    {
+        JCNumber number;
+        open(number);
+        number.pages[0].setFieldSingle(0, 0, 1);
+        number.pages[0].setFieldSingle(2, 0, -1);
+        number.pages[0].setMark(true, 1, 0, true);
+        number.pages[1].answer = "КОТ";
+        ASSERT_TRUE(number.saveSol());
+    }
+    JCNumber fresh;
+    open(fresh);
+    const JCData& page = fresh.pages[0];
+    EXPECT_EQ(page.getField(0, 0), 1);
+    EXPECT_EQ(page.getField(1, 0), 0);
+    EXPECT_EQ(page.getField(2, 0), -1);
+    EXPECT_TRUE(page.getNumLine(true, 1).dots.at(0).marked);
+    EXPECT_FALSE(page.getNumLine(true, 0).dots.at(0).marked);
+    EXPECT_EQ(fresh.pages[1].answer, "КОТ");
+    EXPECT_FALSE(page.isChanged());
+}
+
+TEST_F(NumberFiles, RealTimeStepsComeBackWithTheirTimes) {
+    {
+        JCNumber number;
+        open(number, true);
+        JCData& page = number.pages[0];
+        page.setFieldSingle(0, 0, 1);
+        advanceSeconds(30);
+        page.setFieldSingle(1, 0, 1);
+        advanceSeconds(15);
+        page.setFieldSingle(2, 0, -1);
+        ASSERT_TRUE(page.undo());
+        advanceSeconds(10);
+        number.pages[1].setMark(false, 0, 0, true);
+        ASSERT_TRUE(number.saveSol());
+
+        // The file is scrambled; decoded it is the document of both pages.
+        const std::string raw = readAll(number.historyPath());
+        ASSERT_FALSE(raw.empty());
+        EXPECT_NE(raw[0], '<');
+        const std::string text = JCNumber::readHistoryFile(number.historyPath());
+        EXPECT_EQ(
+            text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pages>\n<page width=\"3\" "
+                       "height=\"2\" dx=\"1\" dy=\"1\" time=\"1600000000\" number=\"0\">\n",
+                       0),
+            0u)
+            << text;
+        EXPECT_NE(text.find("<page width=\"2\" height=\"3\" dx=\"1\" dy=\"2\" time=\"1600000055\" "
+                            "number=\"1\">\n"),
+                  std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - 17), "</page>\n</pages>\n");
+    }
+
+    advanceSeconds(3600);  // the app is closed for an hour
+    JCNumber fresh;
+    open(fresh, true);
+    JCData& page = fresh.pages[0];
+    EXPECT_EQ(page.solution.timeBase, kStart);
+    EXPECT_EQ(stepTimes(page.solution.undoStack), (std::vector<int64_t>{0, 30}));
+    EXPECT_EQ(stepTimes(page.solution.redoStack), (std::vector<int64_t>{45}));
+    EXPECT_EQ(stepTimes(fresh.pages[1].solution.undoStack), (std::vector<int64_t>{0}));
+    EXPECT_EQ(page.getField(1, 0), 1);  // cells come from the solution file
+    EXPECT_EQ(page.getField(2, 0), 0);
+    ASSERT_TRUE(page.redo());
+    EXPECT_EQ(page.getField(2, 0), -1);
+    ASSERT_TRUE(page.undo());
+    EXPECT_EQ(page.getField(2, 0), 0);
+    page.setFieldSingle(2, 1, 1);  // the solving clock ran on while the app was closed
+    EXPECT_EQ(page.solution.undoStack.back().time, 3655);
+}
+
+TEST_F(NumberFiles, HistoryElementsNamingNoPageAreSkipped) {
+    JCNumber number;
+    open(number, true);
+    const std::string step =
+        "<undo time=\"7\">\n<dotcommand x=\"0\" y=\"0\" color=\"1\" back=\"0\" />\n"
+        "</undo>\n";
+    std::string doc = "<?xml version=\"1.0\"?>\n<pages>\n";
+    for (const char* attribute :
+         {"number=\"2\"", "number=\"-1\"", "number=\"x\"", "", "number=\"18446744073709551616\""}) {
+        doc += std::string("<page ") + attribute + ">\n" + step + "</page>\n";
+    }
+    doc += "<page time=\"5\" number=\"1\">\n" + step + "</page>\n</pages>\n";
+    ASSERT_TRUE(EncryptedStreams::Write(number.historyPath(), build_settings::kRealTimeSeed,
+                                        doc.data(), doc.size()));
+    number.loadSol();
+    EXPECT_TRUE(number.pages[0].solution.undoStack.empty());
+    EXPECT_EQ(stepTimes(number.pages[1].solution.undoStack), (std::vector<int64_t>{7}));
+    EXPECT_EQ(number.pages[1].solution.timeBase, 5);
+
+    // A damaged file gives no histories and leaves the solutions alone.
+    number.pages[0].setFieldSingle(0, 0, 1);
+    ASSERT_TRUE(number.saveSol());
+    std::string raw = readAll(number.historyPath());
+    std::ofstream(number.historyPath(), std::ios::binary) << raw.substr(0, 2) << "garbage";
+    JCNumber fresh;
+    open(fresh, true);
+    EXPECT_EQ(fresh.pages[0].getField(0, 0), 1);
+    EXPECT_TRUE(fresh.pages[1].solution.undoStack.empty());
+}
+
+// The rename hook refuses what `refused` ends with ("" refuses every rename).
+const char* refused = "";
+int refusingRename(const char* from, const char* to) {
+    const size_t n = std::strlen(to), m = std::strlen(refused);
+    if (n >= m && std::strcmp(to + n - m, refused) == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+TEST_F(NumberFiles, FailedSaveLeavesTheOldFilesAndTheNextSaveWrites) {
+    enum class Failure { renameRefused, historyRenameRefused, temporaryIsADirectory };
+    const struct {
+        Failure failure;
+        bool solutionKept;  // whether the solution file too stays at its old content
+    } cases[] = {
+        {Failure::renameRefused, true},
+        {Failure::historyRenameRefused, false},
+        {Failure::temporaryIsADirectory, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.failure));
+        fs::remove_all(dir_.path(""));
+        fs::create_directories(dir_.path(""));
+        JCNumber number;
+        open(number, true);
+        JCData& page = number.pages[0];
+        page.setFieldSingle(0, 0, 1);
+        ASSERT_TRUE(number.saveSol());
+        const std::string oldSolution = readAll(number.solutionPath);
+        const std::string oldHistory = readAll(number.historyPath());
+
+        advanceSeconds(5);
+        page.setFieldSingle(1, 0, 1);
+        switch (c.failure) {
+            case Failure::renameRefused:
+                refused = "";
+                AtomicFile::setRenameFunction(refusingRename);
+                break;
+            case Failure::historyRenameRefused:
+                refused = ".rt";
+                AtomicFile::setRenameFunction(refusingRename);
+                break;
+            case Failure::temporaryIsADirectory:
+                fs::create_directory(AtomicFile::temporaryPath(number.solutionPath));
+                fs::create_directory(AtomicFile::temporaryPath(number.historyPath()));
+                break;
+        }
+        EXPECT_FALSE(number.saveSol());
+        AtomicFile::setRenameFunction(nullptr);
+        EXPECT_EQ(readAll(number.historyPath()), oldHistory);
+        EXPECT_EQ(readAll(number.solutionPath) == oldSolution, c.solutionKept);
+        EXPECT_TRUE(page.solution.changed);  // the history still counts as unsaved
+        {
+            JCNumber before;
+            open(before, true);
+            EXPECT_EQ(before.pages[0].solution.undoStack.size(), 1u);
+            EXPECT_EQ(before.pages[0].getField(1, 0), c.solutionKept ? 0 : 1);
+            before.solutionPath.clear();  // read only
+        }
+
+        fs::remove_all(AtomicFile::temporaryPath(number.solutionPath));
+        fs::remove_all(AtomicFile::temporaryPath(number.historyPath()));
+        EXPECT_TRUE(number.saveSol());
+        EXPECT_FALSE(fs::exists(AtomicFile::temporaryPath(number.historyPath())));
+        JCNumber after;
+        open(after, true);
+        EXPECT_EQ(stepTimes(after.pages[0].solution.undoStack), (std::vector<int64_t>{0, 5}));
+        EXPECT_EQ(after.pages[0].getField(1, 0), 1);
+    }
+}
+
+}  // namespace
