@@ -1,13 +1,11 @@
 // znum dump FILE [--solution SOL] [--history HIST]: the issue and every prepared page as one
 // JSON document, with the saved solutions and histories of its pages when given.
-#include <fstream>
 #include <iostream>
 
 #include "commands.h"
-#include "issue/memory_stream.h"
+#include "issue_json.h"
 #include "issue_open.h"
 #include "json_writer.h"
-#include "page_json.h"
 #include "solution_json.h"
 
 namespace {
@@ -32,21 +30,6 @@ bool parseArgs(const std::vector<std::string>& args, DumpArgs& out) {
     return !out.file.empty();
 }
 
-// Reads the solution records of all pages, in page order, the way the app does; false when
-// the file cannot be opened.
-bool readSolutions(const std::string& file, JCNumber& number) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    MemoryInStream records(bytes.data(), bytes.size());
-    for (JCData& page : number.pages) {
-        page.readSolFrom(records);
-    }
-    return true;
-}
-
 }  // namespace
 
 int cmdDump(const std::vector<std::string>& argv) {
@@ -58,7 +41,7 @@ int cmdDump(const std::vector<std::string>& argv) {
     JCNumber& number = JCNumber::instance();
     const OpenedIssue opened = openIssue(args.file, number);
     const bool ok = opened.result == JCNumber::kLoaded;
-    if (ok && !args.solution.empty() && !readSolutions(args.solution, number)) {
+    if (ok && !args.solution.empty() && !readSolutionFile(args.solution, number)) {
         std::cerr << args.solution << ": cannot be opened\n";
         return 1;
     }
@@ -66,32 +49,14 @@ int cmdDump(const std::vector<std::string>& argv) {
         number.loadHistoryDocument(solution_json::readHistoryText(args.history));
     }
     JsonWriter w;
-    w.beginObject();
-    w.key("result").value(opened.result);
-    w.key("title").value(ok ? number.title : "");
-    w.key("date").value(ok ? number.date : "");
-    w.key("version").value(opened.version);
-    w.key("pages").beginArray();
-    if (ok) {
-        for (const JCData& page : number.pages) {
-            w.beginObject();
-            page_json::writeHeader(w, page);
-            page_json::writeContest(w, page);
-            page_json::writeFlags(w, page);
-            page_json::writeLines(w, page);
-            page_json::writePicture(w, page);
-            page_json::writePhilDots(w, page);
-            if (!args.solution.empty()) {
-                solution_json::writeSolution(w, page);
-            }
-            if (!args.history.empty()) {
-                solution_json::writeHistory(w, page);
-            }
-            w.endObject();
+    issue_json::writeIssue(w, opened, number, [&](JsonWriter& out, const JCData& page) {
+        if (!args.solution.empty()) {
+            solution_json::writeSolution(out, page);
         }
-    }
-    w.endArray();
-    w.endObject();
+        if (!args.history.empty()) {
+            solution_json::writeHistory(out, page);
+        }
+    });
     std::cout << w.text() << "\n";
     if (!ok) {
         std::cerr << resultReason(opened.result, args.file) << "\n";

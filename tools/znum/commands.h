@@ -7,3 +7,4 @@ int cmdInfo(const std::vector<std::string>& args);
 int cmdDump(const std::vector<std::string>& args);
 int cmdPack(const std::vector<std::string>& args);
 int cmdHistory(const std::vector<std::string>& args);
+int cmdHint(const std::vector<std::string>& args);

@@ -24,6 +24,19 @@ OpenedIssue openIssue(const std::string& file, JCNumber& number) {
     return opened;
 }
 
+bool readSolutionFile(const std::string& file, JCNumber& number) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MemoryInStream records(bytes.data(), bytes.size());
+    for (JCData& page : number.pages) {
+        page.readSolFrom(records);
+    }
+    return true;
+}
+
 std::string resultReason(int result, const std::string& file) {
     switch (result) {
         case JCNumber::kLoaded:

@@ -11,5 +11,8 @@ struct OpenedIssue {
 };
 
 OpenedIssue openIssue(const std::string& file, JCNumber& number);
+// Reads the solution records of all pages from a solution file, in page order, the way the
+// app does; false when the file cannot be opened.
+bool readSolutionFile(const std::string& file, JCNumber& number);
 // One line saying why a result other than 0 came.
 std::string resultReason(int result, const std::string& file);

@@ -20,6 +20,9 @@ constexpr Command kCommands[] = {
      "dump FILE [--solution SOL] [--history HIST]\n"
      "                                the issue and its pages as JSON, with saved work"},
     {"pack", cmdPack, "pack OUT.znum SOURCE...   build an issue file from page sources"},
+    {"hint", cmdHint,
+     "hint FILE [--solution SOL] [--level 0-3] [--page N] [--out SOL2]\n"
+     "                              one hint run per page, the pages as JSON"},
     {"history", cmdHistory, "history FILE.rt           the decoded real-time history document"},
 };
 
