@@ -2,14 +2,15 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <vector>
 
 #include "issue/gz_inflate.h"
+#include "platform/base/atomic_file.h"
 
 void EncryptedStreams::scramble(char* data, size_t length, uint8_t seed) {
     uint8_t s = seed;
@@ -41,25 +42,9 @@ void EncryptedStreams::Write(std::ostream& out, uint8_t seed, const char* data, 
 
 bool EncryptedStreams::Write(const std::string& path, uint8_t seed, const char* data,
                              size_t length) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        Write(out, seed, data, length);
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::ostringstream out;
+    Write(out, seed, data, length);
+    return AtomicFile::write(path, out.view());
 }
 
 std::string EncryptedStreams::Read(std::istream& in, uint8_t seed) {

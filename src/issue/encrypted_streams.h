@@ -18,8 +18,8 @@ class EncryptedStreams {
     // format.
     static void Write(std::ostream& out, uint8_t seed, const char* data, size_t length,
                       int level = -1);
-    // The same into a file, replaced atomically: a temporary file beside it is written and
-    // renamed over it. Returns false when the file could not be written.
+    // The same into a file, replaced atomically (AtomicFile). Returns false when the file could
+    // not be written.
     static bool Write(const std::string& path, uint8_t seed, const char* data, size_t length);
 
     // The payload of a whole scrambled stream, or empty when the stream is bad or empty or
