@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs every unit test, then the sanitizer build of the
 # tests and a bounded run of every fuzz target.
-#   FUZZ_SECONDS  seconds per fuzz target (default 45; 0 skips fuzzing)
+#   FUZZ_SECONDS  seconds per fuzz target (default 60; 0 skips fuzzing)
 #   JOBS          parallel build jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${JOBS:-$(nproc)}
-fuzz_seconds=${FUZZ_SECONDS:-45}
+fuzz_seconds=${FUZZ_SECONDS:-60}
 
 scripts/install-deps.sh
 
