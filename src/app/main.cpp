@@ -11,11 +11,14 @@
 #include <string>
 
 #include "app/start_scene.h"
+#include "issue/jc_number.h"
+#include "platform/base/http_client.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/ui/director.h"
 #include "platform/ui/file_utils.h"
 #include "platform/ui/headless_runner.h"
 #include "platform/ui/sdl_window.h"
+#include "shell/app_delegate.h"
 
 namespace {
 
@@ -70,9 +73,18 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return w >= 1 && h >= 1 && w <= 8192 && h <= 8192;
 }
 
+// Ends the run: no site reply may arrive into a released scene, and the open issue's work is
+// saved before everything goes.
+void finish() {
+    HttpClient::instance().shutdown();
+    JCNumber::instance().saveSol();
+    Director::destroyInstance();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    AppDelegate::onLoad();
     bool headless = false;
     std::string script, out, dataDir, resources;
     int width = 540, height = 960;
@@ -133,15 +145,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     FileUtils::setResourceDir(resources);
+    // Before anything reads the settings: the store reads its file on first use.
     if (!dataDir.empty()) {
         PlatformDataPath::setDir(dataDir);
     }
 
     Director* d = Director::getInstance();
-    d->setViewName("ZUB");
     d->setWinSizeInPixels(Size(static_cast<float>(width), static_cast<float>(height)));
     d->setDpi(dpi);
-    d->setAnimationInterval(1.0 / 30);
 
     int rc = 0;
     if (headless) {
@@ -151,7 +162,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         HeadlessRunner runner(out);
-        d->runWithScene(createStartScene());
+        auto scene = createStartScene();
+        if (!scene) {
+            std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
+            finish();
+            return 1;
+        }
+        d->runWithScene(std::move(scene));
         runner.frame(0);
         std::string error;
         if (!runner.runFile(script, error)) {
@@ -167,11 +184,14 @@ int main(int argc, char** argv) {
         if (!window.open("Клетка", error)) {
             std::fprintf(stderr, "kletka: %s\n", error.c_str());
             rc = kNoWindow;
-        } else {
-            d->runWithScene(createStartScene());
+        } else if (auto scene = createStartScene()) {
+            d->runWithScene(std::move(scene));
             window.run();
+        } else {
+            std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
+            rc = 1;
         }
     }
-    Director::destroyInstance();
+    finish();
     return rc;
 }

@@ -3,7 +3,6 @@
 
 class Scene;
 
-// The first scene the app runs. For now a placeholder built from the engine: a title, a few
-// shapes and a button that shows a message box; taps leave dots. The shell replaces this
-// function's body with the real start-up.
+// The first scene the app runs: the start-up of the shell (button size, frame interval) and
+// its main screen; null when the main screen cannot be set up.
 std::unique_ptr<Scene> createStartScene();

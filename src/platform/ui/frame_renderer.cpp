@@ -92,18 +92,39 @@ void FrameRenderer::draw(Node* node, RenderSurface& surface, const Rect& clip) {
         return;
     }
     const auto& kids = node->getChildren();
+    const Node::RenderState& rs = node->renderState();
+    // A clipping node keeps its children inside its own rectangle.
+    Rect childClip = clip;
+    bool clipping = node->clipsChildren();
+    if (clipping) {
+        const Size& cs = node->getContentSize();
+        childClip = clip.intersection(rs.world.apply(Rect(0, 0, cs.width, cs.height)));
+        if (childClip.empty()) {
+            clipping = false;
+        } else {
+            surface.save();
+            surface.setTransform(rs.world);
+            surface.clipRect(Rect(0, 0, cs.width, cs.height));
+        }
+    }
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) {
-        draw(kids[i].get(), surface, clip);
+        if (!childClip.empty()) {
+            draw(kids[i].get(), surface, childClip);
+        }
     }
-    const Node::RenderState& rs = node->renderState();
     if (rs.drawn && rs.drawnBounds.intersects(clip)) {
         surface.setTransform(rs.world);
         surface.setOpacity(rs.alpha);
         node->draw(surface);
     }
     for (; i < kids.size(); ++i) {
-        draw(kids[i].get(), surface, clip);
+        if (!childClip.empty()) {
+            draw(kids[i].get(), surface, childClip);
+        }
+    }
+    if (clipping) {
+        surface.restore();
     }
 }
 

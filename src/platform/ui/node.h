@@ -116,6 +116,8 @@ class Node {
     virtual void draw(DrawTarget& /*target*/) {}
     // Rectangle of node space the own content covers (empty: draws nothing).
     virtual Rect contentBounds() const { return {}; }
+    // True when the children are drawn only inside the node's content rectangle (lists).
+    virtual bool clipsChildren() const { return false; }
     // Marks the own content as changed.
     void invalidate();
     // For a node whose place stayed but whose content changed: the window rectangles that

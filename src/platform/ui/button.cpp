@@ -1,0 +1,166 @@
+#include "platform/ui/button.h"
+
+#include "platform/ui/json_writer.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+
+namespace {
+const char* kDefaultFont = "fonts/arial.ttf";
+constexpr float kDefaultFontSize = 14;
+
+// A picture as one part that fills the node (scaled, not stretched in nine parts).
+void wholeStretch(Scale9Sprite* s) {
+    Size o = s->getOriginalSize();
+    s->setCapInsets(Rect(0, 0, o.width, o.height));
+}
+}  // namespace
+
+Button::Button() {
+    setTouchEnabled(true);
+    auto t = Label::createWithTTF("", kDefaultFont, kDefaultFontSize);
+    title_ = addChild(std::move(t), 1);
+}
+
+Button::~Button() = default;
+
+std::unique_ptr<Button> Button::create(const std::string& normal, const std::string& pressed,
+                                       const std::string& disabled) {
+    auto b = std::make_unique<Button>();
+    if (!b->load(normal, pressed, disabled)) {
+        return nullptr;
+    }
+    return b;
+}
+
+bool Button::load(const std::string& normal, const std::string& pressed,
+                  const std::string& disabled) {
+    auto n = Scale9Sprite::create(normal);
+    if (!n) {
+        return false;
+    }
+    auto p = pressed.empty() ? nullptr : Scale9Sprite::create(pressed);
+    auto d = disabled.empty() ? nullptr : Scale9Sprite::create(disabled);
+    Size size = n->getOriginalSize();
+    auto place = [this, size](std::unique_ptr<Scale9Sprite> s) -> Scale9Sprite* {
+        if (!s) {
+            return nullptr;
+        }
+        s->setAnchorPoint(Vec2(0, 0));
+        if (!scale9_) {
+            wholeStretch(s.get());
+        }
+        s->setContentSize(size);
+        return addChild(std::move(s), 0);
+    };
+    normal_ = place(std::move(n));
+    pressed_ = place(std::move(p));
+    disabled_ = place(std::move(d));
+    Widget::setContentSize(size);
+    layoutTitle();
+    showState();
+    return true;
+}
+
+void Button::setScale9Enabled(bool on) {
+    scale9_ = on;
+    for (Scale9Sprite* s : {normal_, pressed_, disabled_}) {
+        if (!s) {
+            continue;
+        }
+        if (on) {
+            s->setCapInsets(Rect());  // the default middle third
+        } else {
+            wholeStretch(s);
+        }
+    }
+}
+
+void Button::setCapInsets(const Rect& insets) {
+    if (!scale9_) {
+        return;
+    }
+    for (Scale9Sprite* s : {normal_, pressed_, disabled_}) {
+        if (s) {
+            s->setCapInsets(insets);
+        }
+    }
+}
+
+void Button::setContentSize(const Size& s) {
+    Widget::setContentSize(s);
+    for (Scale9Sprite* p : {normal_, pressed_, disabled_}) {
+        if (p) {
+            p->setContentSize(s);
+        }
+    }
+    layoutTitle();
+}
+
+void Button::showState() {
+    bool off = !isEnabled();
+    bool down = isHighlighted() && !off;
+    if (normal_) {
+        normal_->setVisible((!down || !pressed_) && (!off || !disabled_));
+    }
+    if (pressed_) {
+        pressed_->setVisible(down);
+    }
+    if (disabled_) {
+        disabled_->setVisible(off);
+    }
+}
+
+void Button::layoutTitle() {
+    const Size& cs = getContentSize();
+    title_->setDimensions(cs.width, cs.height);
+    title_->setAlignment(hAlign_, vAlign_);
+    title_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    title_->setPosition(cs.width / 2, cs.height / 2);
+}
+
+void Button::setTitleText(const std::string& text) {
+    title_->setString(text);
+}
+
+const std::string& Button::getTitleText() const {
+    return title_->getString();
+}
+
+void Button::setTitleFontName(const std::string& fontFile) {
+    // A label's font is fixed when it is made: make it again in the new font.
+    if (fontFile == title_->getFontFile()) {
+        return;
+    }
+    auto t = Label::createWithTTF(title_->getString(), fontFile, title_->getFontSize());
+    t->setColor(title_->getColor());
+    removeChild(title_);
+    title_ = addChild(std::move(t), 1);
+    layoutTitle();
+}
+
+void Button::setTitleFontSize(float size) {
+    title_->setFontSize(size);
+}
+
+float Button::getTitleFontSize() const {
+    return title_->getFontSize();
+}
+
+void Button::setTitleColor(const Color3B& c) {
+    title_->setColor(c);
+}
+
+Color3B Button::getTitleColor() const {
+    return title_->getColor();
+}
+
+void Button::setTitleAlignment(TextHAlign h, TextVAlign v) {
+    hAlign_ = h;
+    vAlign_ = v;
+    layoutTitle();
+}
+
+void Button::describe(JsonWriter& out) const {
+    out.field("text", getTitleText());
+    out.field("pressed", isHighlighted());
+}

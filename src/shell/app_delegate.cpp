@@ -1,0 +1,54 @@
+#include "shell/app_delegate.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ui/director.h"
+#include "settings/jc_options.h"
+#include "shell/main_scene.h"
+
+void AppDelegate::onLoad() {
+    std::fprintf(stderr, "D/ZUB: ZUB_init\n");
+}
+
+int AppDelegate::computeButtonSize(float w, float h, float dpi, int isScaleHD) {
+    int d = dpi >= 251 && isScaleHD == 1 ? 2 : 1;
+    float l = std::max(w, h) / static_cast<float>(d);
+    float s = std::min(w, h) / static_cast<float>(d);
+    int base = l <= 600 ? 32 : s <= 800 ? 48 : 64;
+    return base * d;
+}
+
+std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    if (director->getViewName().empty()) {
+        director->setViewName("ZUB");
+    }
+    director->setAnimationInterval(1.0f / 30);
+    // One drawing unit is one pixel: the window's size is the design size.
+    Size frame = director->getWinSizeInPixels();
+    JCOptions& options = JCOptions::instance();
+    options.setInt("ButtonSize", computeButtonSize(frame.width, frame.height, director->getDpi(),
+                                                   options.get("IsScaleHD")));
+    return MainScene::createScene();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+}
+
+void AppDelegate::applicationScreenSizeChanged(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    Director* director = Director::getInstance();
+    Size s(static_cast<float>(w), static_cast<float>(h));
+    if (director->getWinSizeInPixels() == s) {
+        return;
+    }
+    director->setWinSizeInPixels(s);
+}

@@ -1,0 +1,101 @@
+#include "shell/zub_main_hud_layer.h"
+
+#include <memory>
+#include <string>
+
+#include "issue/jc_number.h"
+#include "platform/ui/director.h"
+#include "platform/ui/tab_control.h"
+#include "settings/jc_options.h"
+#include "shell/standard_buttons.h"
+#include "shell/zub_files_local.h"
+#include "shell/zub_files_site.h"
+#include "shell/zub_options.h"
+#include "shell/zub_pages.h"
+
+namespace {
+const char* const kTitles[4] = {"Страницы", "Номера", "На сайте", "Настройки"};
+}
+
+ZUBMainHudLayer::ZUBMainHudLayer() = default;
+
+ZUBMainHudLayer::~ZUBMainHudLayer() = default;
+
+bool ZUBMainHudLayer::init() {
+    winSize = Director::getInstance()->getWinSizeInPixels();
+    createTabs(winSize);
+    auto keys = KeyListener::create();
+    keys->onKeyReleased = [](KeyCode key) {
+        if (key == KeyCode::Back) {
+            Director::getInstance()->end();
+        }
+    };
+    addKeyListener(std::move(keys));
+    scheduleUpdate();
+    return tabs_ != nullptr && tabs_->getTabCount() == 4;
+}
+
+void ZUBMainHudLayer::createTabs(Size size) {
+    float w = size.width, h = size.height;
+    int b = JCOptions::instance().get("ButtonSize");
+    float bf = static_cast<float>(b);
+    removeAllChildren();
+    tabs_ = nullptr;
+    setContentSize(size);
+
+    auto tabs = TabControl::create();
+    tabs->setContentSize(size);
+    tabs->setHeaderHeight(bf);
+    tabs->setHeaderWidth(w / 4);
+    tabs->setHeaderSelectedZoom(0);
+    tabs->setHeaderDockPlace(TabControl::Dock::Bottom);
+
+    std::unique_ptr<ZUBScrollView> views[4] = {ZUBPages::create(), ZUBFilesLocal::create(),
+                                               ZUBFilesSite::create(),
+                                               ZUBOptions::create(kOptionsBaseTag)};
+    for (int i = 0; i < 4; ++i) {
+        auto header = StandardButtons::createTabHeader(kTitles[i], b, false);
+        auto container = Layout::create();
+        if (auto& view = views[i]) {
+            view->setTouchEnabled(true);
+            view->setSwallowTouches(false);
+            view->setTag(kTabTagBase + i);
+            float m = i == 0 ? 0 : bf / 16;
+            view->setPosition(m, m);
+            view->setContentSize(Size(w - 2 * m, h - bf - 2 * m));
+            view->setGravity(ListView::Gravity::Left);
+            view->setItemsMargin(m);
+            view->setBackGroundImageCapInsets(Rect(m, m, m, m));
+            container->addChild(std::move(view));
+        }
+        tabs->insertTab(i, std::move(header), std::move(container));
+    }
+    tabs->setPosition(w / 2, h / 2);
+    tabs_ = addChild(std::move(tabs));
+    tabs_->setTabChangedEventListener([this](int index, TabControl::EventType) {
+        if (ZUBScrollView* view = getTabView(index)) {
+            view->update();
+        }
+    });
+    tabs_->setSelectTab(JCNumber::instance().getCurPage() != nullptr ? 0 : 1);
+}
+
+ZUBScrollView* ZUBMainHudLayer::getTabView(int index) const {
+    if (!tabs_) {
+        return nullptr;
+    }
+    Layout* container = tabs_->getTabContainer(index);
+    if (!container) {
+        return nullptr;
+    }
+    return dynamic_cast<ZUBScrollView*>(container->getChildByTag(kTabTagBase + index));
+}
+
+void ZUBMainHudLayer::update(float /*dt*/) {
+    Size now = Director::getInstance()->getWinSizeInPixels();
+    if (now.width != winSize.width || now.height != winSize.height) {
+        setContentSize(now);
+        createTabs(now);
+        winSize = now;
+    }
+}

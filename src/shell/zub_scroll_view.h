@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
+
+#include "platform/ui/list_view.h"
+
+// The scrolling list every tab of the main screen is made of. A subclass fills it in
+// createControls(); update() fills it anew. Scroll positions are remembered by the list's tag
+// for the whole run, so a list made again under the same tag can return to where it was.
+class ZUBScrollView : public ListView {
+  public:
+    // The stored scroll positions: (tag, vertical percentage) in order of first use.
+    struct ScrollPosition {
+        static std::deque<std::pair<int32_t, float>> sps;
+        // The stored percentage of the tag; a tag seen for the first time starts at 0.
+        static float& instance(int32_t tag);
+    };
+
+    virtual void createControls() = 0;
+
+    using Node::update;
+    // Makes the rows again.
+    void update() { createControls(); }
+    void storeScrollPosition();
+    void restoreScrollPosition();
+    // Appends one row holding `widget`, `margin` above and below it, indented by `depth` row
+    // heights.
+    void addControl(std::unique_ptr<Widget> widget, float margin, int depth);
+
+    const char* typeName() const override { return "ZUBScrollView"; }
+};

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "platform/base/clock.h"
+#include "platform/ui/edit_box.h"
+#include "platform/ui/headless_runner.h"
+#include "platform/ui/scene_dump.h"
+#include "platform/ui/sprite.h"
+#include "ui_fixture.h"
+
+namespace {
+
+struct Recorder : EditBoxDelegate {
+    std::vector<std::string> events;
+    void editBoxEditingDidBegin(EditBox*) override { events.push_back("begin"); }
+    void editBoxEditingDidEnd(EditBox*) override { events.push_back("end"); }
+    void editBoxReturn(EditBox* b) override { events.push_back("return " + b->getText()); }
+};
+
+// A 60 x 20 edit box centred at (50, 40) of the 100 x 80 window.
+class EditBoxTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        auto b = EditBox::create(Size(60, 20), Scale9Sprite::create("64_edit_box.png"));
+        ASSERT_NE(b, nullptr);
+        b->setPosition(50, 40);
+        b->setDelegate(&recorder);
+        box = scene->addChild(std::move(b), 0, 6000);
+    }
+    void tap(Vec2 p) {
+        Touch t;
+        t.location = t.previousLocation = t.startLocation = p;
+        director->touchesBegan({t});
+        director->touchesEnded({t});
+        director->step(0);
+    }
+    // Taps the box, types each piece, presses return; the text the box then holds.
+    std::string typed(const std::vector<std::string>& pieces) {
+        box->setText("");
+        tap(Vec2(50, 40));
+        for (const auto& p : pieces) {
+            director->insertText(p);
+        }
+        director->enterPressed();
+        return box->getText();
+    }
+    Recorder recorder;
+    EditBox* box = nullptr;
+};
+
+TEST_F(EditBoxTest, TapFocusesTypingFillsReturnEnds) {
+    EXPECT_FALSE(director->insertText("x"));  // no focus yet
+    tap(Vec2(50, 40));
+    EXPECT_TRUE(box->isEditing());
+    EXPECT_TRUE(director->insertText("Привет"));
+    director->deleteBackward();
+    EXPECT_EQ(box->getText(), "Приве");
+    EXPECT_TRUE(director->enterPressed());
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_FALSE(director->insertText("x"));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "end", "return Приве"}));
+    // A tap elsewhere also ends editing, and the delegate hears of it the same way.
+    tap(Vec2(50, 40));
+    director->insertText("!");
+    tap(Vec2(5, 5));
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(recorder.events.back(), "return Приве!");
+}
+
+TEST_F(EditBoxTest, InputModesFlagsAndMaximumLength) {
+    box->setMaxLength(5);
+    EXPECT_EQ(typed({"абв", "гдеж"}), "абвгд");  // characters, not bytes
+    EXPECT_EQ(typed({"ab\ncd\x01", "efgh"}), "abcde");
+    box->setMaxLength(0);
+    box->setInputMode(EditBox::InputMode::Numeric);
+    EXPECT_EQ(typed({"1a2-3 x4"}), "1234");
+    box->setInputMode(EditBox::InputMode::SingleLine);
+    box->setInputFlag(EditBox::InputFlag::InitialCapsAllCharacters);
+    EXPECT_EQ(typed({"ёлка Tree 5"}), "ЁЛКА TREE 5");
+    EXPECT_EQ(typed({"a\xff\xfe", "b"}), "AB");  // broken bytes are dropped
+}
+
+TEST_F(EditBoxTest, PasswordShowsDotsAndTheDumpNeverHoldsIt) {
+    box->setInputFlag(EditBox::InputFlag::Password);
+    EXPECT_EQ(typed({"секрет1"}), "секрет1");
+    EXPECT_EQ(box->displayedText(), "•••••••");
+    std::string dump = dumpScene(*director);
+    EXPECT_EQ(dump.find("секрет"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"type\":\"EditBox\",\"tag\":6000"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"text\":\"•••••••\""), std::string::npos) << dump;
+}
+
+TEST_F(EditBoxTest, HeadlessTypeAndEnterCommandsReachTheBox) {
+    std::string out = testing::TempDir() + "/i_edit_box_headless";
+    std::filesystem::create_directories(out);
+    {
+        HeadlessRunner runner(out);
+        std::istringstream script("tap 50 40\ntype Номер 33\nenter\n");
+        std::string error;
+        EXPECT_TRUE(runner.run(script, error)) << error;
+    }
+    PlatformClock::useWallClock();
+    EXPECT_EQ(box->getText(), "Номер 33");
+    EXPECT_EQ(recorder.events.back(), "return Номер 33");
+}
+
+}  // namespace
