@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,6 +45,25 @@ inline std::string record(uint8_t width, uint8_t height, const std::string& plan
     r[226] = static_cast<char>(width);
     r[227] = static_cast<char>(height);
     return r + planes;
+}
+
+// Runs the built znum with the arguments (a shell command line) and returns its standard
+// output; `status` gets the exit status as pclose gives it.
+inline std::string runZnum(const std::string& arguments, int* status) {
+    const std::string command = std::string(KLETKA_BINARY_DIR) + "/tools/znum/znum" + arguments;
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        *status = -1;
+        return out;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, n);
+    }
+    *status = pclose(pipe);
+    return out;
 }
 
 // A private files directory of its own for each test.

@@ -1,8 +1,6 @@
 // znum history and znum dump --solution --history on the saved work of a small issue.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "../model/edit_fixture.h"
 #include "issue/jc_number.h"
 #include "issue_test_util.h"
@@ -12,24 +10,6 @@ namespace {
 
 using kletka_test::makePage;
 using kletka_test::makePhilPage;
-
-const std::string kZnum = std::string(KLETKA_BINARY_DIR) + "/tools/znum/znum";
-
-std::string run(const std::string& command, int* status) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        *status = -1;
-        return out;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    *status = pclose(pipe);
-    return out;
-}
 
 class ZnumSavedWork : public kletka_test::VirtualClockTest {
   protected:
@@ -67,12 +47,12 @@ class ZnumSavedWork : public kletka_test::VirtualClockTest {
 
 TEST_F(ZnumSavedWork, HistoryPrintsTheDecodedDocument) {
     int status = 0;
-    const std::string out = run(kZnum + " history " + number_.historyPath(), &status);
+    const std::string out = issue_test::runZnum(" history " + number_.historyPath(), &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, JCNumber::readHistoryFile(number_.historyPath()));
     EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pages>\n", 0), 0u) << out;
 
-    run(kZnum + " history " + dir_.path("12-5.znum") + " 2>/dev/null", &status);
+    issue_test::runZnum(" history " + dir_.path("12-5.znum") + " 2>/dev/null", &status);
     EXPECT_EQ(WEXITSTATUS(status), 1);  // not a history file
 }
 
@@ -83,9 +63,9 @@ TEST_F(ZnumSavedWork, DumpAddsSolutionAndHistoryOfEveryPage) {
     dir_.writeRaw("history.xml", "\xEF\xBB\xBF\n" + number_.historyDocument());
     for (const std::string& history : {number_.historyPath(), plain}) {
         int status = 0;
-        const std::string out = run(kZnum + " dump " + issue + " --solution " +
-                                        number_.solutionPath + " --history " + history,
-                                    &status);
+        const std::string out = issue_test::runZnum(
+            " dump " + issue + " --solution " + number_.solutionPath + " --history " + history,
+            &status);
         EXPECT_EQ(status, 0) << history;
         const std::string gridSolution =
             R"("philDots":[],"solution":{"cells":[[1,0,0],[0,0,0]],)"
@@ -103,8 +83,8 @@ TEST_F(ZnumSavedWork, DumpAddsSolutionAndHistoryOfEveryPage) {
     }
 
     int status = 0;
-    run(kZnum + " dump " + issue + " --solution " + dir_.path("none.zjs") + " 2>/dev/null",
-        &status);
+    issue_test::runZnum(" dump " + issue + " --solution " + dir_.path("none.zjs") + " 2>/dev/null",
+                        &status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 

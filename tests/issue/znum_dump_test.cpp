@@ -1,29 +1,9 @@
 // znum dump of an issue file made byte by byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "issue_test_util.h"
 
 namespace {
-
-std::string run(const std::string& command, int* status) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        *status = -1;
-        return out;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    *status = pclose(pipe);
-    return out;
-}
-
-const std::string kZnum = std::string(KLETKA_BINARY_DIR) + "/tools/znum/znum";
 
 TEST(ZnumDump, HandMadeBinaryIssue) {
     issue_test::DataDir dir("dump");
@@ -48,7 +28,7 @@ TEST(ZnumDump, HandMadeBinaryIssue) {
     dir.writeIssue("1-2-3.znum", content);
 
     int status = 0;
-    const std::string out = run(kZnum + " dump " + dir.path("1-2-3.znum"), &status);
+    const std::string out = issue_test::runZnum(" dump " + dir.path("1-2-3.znum"), &status);
     EXPECT_EQ(status, 0);
     const std::string dot11 = R"({"count":1,"color":1,"marked":false})";
     const std::string dot12 = R"({"count":1,"color":2,"marked":false})";
@@ -77,7 +57,7 @@ TEST(ZnumDump, FailuresGiveTheResultAndStatusOne) {
     } cases[] = {{dir.path("missing.znum"), 1}, {dir.path("new.znum"), 4}};
     for (const auto& c : cases) {
         int status = 0;
-        const std::string out = run(kZnum + " dump " + c.file + " 2>/dev/null", &status);
+        const std::string out = issue_test::runZnum(" dump " + c.file + " 2>/dev/null", &status);
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_EQ(out.rfind("{\"result\":" + std::to_string(c.result) + ",", 0), 0u) << out;
     }

@@ -1,7 +1,6 @@
 // znum hint: one hint run per page on a saved solution, as the puzzle screen runs it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -13,24 +12,6 @@
 namespace {
 
 using kletka_test::makePage;
-
-const std::string kZnum = std::string(KLETKA_BINARY_DIR) + "/tools/znum/znum";
-
-std::string run(const std::string& command, int* status) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        *status = -1;
-        return out;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    *status = pclose(pipe);
-    return out;
-}
 
 class ZnumHint : public ::testing::Test {
   protected:
@@ -51,9 +32,9 @@ class ZnumHint : public ::testing::Test {
     }
 
     std::string hint(const std::string& options, int* status) {
-        return run(kZnum + " hint " + dir_.path("1-1-1.znum") + " --solution " +
-                       dir_.path("1-1-1.zjs") + " " + options + " 2>/dev/null",
-                   status);
+        return issue_test::runZnum(" hint " + dir_.path("1-1-1.znum") + " --solution " +
+                                       dir_.path("1-1-1.zjs") + " " + options + " 2>/dev/null",
+                                   status);
     }
 
     issue_test::DataDir dir_{"znum_hint"};
