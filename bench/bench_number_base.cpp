@@ -2,13 +2,13 @@
 // first start reads and registers every file, a later start finds them all registered.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "issue_writer.h"
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
@@ -18,20 +18,6 @@ namespace {
 
 constexpr int kIssues = 2000;
 constexpr int64_t kFirstNumber = 10000;
-
-std::string deflateRaw(const std::string& data) {
-    z_stream zs{};
-    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, data.size()), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
 
 // A small real issue: the 128-byte header and one 10 x 10 binary page.
 std::string issueFile() {
@@ -49,7 +35,7 @@ std::string issueFile() {
     for (int i = 0; i < 20; i += 3) {
         page[228 + i] = 0x15;
     }
-    return deflateRaw(data + page);
+    return kimport::deflateRaw(data + page);
 }
 
 // A private files directory holding kIssues copies of one issue file.

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "deflate_raw.h"
 #include "issue/jc_number.h"
+#include "issue_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string content("\x00\x00\x00\x00", 4);
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     content.append(reinterpret_cast<const char*>(data), size);
     JCNumber number;
-    const int result = number.loadContent(fuzzDeflateRaw(content));
+    const int result = number.loadContent(kimport::deflateRaw(content, 1));
     if (result == 0) {
         const JCData* page = number.getCurPage();
         if (page == nullptr || page->picture.size() != page->width) {

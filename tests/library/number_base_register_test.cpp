@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "issue/jc_number.h"
+#include "issue_writer.h"
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
@@ -21,20 +21,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-std::string deflateRaw(const std::string& data) {
-    z_stream zs{};
-    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, data.size()), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
 
 // A small real issue file: header with title and date, one 5 x 5 binary page.
 std::string issueFile(const std::string& title, const std::string& date) {
@@ -52,7 +38,7 @@ std::string issueFile(const std::string& title, const std::string& date) {
     for (int i = 0; i < 5; i += 2) {
         page[228 + i] = 0x1F;  // rows 0, 2 and 4 filled
     }
-    return deflateRaw(data + page);
+    return kimport::deflateRaw(data + page);
 }
 
 using Row = std::vector<std::string>;  // "NULL" for a NULL column

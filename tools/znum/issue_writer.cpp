@@ -224,9 +224,9 @@ bool buildIssueContent(const std::vector<JCData>& pages, const IssueHeader& head
     return true;
 }
 
-std::string deflateRaw(const std::string& data) {
+std::string deflateRaw(const std::string& data, int level) {
     z_stream zs{};
-    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&zs, data.size()), '\0');
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     zs.avail_in = static_cast<uInt>(data.size());

@@ -27,8 +27,8 @@ std::string writeXmlPage(const JCData& page);
 // The inflated content of an issue file.
 bool buildIssueContent(const std::vector<JCData>& pages, const IssueHeader& header,
                        std::string& content, std::string& error);
-// Raw deflate (no zlib or gzip wrapper), best compression.
-std::string deflateRaw(const std::string& data);
+// Raw deflate (no zlib or gzip wrapper) at a zlib level, best compression by default.
+std::string deflateRaw(const std::string& data, int level = 9);
 // The whole issue file.
 bool buildIssue(const std::vector<JCData>& pages, const IssueHeader& header, std::string& packed,
                 std::string& error);
