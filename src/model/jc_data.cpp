@@ -9,18 +9,21 @@ constexpr int64_t kBackground = 0xEFEFEF;
 // A colour table is never padded beyond this many entries, whatever colorCount says.
 constexpr uint64_t kMaxColorTable = 4096;
 
-// Lightens dark channels and darkens the brightest ones a little, channel by channel.
+// Lightens dark channels and darkens the brightest ones a little, channel by channel. The sums
+// wrap around like two's complement arithmetic, so that a value at the end of the range (a
+// colour list may give any 64-bit number) never overflows.
 int64_t adjustColor(int64_t value) {
+    uint64_t v = static_cast<uint64_t>(value);
     for (int shift = 0; shift <= 16; shift += 8) {
-        const int64_t mask = int64_t{0xF0} << shift;
-        const int64_t step = int64_t{0x10} << shift;
-        if ((value & mask) == mask) {
-            value -= step;
+        const uint64_t mask = uint64_t{0xF0} << shift;
+        const uint64_t step = uint64_t{0x10} << shift;
+        if ((v & mask) == mask) {
+            v -= step;
         } else {
-            value += 2 * step;
+            v += 2 * step;
         }
     }
-    return value;
+    return static_cast<int64_t>(v);
 }
 
 }  // namespace

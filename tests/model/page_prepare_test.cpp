@@ -54,6 +54,24 @@ TEST(NumLine, Line2DotsWalksFromTheEnd) {
     }
 }
 
+// Runs of different colours may touch, so a line can hold a block per cell; long lines take
+// the path past the on-stack buffers.
+TEST(NumLine, Line2DotsKeepsABlockPerCellOfTouchingColours) {
+    for (const size_t n : {3, 1023, 1024, 1025, 3000}) {
+        std::vector<int32_t> cells(n);
+        Dots expected;
+        for (size_t i = 0; i < n; ++i) {
+            cells[i] = 1 + static_cast<int32_t>(i % 2);
+        }
+        for (size_t i = n; i-- > 0;) {
+            expected.emplace_back(1, cells[i]);
+        }
+        NumLine line;
+        EXPECT_EQ(line.line2dots(cells), n);
+        EXPECT_EQ(dotsOf(line), expected) << n;
+    }
+}
+
 TEST(PagePrepare, ClueLinesAndClueAreas) {
     JCData page = pageOf({"1101", "0000", "1111"});
     page.prepareColors();
@@ -93,8 +111,16 @@ TEST(PagePrepare, ColourAdjustments) {
         int64_t in;
         int64_t out;
     } cases[] = {
-        {0x000000, 0x202020}, {0xF8F8F8, 0xE8E8E8},  {0x000010, 0x202030}, {0x0000FF, 0x2020EF},
-        {0x0000E0, 0x202100}, {0xEFEFEF, 0x10FE00F}, {0xFFFFFF, 0xEFEFEF}, {-1, -1 - 0x101010},
+        {0x000000, 0x202020},
+        {0xF8F8F8, 0xE8E8E8},
+        {0x000010, 0x202030},
+        {0x0000FF, 0x2020EF},
+        {0x0000E0, 0x202100},
+        {0xEFEFEF, 0x10FE00F},
+        {0xFFFFFF, 0xEFEFEF},
+        {-1, -1 - 0x101010},
+        // At the end of the range the sum wraps around instead of overflowing.
+        {INT64_MAX - 0x1F, INT64_MIN + 0x202000},
     };
     for (const auto& c : cases) {
         JCData page = pageOf({"1"}, 2);
