@@ -15,16 +15,15 @@ demo() {
     mkdir -p "$out"
     script="$out/demo.script"
     cat >"$script" <<'SCRIPT'
-shot 01-start
-tap 270 300
-tap 120 220
-drag 60 800 480 820 8
-shot 02-taps
-tap 270 660
-shot 03-message
-dismiss
+# The main screen opens on the local issues; then each tab in turn.
+shot 01-main
+tap 472 936
+shot 02-options
+tap 337 936
+shot 03-site
+tap 67 936
 wait 1
-shot 04-after
+shot 04-pages
 SCRIPT
     "$app" --headless --script "$script" --out "$out" --size 540x960 --data-dir "$out/data" >/dev/null
     echo "screenshots written:"
