@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "../support/loopback_port.h"
+#include "../support/main_queue_wait.h"
 #include "library/callback_interface.h"
 #include "library/message_translate.h"
 #include "library/zz_http_call_interface.h"
@@ -22,20 +23,6 @@
 #include "platform/base/main_queue.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-bool drainUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-    auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-        MainQueue::drain();
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
 
 struct Call {
     std::string data;
@@ -172,13 +159,7 @@ class RawServer {
   public:
     RawServer() {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        port_ = bindLoopback(fd_);
         listen(fd_, 1);
         thread_ = std::thread([this] { serveOne(); });
     }
@@ -288,18 +269,9 @@ TEST_F(HttpCallTest, AnswersGoToTheLatestReceiver) {
 }
 
 TEST(HttpCallRefused, ReportsTheRequestError) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-
     zzHttpCallInterface http;
     Receiver receiver;
-    http.query(&receiver, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/auto/x",
+    http.query(&receiver, "http://127.0.0.1:" + std::to_string(closedPort()) + "/auto/x",
                "ext=znum");
     ASSERT_TRUE(drainUntil([&] { return !receiver.calls.empty(); }));
     const Call& call = receiver.calls[0];

@@ -5,7 +5,7 @@
 #include "commands.h"
 #include "issue_json.h"
 #include "issue_open.h"
-#include "json_writer.h"
+#include "platform/base/json_writer.h"
 #include "solution_json.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "issue_open.h"
-#include "json_writer.h"
 #include "model/jc_data.h"
+#include "platform/base/json_writer.h"
 
 namespace issue_json {
 

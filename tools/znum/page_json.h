@@ -1,6 +1,6 @@
 #pragma once
-#include "json_writer.h"
 #include "model/jc_data.h"
+#include "platform/base/json_writer.h"
 
 // A loaded page as JSON, one function per section so that other commands can reuse them.
 namespace page_json {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "json_writer.h"
 #include "model/jc_data.h"
+#include "platform/base/json_writer.h"
 
 // A page's saved work as JSON: its solution record and its undo history.
 namespace solution_json {

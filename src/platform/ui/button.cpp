@@ -1,13 +1,10 @@
 #include "platform/ui/button.h"
 
-#include "platform/ui/json_writer.h"
+#include "platform/base/json_writer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 
 namespace {
-const char* kDefaultFont = "fonts/arial.ttf";
-constexpr float kDefaultFontSize = 14;
-
 // A picture as one part that fills the node (scaled, not stretched in nine parts).
 void wholeStretch(Scale9Sprite* s) {
     Size o = s->getOriginalSize();
@@ -17,8 +14,6 @@ void wholeStretch(Scale9Sprite* s) {
 
 Button::Button() {
     setTouchEnabled(true);
-    auto t = Label::createWithTTF("", kDefaultFont, kDefaultFontSize);
-    title_ = addChild(std::move(t), 1);
 }
 
 Button::~Button() = default;
@@ -112,46 +107,19 @@ void Button::showState() {
 
 void Button::layoutTitle() {
     const Size& cs = getContentSize();
-    title_->setDimensions(cs.width, cs.height);
-    title_->setAlignment(hAlign_, vAlign_);
-    title_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    title_->setPosition(cs.width / 2, cs.height / 2);
-}
-
-void Button::setTitleText(const std::string& text) {
-    title_->setString(text);
-}
-
-const std::string& Button::getTitleText() const {
-    return title_->getString();
-}
-
-void Button::setTitleFontName(const std::string& fontFile) {
-    // A label's font is fixed when it is made: make it again in the new font.
-    if (fontFile == title_->getFontFile()) {
-        return;
-    }
-    auto t = Label::createWithTTF(title_->getString(), fontFile, title_->getFontSize());
-    t->setColor(title_->getColor());
-    removeChild(title_);
-    title_ = addChild(std::move(t), 1);
-    layoutTitle();
-}
-
-void Button::setTitleFontSize(float size) {
-    title_->setFontSize(size);
-}
-
-float Button::getTitleFontSize() const {
-    return title_->getFontSize();
+    Label* title = getTitleLabel();
+    title->setDimensions(cs.width, cs.height);
+    title->setAlignment(hAlign_, vAlign_);
+    title->setAnchorPoint(Vec2(0.5f, 0.5f));
+    title->setPosition(cs.width / 2, cs.height / 2);
 }
 
 void Button::setTitleColor(const Color3B& c) {
-    title_->setColor(c);
+    getTitleLabel()->setColor(c);
 }
 
 Color3B Button::getTitleColor() const {
-    return title_->getColor();
+    return getTitleLabel()->getColor();
 }
 
 void Button::setTitleAlignment(TextHAlign h, TextVAlign v) {

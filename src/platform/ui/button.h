@@ -3,16 +3,15 @@
 #include <string>
 
 #include "platform/ui/text_layout.h"
-#include "platform/ui/widget.h"
+#include "platform/ui/titled_widget.h"
 
-class Label;
 class Scale9Sprite;
 
 // A button: a picture for the normal look, one for the pressed look (and optionally one for
 // the disabled look), and a title in a TTF font. With nine-part stretching on, the pictures
 // stretch to any content size with their corners kept; otherwise they are scaled. A click is
 // a touch that ends on the button.
-class Button : public Widget {
+class Button : public TitledWidget {
   public:
     Button();
     ~Button() override;
@@ -26,16 +25,10 @@ class Button : public Widget {
     bool isScale9Enabled() const { return scale9_; }
     void setCapInsets(const Rect& insets);
 
-    void setTitleText(const std::string& text);
-    const std::string& getTitleText() const;
-    void setTitleFontName(const std::string& fontFile);
-    void setTitleFontSize(float size);
-    float getTitleFontSize() const;
     void setTitleColor(const Color3B& c);
     Color3B getTitleColor() const;
     void setTitleAlignment(TextHAlign h, TextVAlign v = TextVAlign::Center);
     TextHAlign getTitleHAlignment() const { return hAlign_; }
-    Label* getTitleLabel() const { return title_; }
 
     void setContentSize(const Size& s) override;
     const char* typeName() const override { return "Button"; }
@@ -44,16 +37,15 @@ class Button : public Widget {
   protected:
     void onPressStateChanged() override { showState(); }
     void onEnabledChanged() override { showState(); }
+    void layoutTitle() override;
 
   private:
     bool load(const std::string& normal, const std::string& pressed, const std::string& disabled);
     void showState();
-    void layoutTitle();
 
     Scale9Sprite* normal_ = nullptr;
     Scale9Sprite* pressed_ = nullptr;
     Scale9Sprite* disabled_ = nullptr;
-    Label* title_ = nullptr;
     TextHAlign hAlign_ = TextHAlign::Center;
     TextVAlign vAlign_ = TextVAlign::Center;
     bool scale9_ = false;

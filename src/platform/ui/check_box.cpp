@@ -1,6 +1,6 @@
 #include "platform/ui/check_box.h"
 
-#include "platform/ui/json_writer.h"
+#include "platform/base/json_writer.h"
 #include "platform/ui/sprite.h"
 
 CheckBox::CheckBox() {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/base/json_writer.h"
 #include "platform/base/usual.h"
 #include "platform/ui/director.h"
 #include "platform/ui/draw_node.h"
-#include "platform/ui/json_writer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/base/json_writer.h"
 #include "platform/ui/draw_target.h"
-#include "platform/ui/json_writer.h"
 
 Label::Label(const std::string& text, const std::string& fontFile, float fontSize, Size box,
              TextHAlign h, TextVAlign v)

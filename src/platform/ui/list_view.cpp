@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/json_writer.h"
+#include "platform/base/json_writer.h"
 
 ListView::ListView() {
     inner_ = addChild(Layout::create());

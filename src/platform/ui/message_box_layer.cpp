@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/json_writer.h"
 #include "platform/ui/draw_node.h"
-#include "platform/ui/json_writer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layer_color.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/scene_dump.h"
 
+#include "platform/base/json_writer.h"
 #include "platform/ui/director.h"
-#include "platform/ui/json_writer.h"
 
 namespace {
 void dumpNode(const Node* node, float windowHeight, int depth, JsonWriter& out) {
@@ -48,5 +48,5 @@ std::string dumpScene(const Director& director) {
     }
     out.endArray();
     out.endObject();
-    return out.str() + "\n";
+    return out.text() + "\n";
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/json_writer.h"
 #include "platform/ui/draw_target.h"
-#include "platform/ui/json_writer.h"
 
 namespace {
 Rect clampRegion(const Image& img, Rect r) {

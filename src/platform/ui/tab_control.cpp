@@ -2,20 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/ui/json_writer.h"
+#include "platform/base/json_writer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 
 namespace {
-const char* kDefaultFont = "fonts/arial.ttf";
-constexpr float kDefaultFontSize = 14;
 constexpr int kHeaderZ = 10;
 constexpr int kSelectedHeaderZ = 11;
 }  // namespace
 
 TabHeader::TabHeader() {
     setTouchEnabled(true);
-    title_ = addChild(Label::createWithTTF("", kDefaultFont, kDefaultFontSize), 1);
 }
 
 TabHeader::~TabHeader() = default;
@@ -54,9 +51,10 @@ void TabHeader::setContentSize(const Size& s) {
 
 void TabHeader::layoutTitle() {
     const Size& cs = getContentSize();
-    title_->setDimensions(cs.width, cs.height);
-    title_->setAlignment(TextHAlign::Center, TextVAlign::Center);
-    title_->setPosition(cs.width / 2, cs.height / 2);
+    Label* title = getTitleLabel();
+    title->setDimensions(cs.width, cs.height);
+    title->setAlignment(TextHAlign::Center, TextVAlign::Center);
+    title->setPosition(cs.width / 2, cs.height / 2);
 }
 
 void TabHeader::setSelected(bool on) {
@@ -69,36 +67,9 @@ void TabHeader::setSelected(bool on) {
     }
 }
 
-void TabHeader::setTitleText(const std::string& text) {
-    title_->setString(text);
-}
-
-const std::string& TabHeader::getTitleText() const {
-    return title_->getString();
-}
-
-void TabHeader::setTitleFontName(const std::string& fontFile) {
-    if (fontFile == title_->getFontFile()) {
-        return;
-    }
-    auto t = Label::createWithTTF(title_->getString(), fontFile, title_->getFontSize());
-    t->setColor(title_->getColor());
-    removeChild(title_);
-    title_ = addChild(std::move(t), 1);
-    layoutTitle();
-}
-
-void TabHeader::setTitleFontSize(float size) {
-    title_->setFontSize(size);
-}
-
-float TabHeader::getTitleFontSize() const {
-    return title_->getFontSize();
-}
-
 void TabHeader::setTitleColor(const Color4B& c) {
-    title_->setTextColor(c);
-    title_->setOpacity(c.a);
+    getTitleLabel()->setTextColor(c);
+    getTitleLabel()->setOpacity(c.a);
 }
 
 void TabHeader::describe(JsonWriter& out) const {

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "platform/ui/layout.h"
-#include "platform/ui/widget.h"
+#include "platform/ui/titled_widget.h"
 
-class Label;
 class Scale9Sprite;
 
 // The header of one tab: a stretched picture (another while its tab is selected) and a title.
-class TabHeader : public Widget {
+class TabHeader : public TitledWidget {
   public:
     TabHeader();
     ~TabHeader() override;
@@ -21,27 +20,22 @@ class TabHeader : public Widget {
                                              const std::string& background,
                                              const std::string& backgroundSelected);
 
-    void setTitleText(const std::string& text);
-    const std::string& getTitleText() const;
-    void setTitleFontName(const std::string& fontFile);
-    void setTitleFontSize(float size);
-    float getTitleFontSize() const;
     void setTitleColor(const Color4B& c);
-    Label* getTitleLabel() const { return title_; }
     bool isSelected() const { return selected_; }
 
     void setContentSize(const Size& s) override;
     const char* typeName() const override { return "TabHeader"; }
     void describe(JsonWriter& out) const override;
 
+  protected:
+    void layoutTitle() override;
+
   private:
     friend class TabControl;
     void setSelected(bool on);
-    void layoutTitle();
 
     Scale9Sprite* background_ = nullptr;
     Scale9Sprite* selectedBackground_ = nullptr;
-    Label* title_ = nullptr;
     bool selected_ = false;
 };
 

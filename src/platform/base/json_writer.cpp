@@ -1,5 +1,6 @@
-#include "json_writer.h"
+#include "platform/base/json_writer.h"
 
+#include <cmath>
 #include <cstdio>
 
 void JsonWriter::separate() {
@@ -15,30 +16,33 @@ void JsonWriter::separate() {
     }
 }
 
-JsonWriter& JsonWriter::beginObject() {
+JsonWriter& JsonWriter::open(char bracket) {
     separate();
-    out_ += '{';
+    out_ += bracket;
     first_.push_back(true);
     return *this;
+}
+
+JsonWriter& JsonWriter::close(char bracket) {
+    out_ += bracket;
+    first_.pop_back();
+    return *this;
+}
+
+JsonWriter& JsonWriter::beginObject() {
+    return open('{');
 }
 
 JsonWriter& JsonWriter::endObject() {
-    out_ += '}';
-    first_.pop_back();
-    return *this;
+    return close('}');
 }
 
 JsonWriter& JsonWriter::beginArray() {
-    separate();
-    out_ += '[';
-    first_.push_back(true);
-    return *this;
+    return open('[');
 }
 
 JsonWriter& JsonWriter::endArray() {
-    out_ += ']';
-    first_.pop_back();
-    return *this;
+    return close(']');
 }
 
 JsonWriter& JsonWriter::key(const std::string& name) {
@@ -57,6 +61,24 @@ JsonWriter& JsonWriter::value(int64_t v) {
 JsonWriter& JsonWriter::value(uint64_t v) {
     separate();
     out_ += std::to_string(v);
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(double v) {
+    separate();
+    if (!std::isfinite(v)) {
+        out_ += "null";
+        return *this;
+    }
+    char buffer[64];
+    // Two decimals are plenty for pixels; float noise (45.0000001) prints as a whole number.
+    double whole = std::round(v);
+    if (std::fabs(v - whole) < 0.005 && std::fabs(v) < 1e15) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", whole == 0 ? 0.0 : whole);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.2f", v);
+    }
+    out_ += buffer;
     return *this;
 }
 
