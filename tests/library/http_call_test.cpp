@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/local_server.h"
 #include "../support/loopback_port.h"
 #include "../support/main_queue_wait.h"
 #include "library/callback_interface.h"
@@ -73,7 +74,7 @@ class HttpCallTest : public ::testing::Test {
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::listenInBackground(server_);
     }
 
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/local_server.h"
 #include "../support/loopback_port.h"
 #include "../support/main_queue_wait.h"
 #include "platform/base/main_queue.h"
@@ -68,7 +69,7 @@ class HttpClientTest : public ::testing::Test {
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::listenInBackground(server_);
     }
 
     void TearDown() override {
