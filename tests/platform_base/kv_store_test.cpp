@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 
@@ -36,7 +37,7 @@ class KeyValueStoreTest : public ::testing::Test {
         file = PlatformDataPath::getPath(KeyValueStore::kFileName);
     }
     void TearDown() override {
-        KeyValueStore::setRenameFunction(nullptr);
+        AtomicFile::setRenameFunction(nullptr);
         PlatformDataPath::setDir("");
         std::filesystem::remove_all(dir);
     }
@@ -147,7 +148,7 @@ TEST_F(KeyValueStoreTest, FailedRenameLeavesTheOldFileWholeAndKeepsTheWrite) {
     ASSERT_TRUE(store.flush());
     const std::string before = readFile(file);
 
-    KeyValueStore::setRenameFunction([](const char*, const char*) {
+    AtomicFile::setRenameFunction([](const char*, const char*) {
         errno = EIO;
         return -1;
     });
@@ -157,7 +158,7 @@ TEST_F(KeyValueStoreTest, FailedRenameLeavesTheOldFileWholeAndKeepsTheWrite) {
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
     EXPECT_EQ(store.getInteger("a", 0), 2);
 
-    KeyValueStore::setRenameFunction(nullptr);
+    AtomicFile::setRenameFunction(nullptr);
     EXPECT_TRUE(store.flush());  // the pending write goes out on the next flush
     KeyValueStore::reopen();
     EXPECT_EQ(KeyValueStore::instance().getInteger("a", 0), 2);

@@ -1,25 +1,16 @@
 #include "platform/base/key_value_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <utility>
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/platform_data_path.h"
 
 namespace {
 
 constexpr const char* kHeader = "# kletka settings 1";
-
-KeyValueStore::RenameFunction& renameFunction() {
-    static KeyValueStore::RenameFunction function = &std::rename;
-    return function;
-}
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -109,31 +100,6 @@ bool unescape(const std::string& text, size_t begin, size_t end, std::string& ou
     return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Makes a finished rename durable; a failure here does not undo the rename, so it is ignored.
-void syncDirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path(std::move(path)) {
@@ -147,10 +113,6 @@ KeyValueStore& KeyValueStore::instance() {
 
 void KeyValueStore::reopen() {
     instance() = KeyValueStore(PlatformDataPath::getPath(kFileName));
-}
-
-void KeyValueStore::setRenameFunction(RenameFunction function) {
-    renameFunction() = function != nullptr ? function : &std::rename;
 }
 
 void KeyValueStore::load() {
@@ -206,18 +168,8 @@ void KeyValueStore::remove(const std::string& key) {
 bool KeyValueStore::flush() {
     if (!dirty)
         return true;
-    const std::string text = serialize(values);
-    const std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    if (!AtomicFile::write(path, serialize(values)))
         return false;
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || renameFunction()(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncDirectoryOf(path);
     dirty = false;
     return true;
 }

@@ -44,10 +44,6 @@ class KeyValueStore {
     // Files larger than this are read only up to it.
     static constexpr size_t kMaxFileSize = 1 << 20;
 
-    // The rename used by flush(); tests replace it to make a flush fail at its last step.
-    using RenameFunction = int (*)(const char* from, const char* to);
-    static void setRenameFunction(RenameFunction function);
-
   private:
     void load();
 
