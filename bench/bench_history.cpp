@@ -17,7 +17,7 @@ JCData makePage() {
     page.height = kSide;
     page.colorCount = 1;
     page.colors.assign(12, 0);
-    page.picture.assign(kSide, std::vector<int32_t>(kSide, 0));
+    page.picture.assign(kSide, kSide, 0);
     for (uint64_t x = 0; x < kSide; ++x) {
         for (uint64_t y = 0; y < kSide; ++y) {
             page.picture[x][y] = (x * 7 + y * 3) % 5 < 2 ? 1 : 0;

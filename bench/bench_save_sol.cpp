@@ -33,7 +33,7 @@ JCData makePage(uint64_t side, uint64_t seed, bool dense) {
     page.height = side;
     page.colorCount = 1;
     page.colors.assign(12, 0);
-    page.picture.assign(side, std::vector<int32_t>(side, 0));
+    page.picture.assign(side, side, 0);
     uint64_t state = seed * 2654435761u + 1;
     auto next = [&state](uint64_t n) {
         state = state * 6364136223846793005u + 1442695040888963407u;

@@ -121,7 +121,7 @@ JCData oneRow(const std::string& cells, const std::vector<int>& clues) {
     page.height = 1;
     page.colorCount = 1;
     page.helpful = true;
-    page.solution.field.assign(cells.size(), std::vector<int32_t>(1, 0));
+    page.solution.field.assign(cells.size(), 1, 0);
     for (size_t i = 0; i < cells.size(); ++i) {
         page.solution.field[i][0] = cells[i] == '#' ? 1 : cells[i] == '.' ? -1 : 0;
     }

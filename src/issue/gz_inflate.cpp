@@ -7,15 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
-
-struct FreeDeleter {
-    void operator()(char* p) const { std::free(p); }
-};
-
-}  // namespace
-
-bool inflateBounded(std::string& out, const char* data, size_t size, int windowBits) {
+bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits) {
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) {
         return false;
@@ -27,7 +19,8 @@ bool inflateBounded(std::string& out, const char* data, size_t size, int windowB
         return false;
     }
     size_t capacity = std::max<size_t>(2 * n, 1);
-    std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::malloc(capacity)));
+    std::unique_ptr<char, InflatedBytes::FreeDeleter> buffer(
+        static_cast<char*>(std::malloc(capacity)));
     if (!buffer) {
         inflateEnd(&zs);
         return false;
@@ -67,7 +60,17 @@ bool inflateBounded(std::string& out, const char* data, size_t size, int windowB
     if (!ok) {
         return false;
     }
-    out.assign(buffer.get(), produced);
+    out.data = std::move(buffer);
+    out.size = produced;
+    return true;
+}
+
+bool inflateBounded(std::string& out, const char* data, size_t size, int windowBits) {
+    InflatedBytes bytes;
+    if (!inflateBounded(bytes, data, size, windowBits)) {
+        return false;
+    }
+    out.assign(bytes.data.get(), bytes.size);
     return true;
 }
 

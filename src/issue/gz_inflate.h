@@ -1,6 +1,18 @@
 #pragma once
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
+
+// Inflated bytes in a block of their own, so that a reader can parse them in place without a
+// copy.
+struct InflatedBytes {
+    struct FreeDeleter {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, FreeDeleter> data;
+    size_t size = 0;
+};
 
 // Inflates a raw deflate stream (no zlib or gzip wrapper) held in memory. The output buffer
 // starts at twice the input and grows to 4, 8, ... 32768 times it; at that limit, after a data
@@ -12,6 +24,7 @@ bool gzinflate(std::string& out, const std::string& in);
 // The same rules for any zlib stream form: windowBits as for zlib's inflateInit2 (-15 raw
 // deflate, 15 zlib format).
 bool inflateBounded(std::string& out, const char* data, size_t size, int windowBits);
+bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits);
 
 // No inflation produces more than this; a stream that would is refused.
 inline constexpr size_t kInflateCap = size_t{64} << 20;

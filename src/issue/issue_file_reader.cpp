@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "issue/gz_inflate.h"
 #include "issue/jc_number.h"
@@ -58,10 +59,11 @@ int JCNumber::LoadFile(std::string name) {
 }
 
 int JCNumber::loadContent(const std::string& packed) {
-    std::string data;
-    if (!gzinflate(data, packed)) {
+    InflatedBytes inflated;
+    if (!inflateBounded(inflated, packed.data(), packed.size(), -15)) {
         return kUnreadable;
     }
+    const std::string_view data(inflated.data.get(), inflated.size);
     MemoryInStream in(data.data(), data.size());
 
     const uint64_t version = static_cast<uint64_t>(sget4(in));
@@ -105,12 +107,15 @@ int JCNumber::loadContent(const std::string& packed) {
         // The document is parsed in place, in the inflated bytes after the header.
         pugi::xml_document doc;
         const size_t offset = std::min(data.size(), kHeaderSize);
-        const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
-            data.data() + offset, data.size() - offset, pugi::parse_default, pugi::encoding_auto);
+        const pugi::xml_parse_result parsed =
+            doc.load_buffer_inplace(inflated.data.get() + offset, data.size() - offset,
+                                    pugi::parse_default, pugi::encoding_auto);
         ok = static_cast<bool>(parsed);
         if (ok) {
+            const pugi::xml_node root = doc.document_element();
+            loaded.reserve(static_cast<size_t>(std::distance(root.begin(), root.end())));
             int i = 0;
-            for (pugi::xml_node node : doc.document_element().children()) {
+            for (pugi::xml_node node : root.children()) {
                 loaded.emplace_back();
                 if (!loaded.back().loadXml(node, ++i)) {
                     ok = false;

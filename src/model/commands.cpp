@@ -8,8 +8,7 @@
 namespace {
 
 bool cellInside(const JCDo& s, int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && static_cast<size_t>(x) < s.field.size() &&
-           static_cast<size_t>(y) < s.field[x].size();
+    return s.field.contains(x, y);
 }
 
 bool lineInside(const JCDo& s, int row, int32_t line) {

@@ -37,8 +37,7 @@ void appendAttribute(std::string& text, std::string_view name, T value) {
 }
 
 bool cellInside(const JCDo& s, int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && static_cast<size_t>(x) < s.field.size() &&
-           static_cast<size_t>(y) < s.field[x].size();
+    return s.field.contains(x, y);
 }
 
 // Whether a command read from a history acts only on this page: a cell inside the field, a

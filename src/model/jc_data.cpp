@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "model/jc_data.h"
+#include "model/picture_lines.h"
 
 namespace {
 
@@ -44,32 +45,13 @@ void JCData::prepareColors() {
 
     // The picture always has width columns of height cells once loaded; make sure of it here
     // too so that nothing below reads outside it.
-    picture.resize(width);
-    for (auto& column : picture) {
-        column.resize(height, 0);
-    }
+    picture.resize(width, height);
 
-    solution.field.assign(width, std::vector<int32_t>(height, 0));
+    solution.field.assign(width, height, 0);
     solution.lines.assign(2, {});
-    solution.lines[0].resize(width);
-    solution.lines[1].resize(height);
 
-    dx = 0;
-    dy = 0;
-    std::vector<int32_t> cells(width);
-    std::vector<const int32_t*> columns(width);
-    for (uint64_t x = 0; x < width; ++x) {
-        columns[x] = picture[x].data();
-    }
-    for (uint64_t y = 0; y < height; ++y) {
-        for (uint64_t x = 0; x < width; ++x) {
-            cells[x] = columns[x][y];
-        }
-        dx = std::max<uint64_t>(dx, solution.lines[1][y].line2dots(cells));
-    }
-    for (uint64_t x = 0; x < width; ++x) {
-        dy = std::max<uint64_t>(dy, solution.lines[0][x].line2dots(picture[x]));
-    }
+    dy = deriveColumnLines(picture, solution.lines[0]);
+    dx = deriveRowLines(picture, solution.lines[1]);
 
     for (const JCDo::LineProps& props : solution.lineProps) {
         // Entries that name no line of the page are ignored.
@@ -98,14 +80,14 @@ void JCData::prepareColors() {
 }
 
 int32_t JCData::getField(uint64_t x, uint64_t y) const {
-    if (x >= width || y >= height || x >= solution.field.size() || y >= solution.field[x].size()) {
+    if (!solution.field.contains(static_cast<int64_t>(x), static_cast<int64_t>(y))) {
         return 0;
     }
     return solution.field[x][y];
 }
 
 int32_t JCData::getIOField(uint64_t x, uint64_t y) const {
-    if (x >= width || y >= height || x >= picture.size() || y >= picture[x].size()) {
+    if (!picture.contains(static_cast<int64_t>(x), static_cast<int64_t>(y))) {
         return 0;
     }
     return picture[x][y];

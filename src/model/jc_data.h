@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/grid.h"
 #include "model/jc_do.h"
 #include "model/num_line.h"
 
@@ -32,8 +33,8 @@ class JCData {
     uint64_t dx = 0;  // clue columns left of the grid
     uint64_t dy = 0;  // clue rows above the grid
     uint64_t colorCount = 0;
-    std::vector<std::vector<int32_t>> picture;  // the answer, column-major
-    std::vector<int64_t> colors;                // 0xBBGGRR by colour index; 0 = background
+    Grid picture;                 // the answer
+    std::vector<int64_t> colors;  // 0xBBGGRR by colour index; 0 = background
     int32_t difficulty = 0;
     int32_t number = 0;  // 1-based position in the issue
     std::string name;
@@ -94,7 +95,7 @@ class JCData {
 
     // --- Linked-number paths ---
     void setPathFill(const PhilPath& path, int32_t value);
-    void fillPhilField(std::vector<std::vector<int32_t>>& grid);
+    void fillPhilField(Grid& grid);
 
     // --- Solution records ---
     void writeSolTo(std::ostream& out) const;

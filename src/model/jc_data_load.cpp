@@ -2,9 +2,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <istream>
 
+#include "model/grid_text.h"
 #include "model/jc_data.h"
 #include "platform/base/usual.h"
 
@@ -27,9 +29,56 @@ bool readBytes(std::istream& in, uint8_t* out, size_t size) {
     return true;
 }
 
-bool isOne(const pugi::xml_node& node, const char* name) {
-    return node.attribute(name).as_int(0) == 1;
-}
+// The page attributes, looked up in one pass over the element: an attribute given twice counts
+// as its first occurrence, like a lookup by name.
+enum PageAttribute {
+    kDifficult,
+    kName,
+    kAuthor,
+    kUsedColCount,
+    kUsedColors,
+    kKonkurs,
+    kCiphers,
+    kLetters,
+    kXa3aPable,
+    kHelpful,
+    kRealtime,
+    kTrid,
+    kSizeX,
+    kSizeY,
+    kAttributeCount
+};
+
+constexpr const char* kAttributeNames[kAttributeCount] = {
+    "difficult", "name",      "author",  "usedcolcount", "usedcolors", "konkurs", "ciphers",
+    "letters",   "Xa3aPable", "helpful", "realtime",     "trid",       "sizex",   "sizey"};
+
+class PageAttributes {
+  public:
+    explicit PageAttributes(const pugi::xml_node& node) {
+        // Files list the attributes in the usual order, so the one after the last match is
+        // tried first.
+        size_t next = 0;
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            const char* attributeName = attribute.name();
+            for (size_t tried = 0; tried < kAttributeCount; ++tried) {
+                const size_t i = (next + tried) % kAttributeCount;
+                if (std::strcmp(attributeName, kAttributeNames[i]) == 0) {
+                    if (!values_[i]) {
+                        values_[i] = attribute;
+                    }
+                    next = i + 1;
+                    break;
+                }
+            }
+        }
+    }
+    // An attribute the page lacks gives the empty attribute, which reads as the default.
+    pugi::xml_attribute operator[](PageAttribute which) const { return values_[which]; }
+
+  private:
+    pugi::xml_attribute values_[kAttributeCount];
+};
 
 }  // namespace
 
@@ -74,7 +123,7 @@ bool JCData::load(std::istream& in, int pageNumber) {
     width = h[226];
     height = h[227];
 
-    picture.assign(width, std::vector<int32_t>(height, 0));
+    picture.assign(width, height, 0);
     const uint64_t cells = width * height;
     const uint64_t planeBytes = (cells + 4) / 5;
     if (planeBytes == 0 || colorCount == 0) {
@@ -85,17 +134,24 @@ bool JCData::load(std::istream& in, int pageNumber) {
     for (uint64_t color = 1; color <= colorCount && whole; ++color) {
         whole = readBytes(in, plane.data(), plane.size());
         const uint8_t* p = plane.data();
+        // The cell offset o is y * width + x; x and y follow it without a division per byte.
+        uint64_t x = 0;
+        uint64_t y = 0;
         for (uint64_t o = 0; o < cells; o += 5) {
-            const uint8_t bits = *p++;
-            if (bits == 0) {
-                continue;
+            unsigned bits = *p++ & 0x1Fu;  // five cells per byte
+            // Bits past the end of the row are ignored too.
+            if (width - x < 5) {
+                bits &= (1u << (width - x)) - 1;
             }
-            const uint64_t x = o % width;
-            const uint64_t y = o / width;
-            for (uint64_t k = 0; k < 5 && x + k < width; ++k) {
-                if ((bits >> k) & 1) {
-                    picture[x + k][y] = static_cast<int32_t>(color);
-                }
+            while (bits != 0) {
+                const unsigned k = static_cast<unsigned>(std::countr_zero(bits));
+                bits &= bits - 1;
+                picture[x + k][y] = static_cast<int32_t>(color);
+            }
+            x += 5;
+            while (x >= width) {
+                x -= width;
+                ++y;
             }
         }
     }
@@ -104,13 +160,14 @@ bool JCData::load(std::istream& in, int pageNumber) {
 
 bool JCData::loadXml(const pugi::xml_node& node, int pageNumber) {
     number = pageNumber;
-    difficulty = node.attribute("difficult").as_int(0);
-    name = node.attribute("name").as_string();
-    author = node.attribute("author").as_string();
-    const int count = node.attribute("usedcolcount").as_int(0);
+    const PageAttributes a(node);
+    difficulty = a[kDifficult].as_int(0);
+    name = a[kName].as_string();
+    author = a[kAuthor].as_string();
+    const int count = a[kUsedColCount].as_int(0);
     // The values between the "-" separators, as Usual::split gives them (no element after a
     // final separator), each read like Usual::str2long, without building the pieces.
-    const char* table = node.attribute("usedcolors").as_string();
+    const char* table = a[kUsedColors].as_string();
     for (const char* p = table; *p != 0;) {
         const char* end = std::strchr(p, '-');
         const size_t length = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
@@ -120,9 +177,9 @@ bool JCData::loadXml(const pugi::xml_node& node, int pageNumber) {
         }
         p = end + 1;
     }
-    konkurs = std::max(0, node.attribute("konkurs").as_int(0));
+    konkurs = std::max(0, a[kKonkurs].as_int(0));
 
-    const std::string cipherText = node.attribute("ciphers").as_string();
+    const std::string cipherText = a[kCiphers].as_string();
     for (size_t i = 0; i < ciphers.size(); ++i) {
         if (cipherText.size() < 4 * i + 4) {
             ciphers[i] = wxPoint{-1, -1};
@@ -131,21 +188,21 @@ bool JCData::loadXml(const pugi::xml_node& node, int pageNumber) {
                                  bytes2int(cipherText.substr(4 * i + 2, 2))};
         }
     }
-    const std::string letterText = node.attribute("letters").as_string();
+    const std::string letterText = a[kLetters].as_string();
     if (letterText.size() > 7) {
         for (size_t i = 0; i < letters.size(); ++i) {
             letters[i] = letterText.substr(2 * i, 2);
         }
     }
-    xa3aPable = isOne(node, "Xa3aPable");
-    helpful = isOne(node, "helpful");
-    realtime = isOne(node, "realtime");
+    xa3aPable = a[kXa3aPable].as_int(0) == 1;
+    helpful = a[kHelpful].as_int(0) == 1;
+    realtime = a[kRealtime].as_int(0) == 1;
     if (realtime) {
         xa3aPable = false;
     }
-    trid = isOne(node, "trid");
-    const int sizeX = node.attribute("sizex").as_int(0);
-    const int sizeY = node.attribute("sizey").as_int(0);
+    trid = a[kTrid].as_int(0) == 1;
+    const int sizeX = a[kSizeX].as_int(0);
+    const int sizeY = a[kSizeY].as_int(0);
 
     // Sizes and colour counts a page cannot have leave an empty page that is not used.
     if (sizeX < 0 || sizeY < 0 || static_cast<uint64_t>(sizeX) > kMaxXmlSide ||
@@ -183,25 +240,17 @@ bool JCData::loadXml(const pugi::xml_node& node, int pageNumber) {
         philDots.push_back(PhilDot{x, y, n});
     }
 
-    picture.assign(width, std::vector<int32_t>(height, 0));
     const uint64_t cells = width * height;
     if (cells == 0) {
+        picture.assign(width, height, 0);
         return true;
     }
     const char* text = node.text().get();
-    const size_t length = std::strlen(text);
-    if (length < cells) {
+    if (std::strlen(text) < cells) {
+        picture.assign(width, height, 0);
         return false;
     }
-    // A character that names no colour of the page leaves its cell empty.
-    const uint32_t maxColor = static_cast<uint32_t>(colorCount);
-    for (uint64_t x = 0; x < width; ++x) {
-        int32_t* column = picture[x].data();
-        const char* cell = text + x;
-        for (uint64_t y = 0; y < height; ++y, cell += width) {
-            const uint32_t value = static_cast<uint32_t>(static_cast<unsigned char>(*cell)) - 48u;
-            column[y] = value <= maxColor ? static_cast<int32_t>(value) : 0;
-        }
-    }
+    picture.assignForOverwrite(width, height);
+    readGridText(picture, text, static_cast<uint32_t>(colorCount));
     return true;
 }

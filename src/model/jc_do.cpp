@@ -86,8 +86,7 @@ void JCDo::setFieldAvoidUndo(const std::vector<std::pair<int32_t, int32_t>>& cel
     const size_t count = std::min(cells.size(), values.size());
     for (size_t i = 0; i < count; ++i) {
         const auto [x, y] = cells[i];
-        if (x >= 0 && y >= 0 && static_cast<size_t>(x) < field.size() &&
-            static_cast<size_t>(y) < field[x].size()) {
+        if (field.contains(x, y)) {
             field[x][y] = values[i];
         }
     }

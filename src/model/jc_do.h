@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/grid.h"
 #include "model/num_line.h"
 
 namespace pugi {
@@ -79,7 +80,7 @@ class JCDo {
     std::vector<UndoGroup> redoStack;
     UndoGroup group;
     std::vector<std::vector<NumLine>> lines;  // [0] column lines, [1] row lines
-    std::vector<std::vector<int32_t>> field;  // column-major solution cells
+    Grid field;                               // solution cells
     NumLine emptyLine;
     std::vector<LineProps> lineProps;
     int64_t timeBase = 0;  // solving-time origin, wall-clock seconds; 0 = not yet set

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "model/inline_vector.h"
 
 // One clue line (a row or a column). The blocks are kept with the one nearest the line's END
 // first: dots[0] is the rightmost block of a row, the bottom-most of a column.
@@ -12,9 +15,9 @@ struct NumLine {
         bool marked = false;
     };
 
-    bool mixed = false;  // blocks given sorted by length instead of in line order
-    NumDot blank;        // what every lookup outside the line yields
-    std::vector<NumDot> dots;
+    bool mixed = false;            // blocks given sorted by length instead of in line order
+    NumDot blank;                  // what every lookup outside the line yields
+    InlineVector<NumDot, 8> dots;  // 91 % of real lines have at most 8 blocks
 
     // Block i, or `blank` when i is outside the line.
     const NumDot& dot(size_t i) const { return i < dots.size() ? dots[i] : blank; }
@@ -27,5 +30,5 @@ struct NumLine {
 
     // Rebuilds `dots` from the cells of the line in line order (walked from the last cell);
     // returns the number of blocks.
-    size_t line2dots(const std::vector<int32_t>& cells);
+    size_t line2dots(std::span<const int32_t> cells);
 };

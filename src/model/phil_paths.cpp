@@ -12,8 +12,7 @@ void JCDo::addPhilPath(const PhilPath& path) {
 
 void JCDo::appendPhilPath(const PhilPath& path, int32_t value) {
     for (const wxPoint& p : path) {
-        if (p.x >= 0 && p.y >= 0 && static_cast<size_t>(p.x) < field.size() &&
-            static_cast<size_t>(p.y) < field[p.x].size()) {
+        if (field.contains(p.x, p.y)) {
             field[p.x][p.y] = value;
         }
     }
@@ -64,12 +63,11 @@ void JCData::setPathFill(const PhilPath& path, int32_t value) {
     commit();
 }
 
-void JCData::fillPhilField(std::vector<std::vector<int32_t>>& grid) {
-    grid.assign(width, std::vector<int32_t>(height, 0));
+void JCData::fillPhilField(Grid& grid) {
+    grid.assign(width, height, 0);
     for (const PhilDot& dot : philDots) {
         // Numbered cells outside the page are left out.
-        if (dot.x >= 0 && dot.y >= 0 && static_cast<uint64_t>(dot.x) < width &&
-            static_cast<uint64_t>(dot.y) < height) {
+        if (grid.contains(dot.x, dot.y)) {
             grid[dot.x][dot.y] = dot.number;
         }
     }

@@ -16,17 +16,6 @@ namespace {
 constexpr size_t kAnswerBytes = 32;
 constexpr size_t kMaxCount = 16383;  // what the two-byte counts can hold
 
-size_t fieldWidth(const JCDo& s) {
-    return s.field.size();
-}
-size_t fieldHeight(const JCDo& s) {
-    return s.field.empty() ? 0 : s.field[0].size();
-}
-
-int32_t cellAt(const JCDo& s, size_t x, size_t y) {
-    return x < s.field.size() && y < s.field[x].size() ? s.field[x][y] : 0;
-}
-
 char markByte(const NumLine::NumDot& dot) {
     return static_cast<char>((dot.color & 0xFF) | (dot.marked ? 0x10 : 0));
 }
@@ -60,17 +49,16 @@ bool readCount(std::istream& in, size_t& count) {
 // --- Nonogram record ---
 
 void JCDo::writeSolTo(std::ostream& out, uint64_t dx, uint64_t dy) const {
-    const size_t width = fieldWidth(*this);
-    const size_t height = fieldHeight(*this);
+    const size_t width = field.width();
+    const size_t height = field.height();
     // The record is filled in place: it is written every few seconds for every page.
     std::string bytes(width * height + width * dy + height * dx, '\0');
     // Column by column into the row-major area: the field is column-major, so this reads it
-    // in order (cells missing from a short column stay 0).
+    // in order.
     for (size_t x = 0; x < width; ++x) {
         const int32_t* column = field[x].data();
-        const size_t cells = std::min(field[x].size(), height);
         char* cell = bytes.data() + x;
-        for (size_t y = 0; y < cells; ++y, cell += width) {
+        for (size_t y = 0; y < height; ++y, cell += width) {
             *cell = static_cast<char>(column[y] & 0xFF);
         }
     }
@@ -93,17 +81,15 @@ void JCDo::writeSolTo(std::ostream& out, uint64_t dx, uint64_t dy) const {
 }
 
 void JCDo::readSolFrom(std::istream& in, uint64_t dx, uint64_t dy, bool blackAndWhite) {
-    const size_t width = fieldWidth(*this);
-    const size_t height = fieldHeight(*this);
+    const size_t width = field.width();
+    const size_t height = field.height();
     // Missing cell bytes read as crosses.
     const std::string cells = readBytes(in, width * height);
     for (size_t y = 0; y < height; ++y) {
-        for (size_t x = 0; x < width && x < field.size(); ++x) {
+        for (size_t x = 0; x < width; ++x) {
             const size_t at = y * width + x;
             const int b = at < cells.size() ? static_cast<uint8_t>(cells[at]) : 0xFF;
-            if (y < field[x].size()) {
-                field[x][y] = b < 16 ? b : -1;
-            }
+            field[x][y] = b < 16 ? b : -1;
         }
     }
     // Missing mark bytes mark nothing.
@@ -136,12 +122,12 @@ void JCDo::readSolFrom(std::istream& in, uint64_t dx, uint64_t dy, bool blackAnd
 // --- Linked-number record ---
 
 void JCDo::writePhilSolTo(std::ostream& out) const {
-    const size_t width = fieldWidth(*this);
-    const size_t height = fieldHeight(*this);
+    const size_t width = field.width();
+    const size_t height = field.height();
     std::string bytes;
     for (size_t y = 0; y < height; ++y) {
         for (size_t x = 0; x < width; ++x) {
-            bytes += static_cast<char>(cellAt(*this, x, y) & 0xFF);
+            bytes += static_cast<char>(field[x][y] & 0xFF);
         }
     }
     const std::vector<PhilPath>& paths = getPhilPathes();
@@ -159,8 +145,8 @@ void JCDo::writePhilSolTo(std::ostream& out) const {
 }
 
 void JCDo::readPhilSolFrom(std::istream& in) {
-    const size_t width = fieldWidth(*this);
-    const size_t height = fieldHeight(*this);
+    const size_t width = field.width();
+    const size_t height = field.height();
     in.ignore(static_cast<std::streamsize>(width * height));
     undoStack.clear();
 

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.height = static_cast<uint64_t>(height);
     page.colorCount = static_cast<uint64_t>(colours);
     page.helpful = true;
-    page.solution.field.assign(width, std::vector<int32_t>(height, 0));
+    page.solution.field.assign(width, height, 0);
     page.solution.lines.assign(2, {});
     for (int x = 0; x < width; ++x) {
         page.solution.lines[0].push_back(readLine(in, colours));

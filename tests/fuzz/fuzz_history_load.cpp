@@ -18,7 +18,7 @@ JCData makePage() {
     page.height = 4;
     page.colorCount = 1;
     page.colors.assign(12, 0);
-    page.picture.assign(5, std::vector<int32_t>(4, 0));
+    page.picture.assign(5, 4, 0);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 5; ++x) {
             page.picture[x][y] = kRows[y][x] - '0';

@@ -16,7 +16,7 @@ JCData makePage() {
     page.height = 6;
     page.colorCount = 1;
     page.colors.assign(12, 0);
-    page.picture.assign(7, std::vector<int32_t>(6, 0));
+    page.picture.assign(7, 6, 0);
     page.philDots = {{0, 0, 3}, {2, 0, 3}, {6, 5, 1}};
     page.prepareColors();
     return page;

@@ -18,7 +18,7 @@ JCData makePage() {
     page.height = 5;
     page.colorCount = 2;
     page.colors.assign(12, 0);
-    page.picture.assign(6, std::vector<int32_t>(5, 0));
+    page.picture.assign(6, 5, 0);
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 6; ++x) {
             page.picture[x][y] = kRows[y][x] - '0';

@@ -19,7 +19,7 @@ JCData makePage(uint64_t width, uint64_t height, bool phil) {
     page.height = height;
     page.colorCount = 2;
     page.colors.assign(3, 0);
-    page.picture.assign(width, std::vector<int32_t>(height, 0));
+    page.picture.assign(width, height, 0);
     for (uint64_t x = 0; x < width; ++x) {
         for (uint64_t y = 0; y < height; ++y) {
             page.picture[x][y] = phil ? 0 : static_cast<int32_t>((x + 2 * y) % 3);

@@ -82,7 +82,7 @@ TEST(LoadFile, Versions) {
         EXPECT_EQ(number.LoadFile("v"), c.result) << std::hex << c.version;
         if (c.result == 0) {
             ASSERT_EQ(number.pages.size(), 1u);
-            EXPECT_EQ(number.pages[0].picture, (std::vector<std::vector<int32_t>>{{1}, {0}}));
+            EXPECT_EQ(number.pages[0].picture, (Grid{{1}, {0}}));
         }
     }
 }

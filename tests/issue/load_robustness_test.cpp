@@ -28,17 +28,16 @@ void checkLoaded(const JCNumber& number) {
     ASSERT_FALSE(number.pages.empty());
     ASSERT_EQ(number.curPage, &number.pages[0]);
     for (const JCData& page : number.pages) {
-        ASSERT_EQ(page.picture.size(), page.width);
-        ASSERT_EQ(page.solution.field.size(), page.width);
+        ASSERT_EQ(page.picture.width(), page.width);
+        ASSERT_EQ(page.picture.height(), page.height);
+        ASSERT_EQ(page.solution.field.width(), page.width);
+        ASSERT_EQ(page.solution.field.height(), page.height);
         ASSERT_EQ(page.solution.lines[0].size(), page.width);
         ASSERT_EQ(page.solution.lines[1].size(), page.height);
         ASSERT_GE(page.colors.size(), page.colorCount + 1);
-        for (const auto& column : page.picture) {
-            ASSERT_EQ(column.size(), page.height);
-            for (int32_t v : column) {
-                ASSERT_GE(v, 0);
-                ASSERT_LE(static_cast<uint64_t>(v), std::max<uint64_t>(page.colorCount, 11));
-            }
+        for (int32_t v : page.picture.cells()) {
+            ASSERT_GE(v, 0);
+            ASSERT_LE(static_cast<uint64_t>(v), std::max<uint64_t>(page.colorCount, 11));
         }
     }
 }

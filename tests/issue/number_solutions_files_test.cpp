@@ -125,8 +125,8 @@ TEST_F(NumberFiles, SolutionsComeBackInAFreshIssue) {
     EXPECT_EQ(page.getField(0, 0), 1);
     EXPECT_EQ(page.getField(1, 0), 0);
     EXPECT_EQ(page.getField(2, 0), -1);
-    EXPECT_TRUE(page.getNumLine(true, 1).dots.at(0).marked);
-    EXPECT_FALSE(page.getNumLine(true, 0).dots.at(0).marked);
+    EXPECT_TRUE(page.getNumLine(true, 1).dot(0).marked);
+    EXPECT_FALSE(page.getNumLine(true, 0).dot(0).marked);
     EXPECT_EQ(fresh.pages[1].answer, "КОТ");
     EXPECT_FALSE(page.isChanged());
 }

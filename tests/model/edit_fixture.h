@@ -20,7 +20,7 @@ inline JCData makePage(const std::vector<std::string>& rows, uint64_t colorCount
     page.width = rows.empty() ? 0 : rows[0].size();
     page.colorCount = colorCount;
     page.colors.assign(12, 0);
-    page.picture.assign(page.width, std::vector<int32_t>(page.height, 0));
+    page.picture.assign(page.width, page.height, 0);
     for (size_t y = 0; y < rows.size(); ++y) {
         for (size_t x = 0; x < rows[y].size(); ++x) {
             page.picture[x][y] = rows[y][x] - '0';
@@ -37,7 +37,7 @@ inline JCData makePhilPage(uint64_t w, uint64_t h) {
     page.height = h;
     page.colorCount = 1;
     page.colors.assign(12, 0);
-    page.picture.assign(w, std::vector<int32_t>(h, 0));
+    page.picture.assign(w, h, 0);
     page.philDots = {{0, 0, 2}, {static_cast<int32_t>(w - 1), static_cast<int32_t>(h - 1), 2}};
     page.prepareColors();
     return page;

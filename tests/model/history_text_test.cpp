@@ -160,7 +160,7 @@ TEST_F(HistoryTextTest, CommandsNamingAnythingOutsideThePageAreDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         JCData p = makePage(kRows);
-        const std::vector<std::vector<int32_t>> before = p.solution.field;
+        const Grid before = p.solution.field;
         load(p, std::string("<page><undo time=\"1\">") + c.command +
                     "<dotcommand x=\"2\" y=\"2\" color=\"1\"/></undo><redo>" + c.command +
                     "</redo></page>");

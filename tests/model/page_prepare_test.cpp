@@ -1,7 +1,11 @@
 // Preparation of a loaded page: colours, clue lines, line properties, accessors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "model/jc_data.h"
+#include "model/picture_lines.h"
 
 namespace {
 
@@ -22,7 +26,7 @@ JCData pageOf(const std::vector<std::string>& rows, uint64_t colorCount = 1) {
     page.width = rows.empty() ? 0 : rows[0].size();
     page.colorCount = colorCount;
     page.colors.assign(colorCount + 1, 0);
-    page.picture.assign(page.width, std::vector<int32_t>(page.height, 0));
+    page.picture.assign(page.width, page.height, 0);
     for (size_t y = 0; y < rows.size(); ++y) {
         for (size_t x = 0; x < page.width; ++x) {
             page.picture[x][y] = rows[y][x] - '0';
@@ -72,6 +76,66 @@ TEST(NumLine, Line2DotsKeepsABlockPerCellOfTouchingColours) {
     }
 }
 
+// The plain definition: blocks of equal non-zero cells, walked from the line's last cell.
+Dots plainDots(const std::vector<int32_t>& cells) {
+    Dots d;
+    for (size_t end = cells.size(); end > 0;) {
+        size_t start = end - 1;
+        while (start > 0 && cells[start - 1] == cells[end - 1]) {
+            --start;
+        }
+        if (cells[end - 1] != 0) {
+            d.emplace_back(static_cast<int32_t>(end - start), cells[end - 1]);
+        }
+        end = start;
+    }
+    return d;
+}
+
+// Whole-picture derivation against the plain definition on every row and column, for noisy
+// and sparse pictures of sizes around the 64-cell words and the 4-cell compares.
+TEST(PictureLines, MatchThePlainDefinitionOnRandomPictures) {
+    std::mt19937 random(7);
+    const std::pair<size_t, size_t> sizes[] = {{1, 1},   {1, 70},  {70, 1},   {3, 5},  {64, 64},
+                                               {65, 63}, {95, 80}, {17, 129}, {200, 3}};
+    for (const auto& [w, h] : sizes) {
+        for (const int colours : {1, 3}) {
+            for (const int fill : {1, 5, 9}) {
+                Grid picture(w, h, 0);
+                for (size_t x = 0; x < w; ++x) {
+                    for (size_t y = 0; y < h; ++y) {
+                        const bool on = static_cast<int>(random() % 10) < fill;
+                        picture[x][y] = on ? 1 + static_cast<int32_t>(random() % colours) : 0;
+                    }
+                }
+                std::vector<NumLine> columns, rows;
+                const size_t dy = deriveColumnLines(picture, columns);
+                const size_t dx = deriveRowLines(picture, rows);
+                ASSERT_EQ(columns.size(), w);
+                ASSERT_EQ(rows.size(), h);
+                size_t wantDx = 0, wantDy = 0;
+                for (size_t x = 0; x < w; ++x) {
+                    const Dots want =
+                        plainDots(std::vector<int32_t>(picture[x].begin(), picture[x].end()));
+                    EXPECT_EQ(dotsOf(columns[x]), want) << w << "x" << h << " column " << x;
+                    wantDy = std::max(wantDy, want.size());
+                }
+                for (size_t y = 0; y < h; ++y) {
+                    std::vector<int32_t> cells(w);
+                    for (size_t x = 0; x < w; ++x) {
+                        cells[x] = picture[x][y];
+                    }
+                    const Dots want = plainDots(cells);
+                    EXPECT_EQ(dotsOf(rows[y]), want) << w << "x" << h << " row " << y;
+                    wantDx = std::max(wantDx, want.size());
+                }
+                EXPECT_EQ(dx, wantDx);
+                EXPECT_EQ(dy, wantDy);
+            }
+        }
+    }
+}
+
 TEST(PagePrepare, ClueLinesAndClueAreas) {
     JCData page = pageOf({"1101", "0000", "1111"});
     page.prepareColors();
@@ -86,10 +150,7 @@ TEST(PagePrepare, ClueLinesAndClueAreas) {
     EXPECT_EQ(page.dx, 2u);
     EXPECT_EQ(page.dy, 2u);
     // The solution field is blank and the size of the page.
-    ASSERT_EQ(page.solution.field.size(), 4u);
-    for (const auto& column : page.solution.field) {
-        EXPECT_EQ(column, std::vector<int32_t>(3, 0));
-    }
+    EXPECT_EQ(page.solution.field, Grid(4, 3, 0));
     // Outside the page: the empty line.
     EXPECT_EQ(&page.getNumLine(true, 3), &page.solution.emptyLine);
     EXPECT_EQ(&page.getNumLine(false, 4), &page.solution.emptyLine);

@@ -133,6 +133,10 @@ TEST(PageRecord, ColourPlanes) {
         {5, 1, 2, {0x1F, 0x06}, {"12211"}},
         // 5 x 2: one byte per row.
         {5, 2, 1, {0x11, 0x0E}, {"10001", "01110"}},
+        // Bits 5 to 7 of a byte name no cell, even inside the row.
+        {12, 1, 1, {0xE1, 0xE0, 0xE2}, {"100000000001"}},
+        // 1 x 7: each byte covers five rows of the single column.
+        {1, 7, 1, {0x01, 0x01}, {"1", "0", "0", "0", "0", "1", "0"}},
     };
     for (const auto& c : cases) {
         Record r(c.width, c.height, c.colors);

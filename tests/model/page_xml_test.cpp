@@ -51,7 +51,7 @@ TEST(PageXml, Attributes) {
     EXPECT_TRUE(page.trid);
     ASSERT_EQ(page.width, 2u);
     ASSERT_EQ(page.height, 2u);
-    EXPECT_EQ(page.picture, (std::vector<std::vector<int32_t>>{{0, 2}, {1, 0}}));
+    EXPECT_EQ(page.picture, (Grid{{0, 2}, {1, 0}}));
 }
 
 TEST(PageXml, DefaultsAndSmallCases) {
@@ -101,15 +101,15 @@ TEST(PageXml, LinesAndPhil) {
     EXPECT_EQ(page.philDots[0].number, 3);
     EXPECT_EQ(page.philDots[1].number, -2);
     // The grid text after the children.
-    EXPECT_EQ(page.picture, (std::vector<std::vector<int32_t>>{{1, 0}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(page.picture, (Grid{{1, 0}, {0, 1}, {1, 1}}));
 }
 
 TEST(PageXml, GridCharactersOutsideTheColoursStayEmpty) {
     const JCData page = loadPage(R"(<p sizex="6" sizey="1" usedcolcount="10">9:;/ 1</p>)");
-    EXPECT_EQ(page.picture, (std::vector<std::vector<int32_t>>{{9}, {10}, {0}, {0}, {0}, {1}}));
+    EXPECT_EQ(page.picture, (Grid{{9}, {10}, {0}, {0}, {0}, {1}}));
     // A longer text is read up to width x height characters.
     const JCData longer = loadPage(R"(<p sizex="2" sizey="1" usedcolcount="1">11111</p>)");
-    EXPECT_EQ(longer.picture, (std::vector<std::vector<int32_t>>{{1}, {1}}));
+    EXPECT_EQ(longer.picture, (Grid{{1}, {1}}));
 }
 
 TEST(PageXml, UnusablePagesAreRefused) {

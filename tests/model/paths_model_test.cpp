@@ -18,10 +18,8 @@ class PathsTest : public kletka_test::VirtualClockTest {
 
     int covered() const {
         int n = 0;
-        for (const auto& column : page.solution.field) {
-            for (int32_t v : column) {
-                n += v == 1;
-            }
+        for (int32_t v : page.solution.field.cells()) {
+            n += v == 1;
         }
         return n;
     }
@@ -118,9 +116,9 @@ TEST_F(PathsTest, FillPhilFieldLaysOutTheNumbers) {
     p.philDots.push_back({5, 1, 7});  // outside the page: left out
     p.dx = 4;
     p.dy = 4;
-    std::vector<std::vector<int32_t>> grid = {{9}};
+    Grid grid = {{9}};
     p.fillPhilField(grid);
-    EXPECT_EQ(grid, (std::vector<std::vector<int32_t>>{{2, 0, 0}, {0, 0, 0}, {0, 0, 2}}));
+    EXPECT_EQ(grid, (Grid{{2, 0, 0}, {0, 0, 0}, {0, 0, 2}}));
     EXPECT_EQ(p.dx, 0u);
     EXPECT_EQ(p.dy, 0u);
 }

@@ -209,10 +209,8 @@ TEST(HintRun, LayoutTablesChangeNoResult) {
     }
     auto record = [](const JCData& page) {
         std::string text;
-        for (const auto& column : page.solution.field) {
-            for (int32_t v : column) {
-                text += std::to_string(v) + ",";
-            }
+        for (int32_t v : page.solution.field.cells()) {
+            text += std::to_string(v) + ",";
         }
         for (const auto& lines : page.solution.lines) {
             for (const NumLine& line : lines) {

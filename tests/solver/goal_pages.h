@@ -45,7 +45,7 @@ inline bool makePage(const std::vector<std::string>& rows, char background, JCDa
     for (size_t k = 1; k < page.colors.size(); ++k) {
         page.colors[k] = static_cast<int64_t>(0x102030 * k) & 0xFFFFFF;
     }
-    page.picture.assign(width, std::vector<int32_t>(rows.size(), 0));
+    page.picture.assign(width, rows.size(), 0);
     for (size_t y = 0; y < rows.size(); ++y) {
         for (size_t x = 0; x < width; ++x) {
             char c = rows[y][x];

@@ -43,7 +43,7 @@ JCData rowPage(int colours, const std::vector<std::pair<int, int>>& clues, bool 
     page.height = 1;
     page.colorCount = static_cast<uint64_t>(colours);
     page.helpful = true;
-    page.solution.field.assign(cells.size(), std::vector<int32_t>(1, 0));
+    page.solution.field.assign(cells.size(), 1, 0);
     for (size_t i = 0; i < cells.size(); ++i) {
         page.solution.field[i][0] = cellValue(cells[i]);
     }

@@ -103,7 +103,7 @@ bool setGoal(JCData& page, const std::vector<std::string>& rows, const std::map<
     const size_t width = rows[0].size();
     page.width = width;
     page.height = rows.size();
-    page.picture.assign(width, std::vector<int32_t>(rows.size(), 0));
+    page.picture.assign(width, rows.size(), 0);
     for (size_t y = 0; y < rows.size(); ++y) {
         if (rows[y].size() != width) {
             error = "goal row " + std::to_string(y + 1) + " has " + std::to_string(rows[y].size()) +

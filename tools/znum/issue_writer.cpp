@@ -92,7 +92,7 @@ bool writeBinaryRecord(const JCData& page, std::string& out, std::string& error)
     // Planes: a byte per five cells in row order, never reaching into the next row. When the
     // width is not a multiple of five some cells cannot be named at all.
     const uint64_t w = page.width, cells = page.width * page.height;
-    std::vector<std::vector<int32_t>> check(w, std::vector<int32_t>(page.height, 0));
+    Grid check(w, page.height, 0);
     for (uint64_t color = 1; color <= page.colorCount; ++color) {
         for (uint64_t o = 0; o < cells; o += 5) {
             const uint64_t x = o % w, y = o / w;
