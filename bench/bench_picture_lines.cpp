@@ -67,14 +67,33 @@ void BM_DerivePictureLines(benchmark::State& state) {
     }
     std::vector<std::vector<NumLine>> columns(pages.size()), rows(pages.size());
     for (auto _ : state) {
+        // Every pass starts from empty line lists, as preparing a page does; they keep their
+        // capacity, so growing the lists is not timed.
+        state.PauseTiming();
         for (size_t i = 0; i < pages.size(); ++i) {
             columns[i].clear();
             rows[i].clear();
+        }
+        state.ResumeTiming();
+        for (size_t i = 0; i < pages.size(); ++i) {
             benchmark::DoNotOptimize(deriveColumnLines(pages[i].picture, columns[i]));
             benchmark::DoNotOptimize(deriveRowLines(pages[i].picture, rows[i]));
         }
     }
+    size_t lines = 0, blocks = 0, blackWhite = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        lines += columns[i].size() + rows[i].size();
+        for (const auto* group : {&columns[i], &rows[i]}) {
+            for (const NumLine& line : *group) {
+                blocks += line.dots.size();
+            }
+        }
+        blackWhite += pages[i].colorCount == 1;
+    }
     state.counters["cells"] = static_cast<double>(cells);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["blocks"] = static_cast<double>(blocks);
+    state.counters["bwPages"] = static_cast<double>(blackWhite);
 }
 BENCHMARK(BM_DerivePictureLines)->Unit(benchmark::kMicrosecond);
 

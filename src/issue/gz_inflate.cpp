@@ -7,7 +7,27 @@
 #include <cstdlib>
 #include <memory>
 
+namespace {
+
+// Makes the block behind `out` hold at least `size` bytes, keeping its contents.
+bool reserve(InflatedBytes& out, size_t size) {
+    if (out.data && out.capacity >= size) {
+        return true;
+    }
+    char* bigger = static_cast<char*>(std::realloc(out.data.get(), size));
+    if (bigger == nullptr) {
+        return false;
+    }
+    out.data.release();
+    out.data.reset(bigger);
+    out.capacity = size;
+    return true;
+}
+
+}  // namespace
+
 bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits) {
+    out.size = 0;
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) {
         return false;
@@ -18,10 +38,10 @@ bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windo
         inflateEnd(&zs);
         return false;
     }
+    // `capacity` follows the growth schedule and decides when inflating stops; the block may be
+    // larger when `out` brings one from an earlier call, which saves the copies of growing.
     size_t capacity = std::max<size_t>(2 * n, 1);
-    std::unique_ptr<char, InflatedBytes::FreeDeleter> buffer(
-        static_cast<char*>(std::malloc(capacity)));
-    if (!buffer) {
+    if (!reserve(out, capacity)) {
         inflateEnd(&zs);
         return false;
     }
@@ -31,7 +51,7 @@ bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windo
     int k = 1;  // capacity is n * 2^k
     bool ok = true;
     for (;;) {
-        zs.next_out = reinterpret_cast<Bytef*>(buffer.get() + produced);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data.get() + produced);
         zs.avail_out = static_cast<uInt>(capacity - produced);
         const int rc = inflate(&zs, Z_NO_FLUSH);
         produced = capacity - zs.avail_out;
@@ -43,24 +63,16 @@ bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windo
         }
         ++k;
         const size_t grown = std::max<size_t>(n << k, capacity + 1);
-        if (grown > kInflateCap) {
+        if (grown > kInflateCap || !reserve(out, grown)) {
             ok = false;
             break;
         }
-        char* bigger = static_cast<char*>(std::realloc(buffer.get(), grown));
-        if (bigger == nullptr) {
-            ok = false;
-            break;
-        }
-        buffer.release();
-        buffer.reset(bigger);
         capacity = grown;
     }
     inflateEnd(&zs);
     if (!ok) {
         return false;
     }
-    out.data = std::move(buffer);
     out.size = produced;
     return true;
 }

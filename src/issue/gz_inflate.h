@@ -5,13 +5,14 @@
 #include <string>
 
 // Inflated bytes in a block of their own, so that a reader can parse them in place without a
-// copy.
+// copy. A block kept from an earlier inflation is reused when it is large enough.
 struct InflatedBytes {
     struct FreeDeleter {
         void operator()(char* p) const { std::free(p); }
     };
     std::unique_ptr<char, FreeDeleter> data;
-    size_t size = 0;
+    size_t size = 0;      // bytes inflated
+    size_t capacity = 0;  // bytes the block holds
 };
 
 // Inflates a raw deflate stream (no zlib or gzip wrapper) held in memory. The output buffer
@@ -24,6 +25,7 @@ bool gzinflate(std::string& out, const std::string& in);
 // The same rules for any zlib stream form: windowBits as for zlib's inflateInit2 (-15 raw
 // deflate, 15 zlib format).
 bool inflateBounded(std::string& out, const char* data, size_t size, int windowBits);
+// The same into `out`, reusing its block; on false `out.size` is 0.
 bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits);
 
 // No inflation produces more than this; a stream that would is refused.

@@ -16,6 +16,7 @@ namespace {
 constexpr uint64_t kFirstXmlVersion = 0x20600;
 constexpr uint64_t kLastKnownVersion = 0x20605;
 constexpr size_t kHeaderSize = 128;
+constexpr size_t kKeptInflateBlock = size_t{8} << 20;
 
 }  // namespace
 
@@ -59,11 +60,21 @@ int JCNumber::LoadFile(std::string name) {
 }
 
 int JCNumber::loadContent(const std::string& packed) {
-    InflatedBytes inflated;
-    if (!inflateBounded(inflated, packed.data(), packed.size(), -15)) {
-        return kUnreadable;
+    // The inflation block is kept for the next issue: issues are opened one after the other,
+    // and a warm block of the right size saves growing one. Blocks of huge issues are let go.
+    thread_local InflatedBytes inflated;
+    int result = kUnreadable;
+    if (inflateBounded(inflated, packed.data(), packed.size(), -15)) {
+        result = loadInflated(inflated.data.get(), inflated.size);
     }
-    const std::string_view data(inflated.data.get(), inflated.size);
+    if (inflated.capacity > kKeptInflateBlock) {
+        inflated = InflatedBytes{};
+    }
+    return result;
+}
+
+int JCNumber::loadInflated(char* bytes, size_t size) {
+    const std::string_view data(bytes, size);
     MemoryInStream in(data.data(), data.size());
 
     const uint64_t version = static_cast<uint64_t>(sget4(in));
@@ -107,9 +118,8 @@ int JCNumber::loadContent(const std::string& packed) {
         // The document is parsed in place, in the inflated bytes after the header.
         pugi::xml_document doc;
         const size_t offset = std::min(data.size(), kHeaderSize);
-        const pugi::xml_parse_result parsed =
-            doc.load_buffer_inplace(inflated.data.get() + offset, data.size() - offset,
-                                    pugi::parse_default, pugi::encoding_auto);
+        const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+            bytes + offset, data.size() - offset, pugi::parse_default, pugi::encoding_auto);
         ok = static_cast<bool>(parsed);
         if (ok) {
             const pugi::xml_node root = doc.document_element();

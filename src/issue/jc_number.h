@@ -38,6 +38,8 @@ class JCNumber {
     static int64_t sget4(std::istream& in);
     // The same on bytes already in memory: the result of LoadFile for an issue file's content.
     int loadContent(const std::string& packed);
+    // The same on inflated bytes, which the XML form is parsed in (they are changed).
+    int loadInflated(char* data, size_t size);
 
     // Solutions and contest answers of the open issue (jc_number_solutions.cpp).
     void clear();

@@ -111,6 +111,14 @@ class InlineVector {
     }
     // Keeps the capacity, heap block included.
     void clear() { size_ = 0; }
+    // Makes the container n values long with unspecified values, for a caller that writes every
+    // one of them next (a bulk assignment without a copy); returns where they start.
+    T* assignForOverwrite(size_t n) {
+        size_ = 0;  // nothing to keep if a new block is needed
+        reserve(n);
+        size_ = static_cast<uint32_t>(n);
+        return data_;
+    }
 
     void reserve(size_t n) {
         if (n > capacity_) {

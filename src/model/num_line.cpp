@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "model/cell_runs.h"
 
@@ -24,14 +26,15 @@ size_t NumLine::line2dots(std::span<const int32_t> cells) {
     const int32_t* c = cells.data();
     const size_t wordCount = (n + 63) / 64;
     uint64_t localWords[kLocalCells / 64];
-    CellRun localRuns[kLocalCells];
+    // Raw storage: the runs are written before they are read, so nothing is initialised.
+    alignas(NumDot) unsigned char localRuns[kLocalCells * sizeof(NumDot)];
     std::unique_ptr<uint64_t[]> heapWords;
-    std::unique_ptr<CellRun[]> heapRuns;
+    std::unique_ptr<NumDot[]> heapRuns;
     uint64_t* words = localWords;
-    CellRun* found = localRuns;
+    NumDot* found = std::launder(reinterpret_cast<NumDot*>(localRuns));
     if (n > kLocalCells) {
         heapWords.reset(new uint64_t[wordCount]);
-        heapRuns.reset(new CellRun[n]);
+        heapRuns.reset(new NumDot[n]);
         words = heapWords.get();
         found = heapRuns.get();
     }
@@ -49,16 +52,13 @@ size_t NumLine::line2dots(std::span<const int32_t> cells) {
             const int bit = 63 - std::countl_zero(mask);
             mask &= ~(uint64_t{1} << bit);
             const size_t start = w * 64 + static_cast<size_t>(bit);
-            found[blocks] = CellRun{static_cast<int32_t>(runEnd - start), c[start]};
+            found[blocks] = NumDot{static_cast<int32_t>(runEnd - start), c[start], false};
             blocks += c[start] != 0;
             runEnd = start;
         }
     }
-    found[blocks] = CellRun{static_cast<int32_t>(runEnd), c[0]};
+    found[blocks] = NumDot{static_cast<int32_t>(runEnd), c[0], false};
     blocks += c[0] != 0;
-    dots.reserve(blocks);
-    for (size_t b = 0; b < blocks; ++b) {
-        dots.push_back(NumDot{found[b].count, found[b].color, false});
-    }
+    std::memcpy(dots.assignForOverwrite(blocks), found, blocks * sizeof(NumDot));
     return blocks;
 }

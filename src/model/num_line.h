@@ -15,6 +15,10 @@ struct NumLine {
         bool marked = false;
     };
 
+    // Written out so that a vector of lines does not zero every line's whole inline buffer
+    // before constructing it (what value-initialising a class without one does).
+    NumLine() noexcept {}
+
     bool mixed = false;            // blocks given sorted by length instead of in line order
     NumDot blank;                  // what every lookup outside the line yields
     InlineVector<NumDot, 8> dots;  // 91 % of real lines have at most 8 blocks

@@ -1,11 +1,17 @@
+// Clue lines of a whole picture: black-and-white pictures take the bit-mask path, the rest the
+// general one below.
 #include "model/picture_lines.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "model/cell_runs.h"
 
 size_t deriveColumnLines(const Grid& picture, std::vector<NumLine>& columns) {
+    if (const std::optional<size_t> most = deriveBlackWhiteColumnLines(picture, columns)) {
+        return *most;
+    }
     columns.resize(picture.width());
     size_t most = 0;
     for (size_t x = 0; x < picture.width(); ++x) {
@@ -15,13 +21,16 @@ size_t deriveColumnLines(const Grid& picture, std::vector<NumLine>& columns) {
 }
 
 size_t deriveRowLines(const Grid& picture, std::vector<NumLine>& rows) {
+    if (const std::optional<size_t> most = deriveBlackWhiteRowLines(picture, rows)) {
+        return *most;
+    }
     const size_t width = picture.width();
     const size_t height = picture.height();
     rows.resize(height);
-    for (NumLine& row : rows) {
-        row.dots.clear();
-    }
     if (width == 0 || height == 0) {
+        for (NumLine& row : rows) {
+            row.dots.clear();
+        }
         return 0;
     }
     // The columns are compared pairwise from the right, so the picture is read in its own order
@@ -35,14 +44,14 @@ size_t deriveRowLines(const Grid& picture, std::vector<NumLine>& rows) {
         uint32_t blocks;
         uint32_t runEnd;
     };
-    thread_local std::vector<CellRun> foundBuffer;
+    thread_local std::vector<NumLine::NumDot> foundBuffer;
     thread_local std::vector<RowState> stateBuffer;
     const size_t stride = width + 1;
     if (foundBuffer.size() < height * stride) {
         foundBuffer.resize(height * stride);
     }
     stateBuffer.assign(height, RowState{0, static_cast<uint32_t>(width)});
-    CellRun* found = foundBuffer.data();
+    NumLine::NumDot* found = foundBuffer.data();
     RowState* state = stateBuffer.data();
     for (size_t x = width - 1; x > 0; --x) {
         const int32_t* right = picture[x].data();
@@ -56,7 +65,7 @@ size_t deriveRowLines(const Grid& picture, std::vector<NumLine>& rows) {
                 const int32_t color = right[y];
                 RowState& row = state[y];
                 found[y * stride + row.blocks] =
-                    CellRun{static_cast<int32_t>(row.runEnd - x), color};
+                    NumLine::NumDot{static_cast<int32_t>(row.runEnd - x), color, false};
                 row.blocks += color != 0;
                 row.runEnd = static_cast<uint32_t>(x);
             }
@@ -65,15 +74,11 @@ size_t deriveRowLines(const Grid& picture, std::vector<NumLine>& rows) {
     const int32_t* first = picture[0].data();
     size_t most = 0;
     for (size_t y = 0; y < height; ++y) {
-        const CellRun* run = &found[y * stride];
-        found[y * stride + state[y].blocks] =
-            CellRun{static_cast<int32_t>(state[y].runEnd), first[y]};
+        NumLine::NumDot* run = &found[y * stride];
+        run[state[y].blocks] =
+            NumLine::NumDot{static_cast<int32_t>(state[y].runEnd), first[y], false};
         const size_t count = state[y].blocks + (first[y] != 0);
-        auto& dots = rows[y].dots;
-        dots.reserve(count);
-        for (size_t b = 0; b < count; ++b) {
-            dots.push_back(NumLine::NumDot{run[b].count, run[b].color, false});
-        }
+        std::memcpy(rows[y].dots.assignForOverwrite(count), run, count * sizeof(NumLine::NumDot));
         most = std::max(most, count);
     }
     return most;

@@ -164,4 +164,22 @@ TEST(InlineVector, StableSortKeepsTiesInOrder) {
     }
 }
 
+// Bulk assignment: the caller writes the values in place, within the inline buffer, past it,
+// and back to fewer values in the same block.
+TEST(InlineVector, AssignForOverwriteSizesForTheCaller) {
+    const Small source = filled(10);
+    Small v = filled(2);
+    const struct {
+        int n;
+        size_t capacity;
+    } steps[] = {{3, 4}, {10, 10}, {2, 10}, {0, 10}};
+    for (const auto& step : steps) {
+        Item* to = v.assignForOverwrite(step.n);
+        EXPECT_EQ(to, v.data());
+        std::copy(source.end() - step.n, source.end(), to);
+        EXPECT_EQ(items(v), std::vector<Item>(source.end() - step.n, source.end())) << step.n;
+        EXPECT_EQ(v.capacity(), step.capacity) << step.n;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "model/jc_data.h"
 #include "model/picture_lines.h"
@@ -92,15 +93,46 @@ Dots plainDots(const std::vector<int32_t>& cells) {
     return d;
 }
 
-// Whole-picture derivation against the plain definition on every row and column, for noisy
-// and sparse pictures of sizes around the 64-cell words and the 4-cell compares.
+// Whole-picture derivation against the plain definition on every row and column.
+void expectPlainLines(const Grid& picture, const std::string& what) {
+    const size_t w = picture.width(), h = picture.height();
+    std::vector<NumLine> columns, rows;
+    const size_t dy = deriveColumnLines(picture, columns);
+    const size_t dx = deriveRowLines(picture, rows);
+    ASSERT_EQ(columns.size(), w) << what;
+    ASSERT_EQ(rows.size(), h) << what;
+    size_t wantDx = 0, wantDy = 0;
+    for (size_t x = 0; x < w; ++x) {
+        const Dots want = plainDots(std::vector<int32_t>(picture[x].begin(), picture[x].end()));
+        EXPECT_EQ(dotsOf(columns[x]), want) << what << " column " << x;
+        wantDy = std::max(wantDy, want.size());
+    }
+    for (size_t y = 0; y < h; ++y) {
+        std::vector<int32_t> cells(w);
+        for (size_t x = 0; x < w; ++x) {
+            cells[x] = picture[x][y];
+        }
+        const Dots want = plainDots(cells);
+        EXPECT_EQ(dotsOf(rows[y]), want) << what << " row " << y;
+        wantDx = std::max(wantDx, want.size());
+    }
+    EXPECT_EQ(dx, wantDx) << what;
+    EXPECT_EQ(dy, wantDy) << what;
+}
+
+// Noisy, sparse and full pictures, alternating cells, and black-and-white pictures with one
+// stray value, at sizes around the 64-cell words, the 32-column bands, the 16-row groups and
+// the 4-cell compares.
 TEST(PictureLines, MatchThePlainDefinitionOnRandomPictures) {
     std::mt19937 random(7);
-    const std::pair<size_t, size_t> sizes[] = {{1, 1},   {1, 70},  {70, 1},   {3, 5},  {64, 64},
-                                               {65, 63}, {95, 80}, {17, 129}, {200, 3}};
+    const std::pair<size_t, size_t> sizes[] = {
+        {1, 1},    {1, 70},  {70, 1},  {3, 5},     {64, 64},   {65, 63},  {63, 65}, {95, 80},
+        {17, 129}, {200, 3}, {33, 17}, {128, 129}, {129, 128}, {31, 200}, {10, 10}};
+    // Stray values a fast path for 0 and 1 cells must notice; 65536 and -1 survive narrowing.
+    const int32_t strays[] = {2, -1, 65536};
     for (const auto& [w, h] : sizes) {
         for (const int colours : {1, 3}) {
-            for (const int fill : {1, 5, 9}) {
+            for (const int fill : {1, 5, 9, 10}) {
                 Grid picture(w, h, 0);
                 for (size_t x = 0; x < w; ++x) {
                     for (size_t y = 0; y < h; ++y) {
@@ -108,32 +140,30 @@ TEST(PictureLines, MatchThePlainDefinitionOnRandomPictures) {
                         picture[x][y] = on ? 1 + static_cast<int32_t>(random() % colours) : 0;
                     }
                 }
-                std::vector<NumLine> columns, rows;
-                const size_t dy = deriveColumnLines(picture, columns);
-                const size_t dx = deriveRowLines(picture, rows);
-                ASSERT_EQ(columns.size(), w);
-                ASSERT_EQ(rows.size(), h);
-                size_t wantDx = 0, wantDy = 0;
-                for (size_t x = 0; x < w; ++x) {
-                    const Dots want =
-                        plainDots(std::vector<int32_t>(picture[x].begin(), picture[x].end()));
-                    EXPECT_EQ(dotsOf(columns[x]), want) << w << "x" << h << " column " << x;
-                    wantDy = std::max(wantDy, want.size());
-                }
-                for (size_t y = 0; y < h; ++y) {
-                    std::vector<int32_t> cells(w);
-                    for (size_t x = 0; x < w; ++x) {
-                        cells[x] = picture[x][y];
-                    }
-                    const Dots want = plainDots(cells);
-                    EXPECT_EQ(dotsOf(rows[y]), want) << w << "x" << h << " row " << y;
-                    wantDx = std::max(wantDx, want.size());
-                }
-                EXPECT_EQ(dx, wantDx);
-                EXPECT_EQ(dy, wantDy);
+                expectPlainLines(picture, std::to_string(w) + "x" + std::to_string(h) + " fill " +
+                                              std::to_string(fill) + " colours " +
+                                              std::to_string(colours));
+            }
+        }
+        Grid alternating(w, h, 0);
+        for (size_t x = 0; x < w; ++x) {
+            for (size_t y = 0; y < h; ++y) {
+                alternating[x][y] = static_cast<int32_t>((x + y) % 2);
+            }
+        }
+        expectPlainLines(alternating, std::to_string(w) + "x" + std::to_string(h) + " alternating");
+        for (const int32_t stray : strays) {
+            for (const bool last : {false, true}) {
+                Grid picture = alternating;
+                picture[last ? w - 1 : w / 2][last ? h - 1 : h / 2] = stray;
+                expectPlainLines(picture, std::to_string(w) + "x" + std::to_string(h) + " stray " +
+                                              std::to_string(stray));
             }
         }
     }
+    expectPlainLines(Grid(), "empty");
+    expectPlainLines(Grid(0, 5), "no columns");
+    expectPlainLines(Grid(5, 0), "no rows");
 }
 
 TEST(PagePrepare, ClueLinesAndClueAreas) {

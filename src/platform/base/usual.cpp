@@ -347,10 +347,19 @@ std::string Usual::from1251(const char* text) {
 }
 
 std::string Usual::from1251(const char* text, size_t length) {
+    const void* zero = std::memchr(text, 0, length);
+    if (zero != nullptr) {
+        length = static_cast<size_t>(static_cast<const char*>(zero) - text);
+    }
     std::string out;
     out.reserve(length);
-    for (size_t i = 0; i < length && text[i] != 0; ++i) {
-        appendUtf8(out, cp1251_unicode[static_cast<uint8_t>(text[i])]);
+    for (size_t i = 0; i < length; ++i) {
+        const uint8_t byte = static_cast<uint8_t>(text[i]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);  // the same in both encodings
+        } else {
+            appendUtf8(out, cp1251_unicode[byte]);
+        }
     }
     return out;
 }
