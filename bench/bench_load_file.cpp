@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "issue/jc_number.h"
 #include "issue_writer.h"
@@ -85,6 +86,47 @@ std::unique_ptr<char[]> bareInflate(const Issue& issue) {
     inflateEnd(&zs);
     return out;
 }
+
+// Writes a block larger than the caches, so that the next run starts cold, as opening an
+// issue in the app does.
+void evictCaches() {
+    static std::vector<char> block(64 << 20);
+    static char value = 0;
+    ++value;
+    for (size_t i = 0; i < block.size(); i += 64) {
+        block[i] = value;
+    }
+    benchmark::DoNotOptimize(block.data());
+}
+
+void BM_LoadFileXmlCold(benchmark::State& state) {
+    issue(kimport::IssueFormat::xml);
+    for (auto _ : state) {
+        state.PauseTiming();
+        evictCaches();
+        state.ResumeTiming();
+        JCNumber number;
+        if (number.LoadFile("bench-xml.znum") != 0 || number.pages.size() != kPages) {
+            state.SkipWithError("load failed");
+        }
+        benchmark::DoNotOptimize(number.pages.data());
+    }
+}
+BENCHMARK(BM_LoadFileXmlCold)->Unit(benchmark::kMicrosecond);
+
+void BM_BareInflateAndParseXmlCold(benchmark::State& state) {
+    const Issue& xml = issue(kimport::IssueFormat::xml);
+    for (auto _ : state) {
+        state.PauseTiming();
+        evictCaches();
+        state.ResumeTiming();
+        std::unique_ptr<char[]> data = bareInflate(xml);
+        pugi::xml_document doc;
+        doc.load_buffer_inplace(data.get() + 128, xml.inflatedSize - 128);
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+BENCHMARK(BM_BareInflateAndParseXmlCold)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadFileXml(benchmark::State& state) {
     issue(kimport::IssueFormat::xml);
