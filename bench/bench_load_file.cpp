@@ -4,82 +4,31 @@
 #include <zlib.h>
 #include <pugixml.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "bench_issue.h"
 #include "issue/jc_number.h"
-#include "issue_writer.h"
-#include "platform/base/platform_data_path.h"
-#include "puzzle_import.h"
 
 namespace {
 
-constexpr size_t kPages = 200;
+using bench_issue::kPages;
+using bench_issue::Packed;
 
-struct Issue {
-    std::string packed;
-    size_t inflatedSize = 0;
-};
-
-std::vector<JCData> realPages() {
-    std::vector<JCData> pages;
-    const std::filesystem::path root = std::string(KLETKA_TEST_DATA) + "/puzzles";
-    std::vector<std::string> sources;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext == ".non" || ext == ".nin" || ext == ".xml" || ext == ".txt") {
-            sources.push_back(entry.path().string());
-        }
-    }
-    std::sort(sources.begin(), sources.end());
-    std::string error;
-    for (const std::string& source : sources) {
-        kimport::importSource(source, pages, error);
-    }
-    return pages;
-}
-
-// Writes the issue into the private files directory under `name`.
-Issue makeIssue(const std::string& name, kimport::IssueFormat format) {
-    static const std::vector<JCData> all = realPages();
-    std::vector<JCData> pages;
-    std::string scratch, error;
-    for (size_t i = 0; pages.size() < kPages; ++i) {
-        const JCData& page = all[i % all.size()];
-        if (format == kimport::IssueFormat::binary &&
-            !kimport::writeBinaryRecord(page, scratch, error)) {
-            continue;  // not every picture fits the binary format
-        }
-        pages.push_back(page);
-    }
-    std::string content;
-    kimport::buildIssueContent(pages, {"Bench", "2026", format}, content, error);
-    Issue issue{kimport::deflateRaw(content), content.size()};
-    std::ofstream(PlatformDataPath::getPath(name), std::ios::binary) << issue.packed;
-    return issue;
-}
-
-const Issue& issue(kimport::IssueFormat format) {
-    static const bool dir = [] {
-        PlatformDataPath::setDir(
-            (std::filesystem::temp_directory_path() / "kletka_bench").string());
-        return true;
-    }();
-    (void)dir;
-    static const Issue xml = makeIssue("bench-xml.znum", kimport::IssueFormat::xml);
-    static const Issue binary = makeIssue("bench-binary.znum", kimport::IssueFormat::binary);
+const Packed& issue(kimport::IssueFormat format) {
+    static const Packed xml = bench_issue::writeIssue("bench-xml.znum", kimport::IssueFormat::xml);
+    static const Packed binary =
+        bench_issue::writeIssue("bench-binary.znum", kimport::IssueFormat::binary);
     return format == kimport::IssueFormat::xml ? xml : binary;
 }
 
 // Inflates into a buffer of the known size: the least any reader must do.
-std::unique_ptr<char[]> bareInflate(const Issue& issue) {
+std::unique_ptr<char[]> bareInflate(const Packed& issue) {
     std::unique_ptr<char[]> out(new char[issue.inflatedSize]);
     z_stream zs{};
     inflateInit2(&zs, -15);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(issue.packed.data()));
-    zs.avail_in = static_cast<uInt>(issue.packed.size());
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(issue.bytes.data()));
+    zs.avail_in = static_cast<uInt>(issue.bytes.size());
     zs.next_out = reinterpret_cast<Bytef*>(out.get());
     zs.avail_out = static_cast<uInt>(issue.inflatedSize);
     inflate(&zs, Z_FINISH);
@@ -99,77 +48,55 @@ void evictCaches() {
     benchmark::DoNotOptimize(block.data());
 }
 
-void BM_LoadFileXmlCold(benchmark::State& state) {
-    issue(kimport::IssueFormat::xml);
-    for (auto _ : state) {
+enum class Cache { warm, cold };
+
+const char* fileName(kimport::IssueFormat format) {
+    return format == kimport::IssueFormat::xml ? "bench-xml.znum" : "bench-binary.znum";
+}
+
+void startRun(benchmark::State& state, Cache cache) {
+    if (cache == Cache::cold) {
         state.PauseTiming();
         evictCaches();
         state.ResumeTiming();
+    }
+}
+
+void BM_LoadFile(benchmark::State& state, kimport::IssueFormat format, Cache cache) {
+    issue(format);
+    for (auto _ : state) {
+        startRun(state, cache);
         JCNumber number;
-        if (number.LoadFile("bench-xml.znum") != 0 || number.pages.size() != kPages) {
+        if (number.LoadFile(fileName(format)) != 0 || number.pages.size() != kPages) {
             state.SkipWithError("load failed");
         }
         benchmark::DoNotOptimize(number.pages.data());
     }
 }
-BENCHMARK(BM_LoadFileXmlCold)->Unit(benchmark::kMicrosecond);
 
-void BM_BareInflateAndParseXmlCold(benchmark::State& state) {
-    const Issue& xml = issue(kimport::IssueFormat::xml);
+// Inflating, and for the XML form parsing the document in place.
+void BM_Bare(benchmark::State& state, kimport::IssueFormat format, Cache cache) {
+    const Packed& packed = issue(format);
     for (auto _ : state) {
-        state.PauseTiming();
-        evictCaches();
-        state.ResumeTiming();
-        std::unique_ptr<char[]> data = bareInflate(xml);
-        pugi::xml_document doc;
-        doc.load_buffer_inplace(data.get() + 128, xml.inflatedSize - 128);
-        benchmark::DoNotOptimize(doc.first_child());
-    }
-}
-BENCHMARK(BM_BareInflateAndParseXmlCold)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadFileXml(benchmark::State& state) {
-    issue(kimport::IssueFormat::xml);
-    for (auto _ : state) {
-        JCNumber number;
-        if (number.LoadFile("bench-xml.znum") != 0 || number.pages.size() != kPages) {
-            state.SkipWithError("load failed");
+        startRun(state, cache);
+        std::unique_ptr<char[]> data = bareInflate(packed);
+        if (format == kimport::IssueFormat::xml) {
+            pugi::xml_document doc;
+            doc.load_buffer_inplace(data.get() + 128, packed.inflatedSize - 128);
+            benchmark::DoNotOptimize(doc.first_child());
         }
-        benchmark::DoNotOptimize(number.pages.data());
-    }
-}
-BENCHMARK(BM_LoadFileXml)->Unit(benchmark::kMicrosecond);
-
-void BM_BareInflateAndParseXml(benchmark::State& state) {
-    const Issue& xml = issue(kimport::IssueFormat::xml);
-    for (auto _ : state) {
-        std::unique_ptr<char[]> data = bareInflate(xml);
-        pugi::xml_document doc;
-        doc.load_buffer_inplace(data.get() + 128, xml.inflatedSize - 128);
-        benchmark::DoNotOptimize(doc.first_child());
-    }
-}
-BENCHMARK(BM_BareInflateAndParseXml)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadFileBinary(benchmark::State& state) {
-    issue(kimport::IssueFormat::binary);
-    for (auto _ : state) {
-        JCNumber number;
-        if (number.LoadFile("bench-binary.znum") != 0 || number.pages.size() != kPages) {
-            state.SkipWithError("load failed");
-        }
-        benchmark::DoNotOptimize(number.pages.data());
-    }
-}
-BENCHMARK(BM_LoadFileBinary)->Unit(benchmark::kMicrosecond);
-
-void BM_BareInflateBinary(benchmark::State& state) {
-    const Issue& binary = issue(kimport::IssueFormat::binary);
-    for (auto _ : state) {
-        std::unique_ptr<char[]> data = bareInflate(binary);
         benchmark::DoNotOptimize(data.get());
     }
 }
-BENCHMARK(BM_BareInflateBinary)->Unit(benchmark::kMicrosecond);
+
+using kimport::IssueFormat;
+BENCHMARK_CAPTURE(BM_LoadFile, Xml, IssueFormat::xml, Cache::warm)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Bare, Xml, IssueFormat::xml, Cache::warm)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadFile, Binary, IssueFormat::binary, Cache::warm)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Bare, Binary, IssueFormat::binary, Cache::warm)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadFile, XmlCold, IssueFormat::xml, Cache::cold)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Bare, XmlCold, IssueFormat::xml, Cache::cold)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

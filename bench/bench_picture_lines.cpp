@@ -2,52 +2,18 @@
 // The issue is opened once; only the derivation is timed.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "bench_issue.h"
 #include "issue/jc_number.h"
-#include "issue_writer.h"
 #include "model/picture_lines.h"
-#include "platform/base/platform_data_path.h"
-#include "puzzle_import.h"
 
 namespace {
 
-constexpr size_t kPages = 200;
-
-std::vector<JCData> realPages() {
-    std::vector<JCData> pages;
-    const std::filesystem::path root = std::string(KLETKA_TEST_DATA) + "/puzzles";
-    std::vector<std::string> sources;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext == ".non" || ext == ".nin" || ext == ".xml" || ext == ".txt") {
-            sources.push_back(entry.path().string());
-        }
-    }
-    std::sort(sources.begin(), sources.end());
-    std::string error;
-    for (const std::string& source : sources) {
-        kimport::importSource(source, pages, error);
-    }
-    return pages;
-}
+using bench_issue::kPages;
 
 // The pictures of the issue as the reader leaves them.
 const std::vector<JCData>& issuePages() {
     static const std::vector<JCData> loaded = [] {
-        PlatformDataPath::setDir(
-            (std::filesystem::temp_directory_path() / "kletka_bench_lines").string());
-        const std::vector<JCData> all = realPages();
-        std::vector<JCData> pages;
-        for (size_t i = 0; pages.size() < kPages && !all.empty(); ++i) {
-            pages.push_back(all[i % all.size()]);
-        }
-        std::string content, error;
-        kimport::buildIssueContent(pages, {"Bench", "2026", kimport::IssueFormat::xml}, content,
-                                   error);
-        std::ofstream(PlatformDataPath::getPath("bench-lines.znum"), std::ios::binary)
-            << kimport::deflateRaw(content);
+        bench_issue::writeIssue("bench-lines.znum", kimport::IssueFormat::xml);
         JCNumber number;
         number.LoadFile("bench-lines.znum");
         return number.pages;
