@@ -8,8 +8,9 @@
 
 namespace {
 
-int32_t cellValue(char c, uint32_t maxColor) {
-    const uint32_t value = static_cast<uint32_t>(static_cast<unsigned char>(c)) - 48u;
+// A byte of code k is the value k - zero, or 0 when below `zero` or above maxColor.
+int32_t cellValue(char c, uint8_t zero, uint32_t maxColor) {
+    const uint32_t value = static_cast<uint32_t>(static_cast<unsigned char>(c)) - zero;
     return value <= maxColor ? static_cast<int32_t>(value) : 0;
 }
 
@@ -18,8 +19,7 @@ int32_t cellValue(char c, uint32_t maxColor) {
 // row-major and the grid column-major, so each 4 x 4 block is mapped, transposed and widened in
 // registers and stored as four pieces of columns.
 void readStrip(Grid& picture, const char* text, size_t width, size_t x, size_t rows,
-               __m128i maxValue) {
-    const __m128i zeroDigit = _mm_set1_epi8('0');
+               __m128i zeroDigit, __m128i maxValue) {
     const __m128i zero = _mm_setzero_si128();
     int32_t* column[4] = {picture[x].data(), picture[x + 1].data(), picture[x + 2].data(),
                           picture[x + 3].data()};
@@ -35,7 +35,7 @@ void readStrip(Grid& picture, const char* text, size_t width, size_t x, size_t r
         // Bytes 4k .. 4k + 3 now hold column x + k of rows y .. y + 3.
         const __m128i chars = _mm_unpacklo_epi16(r01, r23);
         const __m128i value = _mm_sub_epi8(chars, zeroDigit);
-        // Unsigned byte compares: a character at or above '0' whose value is at most maxValue.
+        // Unsigned byte compares: a byte at or above the zero whose value is at most maxValue.
         const __m128i atLeastZero = _mm_cmpeq_epi8(_mm_max_epu8(chars, zeroDigit), chars);
         const __m128i inRange = _mm_cmpeq_epi8(_mm_min_epu8(value, maxValue), value);
         const __m128i cells = _mm_and_si128(value, _mm_and_si128(atLeastZero, inRange));
@@ -49,9 +49,8 @@ void readStrip(Grid& picture, const char* text, size_t width, size_t x, size_t r
 }
 #endif
 
-}  // namespace
-
-void readGridText(Grid& picture, const char* text, uint32_t maxColor) {
+// Fills the picture from row-major bytes, each mapped by cellValue.
+void readCells(Grid& picture, const char* text, uint8_t zero, uint32_t maxColor) {
     const size_t width = picture.width();
     const size_t height = picture.height();
     size_t blockWidth = 0;
@@ -61,9 +60,10 @@ void readGridText(Grid& picture, const char* text, uint32_t maxColor) {
     if (maxColor <= 255 && width >= 4 && height >= 4) {
         blockWidth = width & ~size_t{3};
         blockHeight = height & ~size_t{3};
+        const __m128i zeroValue = _mm_set1_epi8(static_cast<char>(zero));
         const __m128i maxValue = _mm_set1_epi8(static_cast<char>(maxColor));
         for (size_t x = 0; x < blockWidth; x += 4) {
-            readStrip(picture, text, width, x, blockHeight, maxValue);
+            readStrip(picture, text, width, x, blockHeight, zeroValue, maxValue);
         }
     }
 #endif
@@ -73,7 +73,17 @@ void readGridText(Grid& picture, const char* text, uint32_t maxColor) {
         const size_t firstRow = x < blockWidth ? blockHeight : 0;
         const char* cell = text + firstRow * width + x;
         for (size_t y = firstRow; y < height; ++y, cell += width) {
-            column[y] = cellValue(*cell, maxColor);
+            column[y] = cellValue(*cell, zero, maxColor);
         }
     }
+}
+
+}  // namespace
+
+void readGridText(Grid& picture, const char* text, uint32_t maxColor) {
+    readCells(picture, text, '0', maxColor);
+}
+
+void readGridBytes(Grid& picture, const uint8_t* cells) {
+    readCells(picture, reinterpret_cast<const char*>(cells), 0, 255);
 }

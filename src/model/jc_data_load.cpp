@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <istream>
@@ -28,6 +29,25 @@ bool readBytes(std::istream& in, uint8_t* out, size_t size) {
     }
     return true;
 }
+
+// Eight cell bytes as one word, in memory order whatever the machine's byte order.
+uint64_t cellWord(const std::array<uint8_t, 8>& bytes) {
+    return std::bit_cast<uint64_t>(bytes);
+}
+
+// For each five-bit plane byte, the eight cell bytes from its first cell: 0xFF where the bit is
+// set.
+const std::array<uint64_t, 32> kCellMasks = [] {
+    std::array<uint64_t, 32> masks{};
+    for (unsigned bits = 0; bits < 32; ++bits) {
+        std::array<uint8_t, 8> bytes{};
+        for (unsigned k = 0; k < 5; ++k) {
+            bytes[k] = ((bits >> k) & 1) != 0 ? 0xFF : 0;
+        }
+        masks[bits] = cellWord(bytes);
+    }
+    return masks;
+}();
 
 // The page attributes, looked up in one pass over the element: an attribute given twice counts
 // as its first occurrence, like a lookup by name.
@@ -123,38 +143,48 @@ bool JCData::load(std::istream& in, int pageNumber) {
     width = h[226];
     height = h[227];
 
-    picture.assign(width, height, 0);
     const uint64_t cells = width * height;
     const uint64_t planeBytes = (cells + 4) / 5;
     if (planeBytes == 0 || colorCount == 0) {
+        picture.assign(width, height, 0);
         return whole;
     }
-    // One plane at a time, so that a record cut short never costs more than its own bytes.
+    // The planes are decoded into row-major bytes, written in order, and the picture is then
+    // filled from them block by block; setting picture cells bit by bit would write across
+    // its columns. One plane is read at a time, so that a record cut short never costs more
+    // than its own bytes.
     std::vector<uint8_t> plane(planeBytes);
+    // Eight bytes are written per plane byte; the tail gives the last one room.
+    std::vector<uint8_t> rows(cells + 8, 0);
     for (uint64_t color = 1; color <= colorCount && whole; ++color) {
         whole = readBytes(in, plane.data(), plane.size());
         const uint8_t* p = plane.data();
-        // The cell offset o is y * width + x; x and y follow it without a division per byte.
+        std::array<uint8_t, 8> colorCells;
+        colorCells.fill(static_cast<uint8_t>(color));
+        const uint64_t colorBytes = cellWord(colorCells);
+        // The cell offset o is y * width + x; x follows it without a division per byte.
         uint64_t x = 0;
-        uint64_t y = 0;
         for (uint64_t o = 0; o < cells; o += 5) {
             unsigned bits = *p++ & 0x1Fu;  // five cells per byte
             // Bits past the end of the row are ignored too.
             if (width - x < 5) {
                 bits &= (1u << (width - x)) - 1;
             }
-            while (bits != 0) {
-                const unsigned k = static_cast<unsigned>(std::countr_zero(bits));
-                bits &= bits - 1;
-                picture[x + k][y] = static_cast<int32_t>(color);
-            }
+            // The five cells at o take the colour where their bit is set, without a branch
+            // per bit (the bits of a picture are noise to a branch predictor).
+            const uint64_t mask = kCellMasks[bits];
+            uint64_t eight;
+            std::memcpy(&eight, &rows[o], 8);
+            eight = (eight & ~mask) | (colorBytes & mask);
+            std::memcpy(&rows[o], &eight, 8);
             x += 5;
             while (x >= width) {
                 x -= width;
-                ++y;
             }
         }
     }
+    picture.assignForOverwrite(width, height);
+    readGridBytes(picture, rows.data());
     return whole;
 }
 
