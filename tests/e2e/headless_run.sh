@@ -2,15 +2,8 @@
 # Plays the smoke script headless and checks what it wrote; then checks that a bad script
 # stops at its line with a non-zero exit.
 set -euo pipefail
-app=$1
-src=$2
-out=$3
-rm -rf "$out"
-mkdir -p "$out"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=run_setup.sh
+source "$(dirname "$0")/run_setup.sh"
 
 "$app" --headless --script "$src/smoke.script" --out "$out/smoke" --size 540x960 --dpi 240 \
     --data-dir "$out/data" >"$out/smoke.txt" || fail "smoke script exited with $?"

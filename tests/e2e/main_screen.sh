@@ -3,15 +3,8 @@
 # screen's dumps: the four tab headers with their texts along the bottom edge, the opening tab,
 # a tab switch by tap, the rebuild for a turned screen and the back key ending the run.
 set -euo pipefail
-app=$1
-src=$2
-out=$3
-rm -rf "$out"
-mkdir -p "$out"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=run_setup.sh
+source "$(dirname "$0")/run_setup.sh"
 
 "$app" --headless --script "$src/main_screen.script" --out "$out/run" --size 1080x1920 \
     --dpi 240 --data-dir "$out/data" >"$out/run.txt" 2>"$out/run.err" ||

@@ -1,33 +1,7 @@
-// An issue file whose pages are an XML document: the input is the inflated content after the
-// version word; the target adds the version and deflates it, then opens it as LoadFile does.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
-#include "issue/jc_number.h"
-#include "issue_writer.h"
+// An issue file whose pages are an XML document, opened from its inflated content.
+#include "load_file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string content("\x00\x00\x00\x00", 4);
-    const uint32_t version = 0x00020600;
-    for (int i = 0; i < 4; ++i) {
-        content[i] = static_cast<char>((version >> (8 * i)) & 0xFF);
-    }
-    content.append(reinterpret_cast<const char*>(data), size);
-    JCNumber number;
-    const int result = number.loadContent(kimport::deflateRaw(content, 1));
-    if (result == 0) {
-        const JCData* page = number.getCurPage();
-        if (page == nullptr || page->picture.size() != page->width) {
-            std::abort();
-        }
-        for (const JCData& p : number.pages) {
-            p.getPreview(1);
-            p.getKonkursPoints();
-        }
-    } else if (result != 3 && result != 4) {
-        std::abort();
-    }
+    fuzzIssueContent(0x00020600, data, size);
     return 0;
 }

@@ -144,6 +144,35 @@ void checkLines(const JCData& page, const std::vector<JCalcLine>& lines, bool ro
     }
 }
 
+// Sets about `share` percent of the cells to what the answer has there: its colour, or a cross.
+void revealShare(JCData& page, int share, std::mt19937& random) {
+    for (uint64_t x = 0; x < page.width; ++x) {
+        for (uint64_t y = 0; y < page.height; ++y) {
+            if (static_cast<int>(random() % 100) < share) {
+                const int32_t v = page.getIOField(x, y);
+                page.solution.field[x][y] = v == 0 ? -1 : v;
+            }
+        }
+    }
+}
+
+// Runs every line, inside an undo group that is dropped, as opening a page does.
+void testAll(JCData& page, JCalc& calc) {
+    page.beginUndoGroup();
+    calc.TestAll(nullptr);
+    page.dropUndoGroup();
+}
+
+void expectNoDotOnFilledCells(const JCData& page, const std::string& what) {
+    for (uint64_t x = 0; x < page.width; ++x) {
+        for (uint64_t y = 0; y < page.height; ++y) {
+            if (page.getIOField(x, y) != 0) {
+                ASSERT_NE(page.getField(x, y), -1) << what << " cell " << x << "," << y;
+            }
+        }
+    }
+}
+
 // With only correct cells set, the hints never put a dot on a filled cell of the answer and
 // never mark a clue whose block is not where the answer has it.
 TEST(HintRun, HintsAgreeWithTheAnswerOfEveryPuzzle) {
@@ -154,26 +183,11 @@ TEST(HintRun, HintsAgreeWithTheAnswerOfEveryPuzzle) {
     for (goal_pages::GoalPage& item : pages) {
         for (int share : {0, 30, 60, 90, 100}) {
             JCData page = item.page;
-            for (uint64_t x = 0; x < page.width; ++x) {
-                for (uint64_t y = 0; y < page.height; ++y) {
-                    if (static_cast<int>(random() % 100) < share) {
-                        int32_t v = page.getIOField(x, y);
-                        page.solution.field[x][y] = v == 0 ? -1 : v;
-                    }
-                }
-            }
+            revealShare(page, share, random);
             JCalc calc(page, 3);
-            page.beginUndoGroup();
-            calc.TestAll(nullptr);
-            page.dropUndoGroup();
+            testAll(page, calc);
             const std::string what = item.name + " at " + std::to_string(share) + "%";
-            for (uint64_t x = 0; x < page.width; ++x) {
-                for (uint64_t y = 0; y < page.height; ++y) {
-                    if (page.getIOField(x, y) != 0) {
-                        ASSERT_NE(page.getField(x, y), -1) << what << " cell " << x << "," << y;
-                    }
-                }
-            }
+            expectNoDotOnFilledCells(page, what);
             checkLines(page, calc.rows, true, what);
             checkLines(page, calc.columns, false, what);
         }
@@ -300,27 +314,11 @@ TEST(HintRun, HintsAgreeWithTheAnswerWithHiddenAndMixedClues) {
                 }
             }
         }
-        const int share = static_cast<int>(random() % 100);
-        for (uint64_t x = 0; x < page.width; ++x) {
-            for (uint64_t y = 0; y < page.height; ++y) {
-                if (static_cast<int>(random() % 100) < share) {
-                    int32_t v = page.getIOField(x, y);
-                    page.solution.field[x][y] = v == 0 ? -1 : v;
-                }
-            }
-        }
+        revealShare(page, static_cast<int>(random() % 100), random);
         JCalc calc(page, 3);
-        page.beginUndoGroup();
-        calc.TestAll(nullptr);
-        page.dropUndoGroup();
+        testAll(page, calc);
         const std::string what = "page " + std::to_string(k);
-        for (uint64_t x = 0; x < page.width; ++x) {
-            for (uint64_t y = 0; y < page.height; ++y) {
-                if (page.getIOField(x, y) != 0) {
-                    ASSERT_NE(page.getField(x, y), -1) << what << " cell " << x << "," << y;
-                }
-            }
-        }
+        expectNoDotOnFilledCells(page, what);
         for (int dir = 0; dir < 2; ++dir) {
             const std::vector<JCalcLine>& lines = dir == 1 ? calc.rows : calc.columns;
             for (size_t i = 0; i < lines.size(); ++i) {

@@ -29,6 +29,33 @@ void DrawNode::add(Shape s) {
     invalidate();
 }
 
+void DrawNode::addSpan(Kind kind, Vec2 a, Vec2 b, float width, const Color4F& c, float pad) {
+    Shape s;
+    s.kind = kind;
+    s.a = a;
+    s.b = b;
+    s.width = width;
+    s.color = c;
+    s.bounds = spanRect(a, b, pad);
+    add(s);
+}
+
+void DrawNode::addPoints(Shape s, const Vec2* points, size_t count) {
+    if (count == 0 || points == nullptr) {
+        return;
+    }
+    // The shape names its points by their first index and count in points_.
+    s.a = Vec2(static_cast<float>(points_.size()), static_cast<float>(count));
+    const float pad = s.width / 2 + 1;
+    Rect r = spanRect(points[0], points[0], pad);
+    for (size_t i = 0; i < count; ++i) {
+        points_.push_back(points[i]);
+        r = r.unite(spanRect(points[i], points[i], pad));
+    }
+    s.bounds = r;
+    add(s);
+}
+
 void DrawNode::drawDot(Vec2 pos, float radius, const Color4F& c) {
     Shape s;
     s.kind = Kind::Dot;
@@ -40,86 +67,39 @@ void DrawNode::drawDot(Vec2 pos, float radius, const Color4F& c) {
 }
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, const Color4F& c) {
-    Shape s;
-    s.kind = Kind::Segment;
-    s.a = from;
-    s.b = to;
-    s.width = radius * 2;
-    s.color = c;
-    s.bounds = spanRect(from, to, radius + 1);
-    add(s);
+    addSpan(Kind::Segment, from, to, radius * 2, c, radius + 1);
 }
 
 void DrawNode::drawLine(Vec2 from, Vec2 to, const Color4F& c) {
-    Shape s;
-    s.kind = Kind::Line;
-    s.a = from;
-    s.b = to;
-    s.width = lineWidth_;
-    s.color = c;
-    s.bounds = spanRect(from, to, lineWidth_ / 2 + 1);
-    add(s);
+    addSpan(Kind::Line, from, to, lineWidth_, c, lineWidth_ / 2 + 1);
 }
 
 void DrawNode::drawRect(Vec2 origin, Vec2 dest, const Color4F& c) {
-    Shape s;
-    s.kind = Kind::Rect;
-    s.a = origin;
-    s.b = dest;
-    s.width = lineWidth_;
-    s.color = c;
-    s.bounds = spanRect(origin, dest, lineWidth_ / 2 + 1);
-    add(s);
+    addSpan(Kind::Rect, origin, dest, lineWidth_, c, lineWidth_ / 2 + 1);
 }
 
 void DrawNode::drawSolidRect(Vec2 origin, Vec2 dest, const Color4F& c) {
-    Shape s;
-    s.kind = Kind::SolidRect;
-    s.a = origin;
-    s.b = dest;
-    s.color = c;
-    s.bounds = spanRect(origin, dest, 0);
-    add(s);
+    addSpan(Kind::SolidRect, origin, dest, 0, c, 0);
 }
 
 void DrawNode::drawPoly(const Vec2* points, size_t count, bool closed, const Color4F& c) {
-    if (count == 0 || points == nullptr) {
-        return;
-    }
     Shape s;
     s.kind = Kind::Poly;
     s.closed = closed;
-    s.a = Vec2(static_cast<float>(points_.size()), static_cast<float>(count));
     s.width = lineWidth_;
     s.color = c;
-    Rect r = spanRect(points[0], points[0], lineWidth_ / 2 + 1);
-    for (size_t i = 0; i < count; ++i) {
-        points_.push_back(points[i]);
-        r = r.unite(spanRect(points[i], points[i], lineWidth_ / 2 + 1));
-    }
-    s.bounds = r;
-    add(s);
+    addPoints(s, points, count);
 }
 
 void DrawNode::drawSolidPoly(const Vec2* points, size_t count, const Color4F& fill,
                              float borderWidth, const Color4F& border) {
-    if (count == 0 || points == nullptr) {
-        return;
-    }
     Shape s;
     s.kind = Kind::SolidPoly;
     s.closed = true;
-    s.a = Vec2(static_cast<float>(points_.size()), static_cast<float>(count));
     s.width = borderWidth;
     s.color = fill;
     s.border = border;
-    Rect r = spanRect(points[0], points[0], borderWidth / 2 + 1);
-    for (size_t i = 0; i < count; ++i) {
-        points_.push_back(points[i]);
-        r = r.unite(spanRect(points[i], points[i], borderWidth / 2 + 1));
-    }
-    s.bounds = r;
-    add(s);
+    addPoints(s, points, count);
 }
 
 void DrawNode::draw(DrawTarget& t) {

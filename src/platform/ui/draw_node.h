@@ -60,6 +60,10 @@ class DrawNode : public Node {
 
   private:
     void add(Shape s);
+    // A shape between two points, its bounds padded by `pad`.
+    void addSpan(Kind kind, Vec2 a, Vec2 b, float width, const Color4F& c, float pad);
+    // A shape over `count` points, which are appended to points_; nothing when there are none.
+    void addPoints(Shape s, const Vec2* points, size_t count);
     std::vector<Shape> drawnShapes_;
     std::vector<Vec2> drawnPoints_;
     float lineWidth_;
