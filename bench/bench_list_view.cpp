@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "kit/standard_buttons.h"
+#include "kit/zub_scroll_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cairo_renderer.h"
 #include "platform/ui/director.h"
 #include "platform/ui/file_utils.h"
 #include "platform/ui/layout.h"
-#include "shell/standard_buttons.h"
-#include "shell/zub_scroll_view.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "contest/zub_pages.h"
 #include "issue/jc_number.h"
+#include "kit/standard_buttons.h"
+#include "library/zub_files_local.h"
+#include "library/zub_files_site.h"
 #include "platform/ui/director.h"
 #include "platform/ui/tab_control.h"
 #include "settings/jc_options.h"
-#include "shell/standard_buttons.h"
-#include "shell/zub_files_local.h"
-#include "shell/zub_files_site.h"
 #include "shell/zub_options.h"
-#include "shell/zub_pages.h"
 
 namespace {
 const char* const kTitles[4] = {"Страницы", "Номера", "На сайте", "Настройки"};

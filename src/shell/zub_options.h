@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/zub_control_delegate.h"
-#include "shell/zub_scroll_view.h"
+#include "kit/zub_control_delegate.h"
+#include "kit/zub_scroll_view.h"
 
 // The options: a tab of the main screen whose rows carry the tags baseTag, baseTag + 1, ...
 // The rows come with the options screen's own work; until then the list is empty.

@@ -1,4 +1,6 @@
 #pragma once
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -70,7 +72,8 @@ inline std::string runZnum(const std::string& arguments, int* status) {
 class DataDir {
   public:
     explicit DataDir(const std::string& name)
-        : dir_(std::filesystem::temp_directory_path() / ("kletka_" + name)) {
+        : dir_(std::filesystem::temp_directory_path() /
+               ("kletka_" + name + "_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         PlatformDataPath::setDir(dir_.string());

@@ -4,7 +4,7 @@
 
 #include "platform/base/key_value_store.h"
 #include "platform/ui/node.h"
-#include "shell_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

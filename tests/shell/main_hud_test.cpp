@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "issue/jc_number.h"
+#include "kit/zub_scroll_view.h"
 #include "platform/ui/layer_color.h"
 #include "platform/ui/tab_control.h"
 #include "shell/main_scene.h"
 #include "shell/zub_main_hud_layer.h"
-#include "shell/zub_scroll_view.h"
-#include "shell_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/png_helper.h"
+#include "kit/png_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/ui/file_utils.h"
 #include "platform/ui/sprite.h"
-#include "shell_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

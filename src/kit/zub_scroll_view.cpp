@@ -1,4 +1,4 @@
-#include "shell/zub_scroll_view.h"
+#include "kit/zub_scroll_view.h"
 
 std::deque<std::pair<int32_t, float>> ZUBScrollView::ScrollPosition::sps;
 

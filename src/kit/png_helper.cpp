@@ -1,4 +1,4 @@
-#include "shell/png_helper.h"
+#include "kit/png_helper.h"
 
 #include <cstdio>
 

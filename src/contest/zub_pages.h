@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "shell/zub_scroll_view.h"
+#include "kit/zub_scroll_view.h"
 
 // The contest pages of the open issue: a tab of the main screen. Its rows come with the screen's
 // own work; until then the list is empty.

@@ -1,14 +1,14 @@
-#include "shell/zub_control_manager.h"
+#include "kit/zub_control_manager.h"
 
 #include <algorithm>
 
+#include "kit/png_helper.h"
+#include "kit/zub_control_delegate.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/sprite.h"
-#include "shell/png_helper.h"
-#include "shell/zub_control_delegate.h"
 
 namespace {
 const char* kFont = "fonts/arial.ttf";

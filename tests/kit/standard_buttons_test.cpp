@@ -1,11 +1,11 @@
-#include "shell/standard_buttons.h"
+#include "kit/standard_buttons.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tab_control.h"
-#include "shell_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "shell/zub_control_manager.h"
+#include "kit/zub_control_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "kit/zub_control_delegate.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout.h"
-#include "shell/zub_control_delegate.h"
-#include "shell_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

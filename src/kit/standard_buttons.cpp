@@ -1,9 +1,9 @@
-#include "shell/standard_buttons.h"
+#include "kit/standard_buttons.h"
 
+#include "kit/png_helper.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tab_control.h"
-#include "shell/png_helper.h"
 
 namespace {
 const char* kFont = "fonts/arial.ttf";
