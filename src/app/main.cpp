@@ -1,5 +1,5 @@
 // The kletka executable: the app in a window, or headless playing a script.
-//   kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]
+//   kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR] [--site URL]
 //   kletka --headless --script FILE --out DIR [--size WxH] [--dpi N] [--data-dir DIR]
 // Exit codes: 0 done, 1 a failed script or setup, 2 bad arguments, 3 no window possible.
 #include <unistd.h>
@@ -12,6 +12,7 @@
 
 #include "app/start_scene.h"
 #include "issue/jc_number.h"
+#include "library/site_address.h"
 #include "platform/base/http_client.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/ui/director.h"
@@ -29,8 +30,9 @@ int usage(const char* msg) {
     std::fprintf(stderr,
                  "kletka: %s\n"
                  "usage: kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]\n"
+                 "              [--site URL]\n"
                  "       kletka --headless --script FILE --out DIR [--size WxH] [--dpi N]\n"
-                 "              [--data-dir DIR] [--resources DIR]\n",
+                 "              [--data-dir DIR] [--resources DIR] [--site URL]\n",
                  msg);
     return 2;
 }
@@ -117,6 +119,12 @@ int main(int argc, char** argv) {
             if (!value(resources)) {
                 return usage("--resources needs a directory");
             }
+        } else if (a == "--site") {
+            // The publisher's site for this run only, e.g. a demo site on another port.
+            if (!value(v) || (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)) {
+                return usage("--site needs an http:// or https:// address");
+            }
+            SiteAddress::set(v);
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, width, height)) {
                 return usage("--size needs WIDTHxHEIGHT, e.g. 1080x1920");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/log.h"
 #include "platform/ui/file_utils.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -28,8 +29,7 @@ std::string PngHelper::fileName(long size, const std::string& name) {
             return file;
         }
     }
-    std::fprintf(stderr, "kletka: picture %s is missing at %ld, 64 and 32 pixels\n", name.c_str(),
-                 size);
+    Log::error("picture %s is missing at %ld, 64 and 32 pixels", name.c_str(), size);
     return {};
 }
 

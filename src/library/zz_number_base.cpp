@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "issue/jc_number.h"
+#include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/usual.h"
 #include "settings/jc_options.h"
@@ -175,8 +176,8 @@ void zzNumberBase::reportDatabaseError(sqlite3* db, int code) {
         return;
     }
     errorReported = true;
-    std::fprintf(stderr, "%s: %s; the issue register goes on in memory\n", kDatabaseName,
-                 db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    Log::error("%s: %s; the issue register goes on in memory", kDatabaseName,
+               db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
 void zzNumberBase::query(const std::string& statement, bool withRows) {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/log.h"
 #include "platform/ui/director.h"
 #include "settings/jc_options.h"
 #include "shell/main_scene.h"
 
 void AppDelegate::onLoad() {
-    std::fprintf(stderr, "D/ZUB: ZUB_init\n");
+    Log::debug("D/ZUB: ZUB_init");
 }
 
 int AppDelegate::computeButtonSize(float w, float h, float dpi, int isScaleHD) {

@@ -75,6 +75,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::mutex mutex;  // guards pending and stopping
     std::vector<HttpRequest> pending;
     bool stopping = false;
+    // Sent and not yet answered on the main thread.
+    std::atomic<int> inFlight{0};
 
     // Answers posted to the main queue and not yet run.
     std::mutex deliveryMutex;
@@ -217,6 +219,7 @@ void HttpClient::Impl::runDelivery(uint64_t id) {
     if (d.callback) {
         d.callback(owner, d.response.get());
     }
+    --inFlight;
 }
 
 HttpClient::HttpClient() : HttpClient(Options{}) {}
@@ -247,8 +250,13 @@ void HttpClient::send(HttpRequest request) {
     if (impl_->stopping) {
         return;
     }
+    ++impl_->inFlight;
     impl_->pending.push_back(std::move(request));
     curl_multi_wakeup(impl_->multi);
+}
+
+int HttpClient::inFlight() const {
+    return impl_->inFlight.load();
 }
 
 void HttpClient::shutdown() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -59,6 +60,9 @@ class HttpClient {
     // Queues the request; may be called from any thread. Ignored after shutdown().
     void send(HttpRequest request);
 
+    // Requests sent whose answer has not run on the main thread yet (a headless script waits
+    // for it to reach 0).
+    int inFlight() const;
     // Aborts transfers in flight, drops queued requests and answers not yet delivered, and joins
     // the worker. Call on the main thread; later calls do nothing.
     void shutdown();

@@ -1,4 +1,5 @@
 #include "platform/base/message_box.h"
+#include "platform/base/log.h"
 
 #include <cstdio>
 #include <utility>
@@ -14,7 +15,7 @@ void MessageBox::show(const std::string& text, const std::string& title) {
     if (handler()) {
         handler()(text, title);
     } else {
-        std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+        Log::info("[%s] %s", title.c_str(), text.c_str());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/ui/file_utils.h"
 
 namespace {
@@ -108,7 +109,7 @@ class CairoTextShaper : public TextShaper {
         bool found = ft_ && FT_New_Face(ft_, path.c_str(), 0, &ftFace) == 0;
         if (!found && ft_) {
             // The font we ship is this one under another name.
-            std::fprintf(stderr, "font %s not found, using %s\n", path.c_str(), kSystemSans);
+            Log::warning("font %s not found, using %s", path.c_str(), kSystemSans);
             found = FT_New_Face(ft_, kSystemSans, 0, &ftFace) == 0;
         }
         if (found) {
