@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/screen_wiring.h"
 #include "app/start_scene.h"
 #include "issue/jc_number.h"
 #include "library/site_address.h"
@@ -87,6 +88,7 @@ void finish() {
 
 int main(int argc, char** argv) {
     AppDelegate::onLoad();
+    installScreenFactories();
     bool headless = false;
     std::string script, out, dataDir, resources;
     int width = 540, height = 960;

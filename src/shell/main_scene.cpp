@@ -4,10 +4,11 @@
 
 #include "platform/ui/director.h"
 #include "platform/ui/layer_color.h"
+#include "platform/ui/tab_control.h"
 #include "settings/jc_options.h"
 #include "shell/zub_main_hud_layer.h"
 
-std::unique_ptr<Scene> MainScene::createScene() {
+std::unique_ptr<Scene> MainScene::createScene(int tab) {
     auto scene = Scene::create();
     Size visible = Director::getInstance()->getVisibleSize();
     float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
@@ -18,6 +19,9 @@ std::unique_ptr<Scene> MainScene::createScene() {
     auto hud = std::make_unique<ZUBMainHudLayer>();
     if (!hud->init()) {
         return nullptr;
+    }
+    if (tab >= 0 && tab < hud->getTabControl()->getTabCount()) {
+        hud->getTabControl()->setSelectTab(tab);
     }
     scene->addChild(std::move(hud));
     return scene;

@@ -7,6 +7,7 @@ class Scene;
 class MainScene {
   public:
     MainScene() = delete;
-    // The scene, or null when its layer cannot be set up.
-    static std::unique_ptr<Scene> createScene();
+    // The scene, or null when its layer cannot be set up. `tab` is the tab to open on; -1
+    // opens on the pages when an issue is open, otherwise on the local issues.
+    static std::unique_ptr<Scene> createScene(int tab = -1);
 };
