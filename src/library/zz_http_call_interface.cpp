@@ -79,6 +79,21 @@ std::string requestError(const std::string& clientText) {
 
 }  // namespace
 
+zzHttpCallInterface::zzHttpCallInterface()
+    : liveness_(std::make_shared<Liveness>(Liveness{this})) {}
+
+zzHttpCallInterface::zzHttpCallInterface(const zzHttpCallInterface& other)
+    : Ref(other), receiver(other.receiver), liveness_(std::make_shared<Liveness>(Liveness{this})) {}
+
+zzHttpCallInterface& zzHttpCallInterface::operator=(const zzHttpCallInterface& other) {
+    receiver = other.receiver;
+    return *this;
+}
+
+zzHttpCallInterface::~zzHttpCallInterface() {
+    liveness_->self = nullptr;
+}
+
 void zzHttpCallInterface::query(CallbackInterface* node, const std::string& url,
                                 std::optional<std::string> params) {
     std::optional<std::string> body;
@@ -139,12 +154,18 @@ void zzHttpCallInterface::start(CallbackInterface* node, const std::string& url,
     if (contentType) {
         request.headers.push_back(std::move(*contentType));
     }
-    // The request holds a reference until its answer has been handled or dropped.
+    // The request holds a reference until its answer has been handled or dropped, and gives
+    // neither the answer nor the reference back to an interface that is gone.
     retain();
-    std::shared_ptr<zzHttpCallInterface> hold(this,
-                                              [](zzHttpCallInterface* self) { self->release(); });
+    std::shared_ptr<Liveness> hold(liveness_.get(), [life = liveness_](Liveness*) {
+        if (life->self != nullptr) {
+            life->self->release();
+        }
+    });
     request.callback = [hold](HttpClient* client, HttpResponse* response) {
-        hold->onRequest(client, response);
+        if (hold->self != nullptr) {
+            hold->self->onRequest(client, response);
+        }
     };
     HttpClient::instance().send(std::move(request));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,9 +11,18 @@ class HttpClient;
 struct HttpResponse;
 
 // Builds the requests to the site on the platform's HTTP client and hands every answer to the
-// screen that asked. Each request in flight holds a reference to this object.
+// screen that asked. Each request in flight holds a reference to this object, which keeps one
+// made on the heap alive until its answers have run. A screen holds its interface by value, so
+// the screen may be destroyed (a tab made again for a new window size) while its requests are on
+// their way: the interface's destructor detaches them, and their answers are then dropped.
 class zzHttpCallInterface : public Ref {
   public:
+    zzHttpCallInterface();
+    // A copy has requests of its own: those of the original stay with the original.
+    zzHttpCallInterface(const zzHttpCallInterface& other);
+    zzHttpCallInterface& operator=(const zzHttpCallInterface& other);
+    ~zzHttpCallInterface() override;
+
     // Boundary of the multipart form: 27 dashes and 29 digits.
     static constexpr const char* kBoundary =
         "---------------------------14737809831466499882746641449";
@@ -34,4 +44,10 @@ class zzHttpCallInterface : public Ref {
                std::optional<std::string> contentType);
 
     CallbackInterface* receiver = nullptr;
+
+    // Shared with every request in flight; points back here until this object is destroyed.
+    struct Liveness {
+        zzHttpCallInterface* self;
+    };
+    std::shared_ptr<Liveness> liveness_;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -267,6 +268,52 @@ TEST_F(HttpCallTest, AnswersGoToTheLatestReceiver) {
     awaitCalls(receiver_, 2);
     EXPECT_TRUE(first.calls.empty());
     EXPECT_EQ(http_.getReferenceCount(), 1);
+}
+
+// A screen holds its interface by value and is its receiver; it may go (a tab made again for a
+// new window size) while its request is on its way. The answer is then dropped: nothing of the
+// screen is touched.
+struct Screen : CallbackInterface {
+    ~Screen() override { alive = false; }
+    void callback(std::vector<char>, std::string, std::string) override {
+        ++(alive ? calls : callsAfterDeath);
+    }
+    zzHttpCallInterface http;
+    bool alive = true;
+    static inline int calls = 0;
+    static inline int callsAfterDeath = 0;
+};
+
+TEST(HttpCallOwnerGone, AnswerAfterTheOwnerIsDestroyedIsDropped) {
+    Screen::calls = Screen::callsAfterDeath = 0;
+    const std::string url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/auto/x";
+    auto screen = std::make_unique<Screen>();
+    screen->http.query(screen.get(), url, "ext=znum");
+    screen->http.send(screen.get(), url, {{"a", "1"}}, {});
+    // Answers run on this thread only when the queue is drained: both are still on their way.
+    screen.reset();
+    ASSERT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; }));
+    MainQueue::drain();
+    EXPECT_EQ(Screen::callsAfterDeath, 0);
+    EXPECT_EQ(Screen::calls, 0);
+
+    // A screen that stays gets its answer as before.
+    Screen kept;
+    kept.http.query(&kept, url, "ext=znum");
+    ASSERT_TRUE(drainUntil([] { return Screen::calls == 1; }));
+    EXPECT_EQ(kept.http.getReferenceCount(), 1);
+}
+
+// An interface made on the heap lives on while a request holds it, after its creator dropped
+// its own reference, and goes once the answer has been handled.
+TEST(HttpCallOwnerGone, HeapInterfaceLivesUntilItsAnswer) {
+    Receiver receiver;
+    auto* http = new zzHttpCallInterface;
+    http->query(&receiver, "http://127.0.0.1:" + std::to_string(closedPort()) + "/auto/x");
+    EXPECT_EQ(http->getReferenceCount(), 2);
+    http->release();
+    ASSERT_TRUE(drainUntil([&] { return !receiver.calls.empty(); }));
+    EXPECT_EQ(receiver.calls.size(), 1u);
 }
 
 TEST(HttpCallRefused, ReportsTheRequestError) {
