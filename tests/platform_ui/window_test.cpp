@@ -25,11 +25,14 @@ class VirtualDisplay {
             return false;
         }
         for (int n = 90 + getpid() % 50; n < 200 && pid_ <= 0; ++n) {
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+            // Named pieces, not temporaries: GCC's -Wrestrict misreads "text" + std::to_string().
+            const std::string number = std::to_string(n);
+            const std::string socket = "/tmp/.X11-unix/X" + number;
+            if (std::filesystem::exists(socket) ||
+                std::filesystem::exists("/tmp/.X" + number + "-lock")) {
                 continue;
             }
-            std::string disp = ":" + std::to_string(n);
+            const std::string disp = ":" + number;
             pid_t pid = fork();
             if (pid == 0) {
                 int devnull = open("/dev/null", O_WRONLY);
@@ -41,7 +44,7 @@ class VirtualDisplay {
             }
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (std::chrono::steady_clock::now() < deadline) {
-                if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                if (std::filesystem::exists(socket)) {
                     pid_ = pid;
                     display_ = disp;
                     return true;

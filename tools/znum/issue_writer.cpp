@@ -124,7 +124,10 @@ std::string writeXmlPage(const JCData& page) {
     node.append_attribute("usedcolcount") = static_cast<unsigned long long>(page.colorCount);
     std::string colors;
     for (size_t i = 0; i < page.colors.size(); ++i) {
-        colors += (i ? "-" : "") + std::to_string(page.colors[i]);
+        if (i > 0) {
+            colors += '-';
+        }
+        colors += std::to_string(page.colors[i]);
     }
     node.append_attribute("usedcolors") = colors.c_str();
     node.append_attribute("konkurs") = page.konkurs;
