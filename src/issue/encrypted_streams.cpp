@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -65,6 +64,26 @@ std::string EncryptedStreams::Read(std::istream& in, uint8_t seed) {
 }
 
 std::string EncryptedStreams::Read(const std::string& path, uint8_t seed) {
-    std::ifstream in(path, std::ios::binary);
-    return Read(in, seed);
+    return ReadFile(path, seed, kInflateCap).payload;
+}
+
+EncryptedStreams::FileContent EncryptedStreams::ReadFile(const std::string& path, uint8_t seed,
+                                                         size_t cap) {
+    FileContent content;
+    content.file = WholeFile::read(path, kInflateCap, content.raw);
+    if (content.file != WholeFile::Result::Ok) {
+        return content;
+    }
+    if (content.raw.empty()) {
+        content.complete = true;
+        return content;
+    }
+    std::string data = content.raw;
+    scramble(data.data(), data.size(), seed);
+    InflatedBytes inflated;
+    if (inflateBounded(inflated, data.data(), data.size(), 15, cap)) {
+        content.payload.assign(inflated.data.get(), inflated.size);
+        content.complete = inflated.complete;
+    }
+    return content;
 }

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/base/whole_file.h"
+
 // Files compressed in zlib format and then scrambled byte by byte with a rotating seed byte.
 class EncryptedStreams {
   public:
@@ -26,4 +28,15 @@ class EncryptedStreams {
     // cannot be inflated; a damaged stream gives what inflated before the damage.
     static std::string Read(std::istream& in, uint8_t seed);
     static std::string Read(const std::string& path, uint8_t seed);
+
+    // A scrambled file read whole, with what a caller needs to keep it safe.
+    struct FileContent {
+        WholeFile::Result file = WholeFile::Result::Missing;
+        std::string raw;        // the file's bytes as they are on disk
+        std::string payload;    // what inflated
+        bool complete = false;  // the stream inflated to its end (an empty file counts as whole)
+    };
+    // Reads `path` (at most kInflateCap bytes, not a FIFO or directory) and inflates at most
+    // `cap` bytes of payload; a larger payload reads as incomplete and empty.
+    static FileContent ReadFile(const std::string& path, uint8_t seed, size_t cap);
 };

@@ -26,21 +26,23 @@ bool reserve(InflatedBytes& out, size_t size) {
 
 }  // namespace
 
-bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits) {
+bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits, size_t cap) {
     out.size = 0;
+    out.complete = false;
+    cap = std::min(cap, kInflateCap);
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) {
         return false;
     }
     const size_t n = size;
     // zlib counts in 32-bit units; input that large is refused like any other excess.
-    if (n > UINT_MAX || n > kInflateCap) {
+    if (n > UINT_MAX || n > cap) {
         inflateEnd(&zs);
         return false;
     }
     // `capacity` follows the growth schedule and decides when inflating stops; the block may be
     // larger when `out` brings one from an earlier call, which saves the copies of growing.
-    size_t capacity = std::max<size_t>(2 * n, 1);
+    size_t capacity = std::min(std::max<size_t>(2 * n, 1), std::max<size_t>(cap, 1));
     if (!reserve(out, capacity)) {
         inflateEnd(&zs);
         return false;
@@ -55,6 +57,7 @@ bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windo
         zs.avail_out = static_cast<uInt>(capacity - produced);
         const int rc = inflate(&zs, Z_NO_FLUSH);
         produced = capacity - zs.avail_out;
+        out.complete = rc == Z_STREAM_END;
         // Grow only while zlib asks for room; an end of stream, a data error or input used
         // up stop here, as does the last growth.
         const bool wantsRoom = rc == Z_BUF_ERROR || (rc == Z_OK && zs.avail_in > 0);
@@ -62,8 +65,9 @@ bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windo
             break;
         }
         ++k;
-        const size_t grown = std::max<size_t>(n << k, capacity + 1);
-        if (grown > kInflateCap || !reserve(out, grown)) {
+        // The last step stops at the cap itself, so that everything up to it inflates.
+        const size_t grown = std::min(std::max<size_t>(n << k, capacity + 1), cap);
+        if (grown <= capacity || !reserve(out, grown)) {
             ok = false;
             break;
         }

@@ -11,8 +11,9 @@ struct InflatedBytes {
         void operator()(char* p) const { std::free(p); }
     };
     std::unique_ptr<char, FreeDeleter> data;
-    size_t size = 0;      // bytes inflated
-    size_t capacity = 0;  // bytes the block holds
+    size_t size = 0;        // bytes inflated
+    size_t capacity = 0;    // bytes the block holds
+    bool complete = false;  // the stream's end was reached: nothing was cut or damaged
 };
 
 // Inflates a raw deflate stream (no zlib or gzip wrapper) held in memory. The output buffer
@@ -25,8 +26,10 @@ bool gzinflate(std::string& out, const std::string& in);
 // The same rules for any zlib stream form: windowBits as for zlib's inflateInit2 (-15 raw
 // deflate, 15 zlib format).
 bool inflateBounded(std::string& out, const char* data, size_t size, int windowBits);
-// The same into `out`, reusing its block; on false `out.size` is 0.
-bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits);
-
 // No inflation produces more than this; a stream that would is refused.
 inline constexpr size_t kInflateCap = size_t{64} << 20;
+
+// The same into `out`, reusing its block; on false `out.size` is 0. `cap` (at most kInflateCap)
+// takes the place of kInflateCap.
+bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits,
+                    size_t cap = kInflateCap);

@@ -1,7 +1,7 @@
 // Reading an issue file: inflate, check the version, read the header and every page.
 #include <pugixml.hpp>
 
-#include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -10,6 +10,7 @@
 #include "issue/memory_stream.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/usual.h"
+#include "platform/base/whole_file.h"
 
 namespace {
 
@@ -17,6 +18,18 @@ constexpr uint64_t kFirstXmlVersion = 0x20600;
 constexpr uint64_t kLastKnownVersion = 0x20605;
 constexpr size_t kHeaderSize = 128;
 constexpr size_t kKeptInflateBlock = size_t{8} << 20;
+
+// The nodes and attributes pugixml would make of the text, counted before it makes them.
+size_t markupCount(const char* text, size_t size) {
+    return static_cast<size_t>(std::count(text, text + size, '<')) +
+           static_cast<size_t>(std::count(text, text + size, '='));
+}
+
+// Adds a page's cells to the issue's total; false once the total is beyond the budget.
+bool withinCells(uint64_t& total, const JCData& page) {
+    total += page.width * page.height;
+    return total <= JCNumber::kMaxCells;
+}
 
 }  // namespace
 
@@ -43,19 +56,16 @@ int JCNumber::LoadFile(std::string name) {
     path = PlatformDataPath::getPath(name);
     numberText = name.substr(0, name.find('-'));
 
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    // Only a regular file within the inflater's input cap is read: a directory or a FIFO of an
+    // issue's name is skipped like a missing file.
+    std::string packed;
+    const WholeFile::Result read = WholeFile::read(path, kInflateCap, packed);
+    if (read == WholeFile::Result::TooLarge) {
+        return kUnreadable;
+    }
+    if (read != WholeFile::Result::Ok) {
         return kCannotOpen;
     }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || !file.seekg(0, std::ios::beg)) {
-        return kCannotOpen;
-    }
-    std::string packed(static_cast<size_t>(size), '\0');
-    if (!file.read(packed.data(), size)) {
-        return kCannotOpen;
-    }
-    file.close();
     return loadContent(packed);
 }
 
@@ -106,28 +116,38 @@ int JCNumber::loadInflated(char* bytes, size_t size) {
     curPage = nullptr;
     std::vector<JCData> loaded;
     bool ok = true;
+    uint64_t cells = 0;
     if (version < kFirstXmlVersion) {
         loaded.resize(static_cast<size_t>(pageCount));
         for (int i = 0; i < pageCount && ok; ++i) {
-            ok = loaded[i].load(in, i + 1);
+            ok = loaded[i].load(in, i + 1) && withinCells(cells, loaded[i]);
             if (ok) {
                 loaded[i].prepareColors();
             }
         }
     } else {
-        // The document is parsed in place, in the inflated bytes after the header.
+        // The document is parsed in place, in the inflated bytes after the header, once the
+        // nodes it would make are known to fit the budget.
         pugi::xml_document doc;
         const size_t offset = std::min(data.size(), kHeaderSize);
-        const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
-            bytes + offset, data.size() - offset, pugi::parse_default, pugi::encoding_auto);
-        ok = static_cast<bool>(parsed);
+        ok = markupCount(bytes + offset, data.size() - offset) <= kMaxXmlMarkup;
+        if (ok) {
+            const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+                bytes + offset, data.size() - offset, pugi::parse_default, pugi::encoding_auto);
+            ok = static_cast<bool>(parsed);
+        }
         if (ok) {
             const pugi::xml_node root = doc.document_element();
-            loaded.reserve(static_cast<size_t>(std::distance(root.begin(), root.end())));
+            const auto count = static_cast<size_t>(std::distance(root.begin(), root.end()));
+            ok = count <= kMaxPages;
+            if (ok) {
+                loaded.reserve(count);
+            }
             int i = 0;
-            for (pugi::xml_node node : root.children()) {
+            for (pugi::xml_node node = ok ? root.first_child() : pugi::xml_node(); node;
+                 node = node.next_sibling()) {
                 loaded.emplace_back();
-                if (!loaded.back().loadXml(node, ++i)) {
+                if (!loaded.back().loadXml(node, ++i) || !withinCells(cells, loaded.back())) {
                     ok = false;
                     break;
                 }

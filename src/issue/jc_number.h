@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,29 @@ class JCNumber {
 
     static JCNumber& instance();
 
+    // What an issue may hold; an issue file beyond any of them is refused as unreadable, so
+    // that a small hostile file cannot take the memory of millions of pages.
+    static constexpr size_t kMaxPages = 1024;
+    static constexpr uint64_t kMaxCells = uint64_t{1} << 21;  // width x height over all pages
+    // Markup characters ('<' and '=', one per XML node or attribute) of an XML issue.
+    static constexpr size_t kMaxXmlMarkup = size_t{1} << 19;
+    // The largest history document: what the history file's reader inflates at most. A
+    // history beyond it is not written (the last file that fits stays) and the user is told.
+    static size_t historyLimit();
+    static void setHistoryLimit(size_t bytes);  // tests; 0 restores the default
+
+    // What the user is told about the files beside the issue.
+    static constexpr const char* kUnreadableSolution =
+        "Файл решений этого номера не читается. Он оставлен как есть, а решения до перезапуска "
+        "программы в него не записываются.";
+    static constexpr const char* kUnreadableHistory =
+        "Файл истории решения этого номера не читается. Он оставлен как есть, а история до "
+        "перезапуска программы в него не записывается.";
+    static constexpr const char* kHistoryFull =
+        "История решения достигла предельного размера и больше не сохраняется.";
+    static constexpr const char* kReadErrorTitle = "Ошибка чтения";
+    static constexpr const char* kWriteErrorTitle = "Ошибка записи";
+
     // The current page, or nullptr when the issue has no pages.
     JCData* getCurPage() { return pages.empty() ? nullptr : curPage; }
 
@@ -54,8 +78,9 @@ class JCNumber {
     // The history document of all pages; marks every page's history saved.
     std::string historyDocument();
     // Gives each "page" element of a history document to the page its "number" names;
-    // elements naming no page are skipped.
-    void loadHistoryDocument(const std::string& text);
+    // elements naming no page are skipped. A document cut short or damaged gives every page
+    // whose element parsed whole. False when the document did not parse to its end.
+    bool loadHistoryDocument(const std::string& text);
     // The decoded document of a real-time history file; empty when missing or unreadable.
     static std::string readHistoryFile(const std::string& file);
     bool isRealTime() const;
@@ -70,5 +95,14 @@ class JCNumber {
     JCNumber& operator=(const JCNumber&) = delete;
 
   private:
+    // Reads the history file; a damaged one is first copied beside itself.
+    void loadHistoryFile();
+
     size_t lastSolutionSize = 0;  // so that the next save builds its file in one allocation
+    // Files found but not readable by loadSol: kept as they are and never written over in this
+    // run; each is reported once.
+    std::set<std::string> lockedFiles;
+    // Damaged history files already copied aside in this run.
+    std::set<std::string> keptDamaged;
+    bool historyFullTold = false;
 };

@@ -50,16 +50,29 @@ std::string JCNumber::historyDocument() {
     return text;
 }
 
-void JCNumber::loadHistoryDocument(const std::string& text) {
+bool JCNumber::loadHistoryDocument(const std::string& text) {
     if (text.empty()) {
-        return;
+        return true;
     }
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) {
-        return;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    // What parsed before damage stays in the document. Every page element but the last one is
+    // closed; the last is whole only when its closing tag lies before the damage.
+    pugi::xml_node last;
+    for (pugi::xml_node element : doc.document_element().children()) {
+        if (element.type() == pugi::node_element) {
+            last = element;
+        }
+    }
+    bool lastWhole = static_cast<bool>(parsed);
+    if (!lastWhole && last) {
+        const ptrdiff_t start = last.offset_debug();
+        const size_t close = start < 0 ? std::string::npos : text.find("</page>", size_t(start));
+        lastWhole = close != std::string::npos &&
+                    close + std::strlen("</page>") <= static_cast<size_t>(parsed.offset);
     }
     for (pugi::xml_node element : doc.document_element().children()) {
-        if (element.type() != pugi::node_element) {
+        if (element.type() != pugi::node_element || (element == last && !lastWhole)) {
             continue;
         }
         size_t index = 0;
@@ -68,4 +81,5 @@ void JCNumber::loadHistoryDocument(const std::string& text) {
             pages[index].loadRTS(element);
         }
     }
+    return static_cast<bool>(parsed);
 }

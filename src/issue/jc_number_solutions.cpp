@@ -1,15 +1,21 @@
 // The solution file and the real-time history file of the open issue.
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <ostream>
 #include <streambuf>
 #include <vector>
 
 #include "build_settings.h"
 #include "issue/encrypted_streams.h"
+#include "issue/gz_inflate.h"
 #include "issue/jc_number.h"
 #include "issue/memory_stream.h"
 #include "platform/base/atomic_file.h"
+#include "platform/base/log.h"
+#include "platform/base/message_box.h"
+#include "platform/base/whole_file.h"
 #include "settings/jc_options.h"
 
 namespace {
@@ -19,22 +25,25 @@ namespace {
 constexpr int kHistoryLevel = 3;
 
 // No solution file is read beyond this; the largest issue's records are far smaller.
-constexpr std::streamoff kMaxSolutionFile = std::streamoff{64} << 20;
+constexpr size_t kMaxSolutionFile = size_t{64} << 20;
 
-// The first kMaxSolutionFile bytes of the file; false when it cannot be opened.
-bool readSolutionFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return false;
+size_t& historyLimitBytes() {
+    static size_t limit = kInflateCap;
+    return limit;
+}
+
+// The name a damaged history file is kept under: "<file>.damaged-<n>" with the first n free.
+std::string damagedName(const std::string& file) {
+    for (int n = 1;; ++n) {
+        std::string name = file + ".damaged-" + std::to_string(n);
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT) {
+            return name;
+        }
+        if (n >= 1000) {
+            return {};
+        }
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || !in.seekg(0, std::ios::beg)) {
-        return false;
-    }
-    bytes.assign(static_cast<size_t>(std::min(size, kMaxSolutionFile)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return true;
 }
 
 // An output stream that appends to a string.
@@ -91,15 +100,56 @@ void JCNumber::loadSol() {
     setSolutionExtension(ext);
 
     std::string bytes;
-    if (readSolutionFile(solutionPath, bytes)) {
+    const WholeFile::Result read = WholeFile::read(solutionPath, kMaxSolutionFile, bytes);
+    if (read == WholeFile::Result::Ok) {
         MemoryInStream in(bytes.data(), bytes.size());
         for (JCData& page : pages) {
             page.readSolFrom(in);
         }
+    } else if (WholeFile::unreadable(read) && lockedFiles.insert(solutionPath).second) {
+        // Taken as empty, the next save would write the blank pages over the user's work.
+        MessageBox::show(kUnreadableSolution, kReadErrorTitle);
     }
     if (isRealTime()) {
-        loadHistoryDocument(readHistoryFile(historyPath()));
+        loadHistoryFile();
     }
+}
+
+void JCNumber::loadHistoryFile() {
+    const std::string file = historyPath();
+    EncryptedStreams::FileContent content =
+        EncryptedStreams::ReadFile(file, build_settings::kRealTimeSeed, historyLimit());
+    if (WholeFile::unreadable(content.file)) {
+        if (lockedFiles.insert(file).second) {
+            MessageBox::show(kUnreadableHistory, kReadErrorTitle);
+        }
+        return;
+    }
+    if (content.file != WholeFile::Result::Ok) {
+        return;
+    }
+    const bool whole = loadHistoryDocument(content.payload) && content.complete;
+    if (whole || lockedFiles.count(file) != 0 || !keptDamaged.insert(file).second) {
+        return;
+    }
+    // The next save replaces the file with what was restored from it; the damaged original is
+    // the contest record, so a copy of it stays beside it. Without the copy nothing is written.
+    const std::string kept = damagedName(file);
+    if (kept.empty() || !AtomicFile::write(kept, content.raw)) {
+        lockedFiles.insert(file);
+        Log::error("%s is damaged and cannot be copied; the history is not saved", file.c_str());
+        return;
+    }
+    Log::warning("%s is damaged: kept as %s, the pages that read whole are restored", file.c_str(),
+                 kept.c_str());
+}
+
+size_t JCNumber::historyLimit() {
+    return historyLimitBytes();
+}
+
+void JCNumber::setHistoryLimit(size_t bytes) {
+    historyLimitBytes() = bytes == 0 ? kInflateCap : std::min(bytes, kInflateCap);
 }
 
 bool JCNumber::saveSol() {
@@ -123,9 +173,11 @@ bool JCNumber::saveSol() {
         }
     }
     lastSolutionSize = records.size();
-    bool ok = AtomicFile::write(solutionPath, records);
+    bool ok = lockedFiles.count(solutionPath) == 0 && AtomicFile::write(solutionPath, records);
 
-    if (isRealTime()) {
+    if (isRealTime() && lockedFiles.count(historyPath()) != 0) {
+        ok = false;
+    } else if (isRealTime()) {
         // Writing the document marks every history saved; that is taken back when the
         // files do not reach the disk, so that the next save writes them again.
         std::vector<bool> historyChanged;
@@ -134,8 +186,15 @@ bool JCNumber::saveSol() {
             historyChanged.push_back(page.solution.changed);
         }
         const std::string document = historyDocument();
+        // The reader inflates no more than the limit: a longer document would be saved, then
+        // read back as nothing and written over. The last file that fits is kept instead.
+        const bool fits = document.size() <= historyLimit();
+        if (!fits && !historyFullTold) {
+            historyFullTold = true;
+            MessageBox::show(kHistoryFull, kWriteErrorTitle);
+        }
         std::string scrambled;
-        {
+        if (fits) {
             StringOutStream out(scrambled);
             EncryptedStreams::Write(out, build_settings::kRealTimeSeed, document.data(),
                                     document.size(), kHistoryLevel);

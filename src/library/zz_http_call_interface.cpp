@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/base/form_text.h"
 #include "platform/base/http_client.h"
 #include "platform/base/http_file_name.h"
 #include "platform/base/usual.h"
@@ -118,7 +119,7 @@ void zzHttpCallInterface::send(CallbackInterface* node, const std::string& url,
                 body += '&';
             }
             first = false;
-            body += to1251(name + "=" + value);
+            body += to1251(name + "=" + FormText::escape(value));
         }
         start(node, url, std::move(body), std::nullopt);
         return;

@@ -1,7 +1,10 @@
 #include "library/zz_number_base.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <charconv>
@@ -45,6 +48,26 @@ int64_t readNumber(const char* text) {
     auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
     (void)end;
     return error == std::errc() ? value : 0;
+}
+
+// Whether a directory entry is a regular file (symbolic links followed, as opening does).
+bool isRegularFile(const std::string& dir, const dirent& entry) {
+    if (entry.d_type == DT_REG) {
+        return true;
+    }
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
+        return false;
+    }
+    struct stat info {};
+    return ::stat((dir + entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The register is created readable by the user only; SQLite gives its journal the same mode.
+void createPrivately(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
 }
 
 }  // namespace
@@ -114,7 +137,8 @@ void zzNumberBase::init() {
 
 void zzNumberBase::scanFilesDirectory() {
     dirent** entries = nullptr;
-    int count = scandir(PlatformDataPath::getDir().c_str(), &entries, nullptr, alphasort);
+    const std::string dir = PlatformDataPath::getDir();
+    int count = scandir(dir.c_str(), &entries, nullptr, alphasort);
     if (count < 0) {
         return;
     }
@@ -125,7 +149,9 @@ void zzNumberBase::scanFilesDirectory() {
     for (int i = count - 1; i >= 0; --i) {
         const char* name = entries[i]->d_name;
         size_t length = std::strlen(name);
-        if (length >= kIssueExtensionLength && std::strstr(name, kIssueExtension) != nullptr) {
+        // Only regular files: a directory or a FIFO of an issue's name is passed over.
+        if (length >= kIssueExtensionLength && std::strstr(name, kIssueExtension) != nullptr &&
+            isRegularFile(dir, *entries[i])) {
             std::string stem(name, length - kIssueExtensionLength);
             unsigned long parts[3];
             Usual::string2array3(stem.c_str(), parts);
@@ -154,8 +180,10 @@ sqlite3* zzNumberBase::openDatabase() {
         return scanDb;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(PlatformDataPath::getPath(kDatabaseName).c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::string path = PlatformDataPath::getPath(kDatabaseName);
+    createPrivately(path);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reportDatabaseError(db, rc);
         sqlite3_close(db);

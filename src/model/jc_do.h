@@ -120,7 +120,9 @@ class JCDo {
 
     // Solution records.
     void writeSolTo(std::ostream& out, uint64_t dx, uint64_t dy) const;
-    void readSolFrom(std::istream& in, uint64_t dx, uint64_t dy, bool blackAndWhite);
+    // Cell bytes above `colorCount` (and below 16) read as undecided.
+    void readSolFrom(std::istream& in, uint64_t dx, uint64_t dy, bool blackAndWhite,
+                     uint64_t colorCount = 15);
     void writePhilSolTo(std::ostream& out) const;
     void readPhilSolFrom(std::istream& in);
 

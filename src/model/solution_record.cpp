@@ -80,16 +80,18 @@ void JCDo::writeSolTo(std::ostream& out, uint64_t dx, uint64_t dy) const {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void JCDo::readSolFrom(std::istream& in, uint64_t dx, uint64_t dy, bool blackAndWhite) {
+void JCDo::readSolFrom(std::istream& in, uint64_t dx, uint64_t dy, bool blackAndWhite,
+                       uint64_t colorCount) {
     const size_t width = field.width();
     const size_t height = field.height();
-    // Missing cell bytes read as crosses.
+    // Missing cell bytes read as crosses. A colour the page does not have (a record written for
+    // another page, or damage) is dropped: the cell stays undecided.
     const std::string cells = readBytes(in, width * height);
     for (size_t y = 0; y < height; ++y) {
         for (size_t x = 0; x < width; ++x) {
             const size_t at = y * width + x;
             const int b = at < cells.size() ? static_cast<uint8_t>(cells[at]) : 0xFF;
-            field[x][y] = b < 16 ? b : -1;
+            field[x][y] = b >= 16 ? -1 : static_cast<uint64_t>(b) <= colorCount ? b : 0;
         }
     }
     // Missing mark bytes mark nothing.
@@ -206,9 +208,14 @@ void JCData::readSolFrom(std::istream& in) {
     if (isPhil()) {
         solution.readPhilSolFrom(in);
     } else {
-        solution.readSolFrom(in, dx, dy, colorCount == 1);
+        solution.readSolFrom(in, dx, dy, colorCount == 1, colorCount);
     }
     const std::string area = readBytes(in, kAnswerBytes);
-    std::string text = Usual::from1251(area.data(), area.size());
-    answer = text == name ? std::string() : std::move(text);
+    // An answer is text: one holding control bytes is damage, not something the user typed.
+    const size_t end = std::min(area.find('\0'), area.size());
+    const bool text =
+        std::none_of(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; });
+    std::string typed = text ? Usual::from1251(area.data(), area.size()) : std::string();
+    answer = typed == name ? std::string() : std::move(typed);
 }

@@ -29,7 +29,18 @@ JCOptions& JCOptions::instance() {
     return options;
 }
 
+void JCOptions::startOnce() {
+    started = true;
+    // A password kept in the clear by an earlier version is sealed at the first start, not
+    // left readable until the next time it is typed.
+    KeyValueStore& store = KeyValueStore::instance();
+    if (CredentialStore::sealPlain(store, "Pass"))
+        store.flush();
+}
+
 int32_t JCOptions::get(const char* key) {
+    if (!started)
+        startOnce();
     auto cached = cache.find(key);
     if (cached != cache.end())
         return cached->second;
@@ -41,6 +52,8 @@ int32_t JCOptions::get(const char* key) {
 }
 
 std::string JCOptions::getString(const char* key) {
+    if (!started)
+        startOnce();
     if (isSecret(key))
         return CredentialStore::read(KeyValueStore::instance(), key);
     auto fallback = defaults.find(key);
@@ -49,6 +62,8 @@ std::string JCOptions::getString(const char* key) {
 }
 
 void JCOptions::setInt(const char* key, int32_t value) {
+    if (!started)
+        startOnce();
     cache[key] = value;
     KeyValueStore& store = KeyValueStore::instance();
     store.setInteger(key, value);
@@ -56,6 +71,8 @@ void JCOptions::setInt(const char* key, int32_t value) {
 }
 
 void JCOptions::setString(const char* key, const std::string& value) {
+    if (!started)
+        startOnce();
     KeyValueStore& store = KeyValueStore::instance();
     if (isSecret(key)) {
         CredentialStore::write(store, key, value);

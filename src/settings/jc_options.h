@@ -21,6 +21,10 @@ class JCOptions {
     JCOptions& operator=(const JCOptions&) = default;
 
   private:
+    // First use in a run: seals a plain password left by an earlier version.
+    void startOnce();
+
+    bool started = false;
     std::map<std::string, int32_t> defaults;
     std::map<std::string, int32_t> cache;
 };

@@ -174,6 +174,14 @@ bool JCalcLine::TestLine() {
     }
     dirty = false;
     update();
+    // A filled cell of a colour no block of the line has fits no layout: the line is a
+    // contradiction, so nothing is marked and no dot is placed (a dot would erase the cell).
+    for (const FilledRun& run : runs) {
+        if (std::none_of(blocks.begin(), blocks.end(),
+                         [&run](const NumBlock& block) { return block.color == run.color; })) {
+            return false;
+        }
+    }
     if (mixed) {
         return TestMixedLine();
     }

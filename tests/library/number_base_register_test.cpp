@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -218,6 +219,26 @@ TEST_F(NumberBaseTest, ScanCountsNamesHoldingTheExtensionAndAThirdNumber) {
     std::vector<Row> rows = tableRows();
     ASSERT_EQ(rows.size(), 3u);  // the built-in rows and issue 3; 9 is not in the table
     EXPECT_EQ(rows[0][0], "3");
+}
+
+// A directory or a FIFO named like an issue file is no issue file: the scan passes over it
+// (without hanging on the FIFO) and registers the rest.
+TEST_F(NumberBaseTest, ScanPassesOverEntriesThatAreNotRegularFiles) {
+    std::filesystem::create_directory(PlatformDataPath::getPath("1-2-3.znum"));
+    ASSERT_EQ(::mkfifo(PlatformDataPath::getPath("1-2-4.znum").c_str(), 0600), 0);
+    writeIssue("1-2-5.znum");
+    zzNumberBase& base = start();
+
+    EXPECT_THAT(base.getFilesList(), ElementsAre(5));
+    EXPECT_FALSE(base.isExistsInBase(3));
+    EXPECT_FALSE(base.isExistsInBase(4));
+    EXPECT_EQ(lastNumber(), 5);
+}
+
+TEST_F(NumberBaseTest, RegisterFileIsTheUsersAlone) {
+    start();
+    EXPECT_EQ(std::filesystem::status(dbPath()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(NumberBaseTest, LaterStartReadsTheTableAndMarksFilesOnDisk) {

@@ -50,18 +50,39 @@ TEST_F(SolutionRecordTest, CellAndMarkBytesRead) {
         int32_t value;
         int mark;
         bool marked;
+        uint64_t colours = 1;
     };
+    // A colour the page does not have (a record of another page, or damage) stays undecided.
     for (const Case& c :
-         {Case{0x10, -1, 0x01, false}, Case{0x0F, 15, 0x10, true}, Case{0x00, 0, 0x11, true},
-          Case{0xFF, -1, 0xFF, true}, Case{0x02, 2, 0x0F, false}}) {
+         {Case{0x10, -1, 0x01, false}, Case{0x0F, 15, 0x10, true, 15}, Case{0x00, 0, 0x11, true},
+          Case{0xFF, -1, 0xFF, true}, Case{0x02, 2, 0x0F, false, 2}, Case{0x02, 0, 0x0F, false},
+          Case{0x0F, 0, 0x10, true, 14}, Case{0x01, 1, 0x00, false}}) {
         SCOPED_TRACE(c.cell);
-        JCData page = makePage({"1"});
+        JCData page = makePage({"1"}, c.colours);
         readInto(page, bytes({c.cell, c.mark, c.mark}) + std::string(32, '\0'));
         EXPECT_EQ(page.getField(0, 0), c.value);
         EXPECT_EQ(page.getNumLine(false, 0).dots[0].marked, c.marked);
         EXPECT_EQ(page.getNumLine(true, 0).dots[0].marked, c.marked);
         EXPECT_FALSE(page.isChanged());
         EXPECT_TRUE(page.solution.undoStack.empty());
+    }
+}
+
+TEST_F(SolutionRecordTest, AnswerThatIsNotTextIsDropped) {
+    struct Case {
+        std::string area;
+        const char* answer;
+    } cases[] = {
+        {bytes({0xC0, 0xC1}), "АБ"},           {bytes({0xC0, 0x01, 0x02}), ""},
+        {bytes({0x1B, 0x5B, 0x32, 0x4A}), ""}, {bytes({0x41, 0x7F}), ""},
+        {bytes({0x41, 0x00, 0x01}), "A"},  // what follows the end is not part of it
+    };
+    for (const Case& c : cases) {
+        JCData page = makePage({"1"});
+        std::string area = c.area;
+        area.resize(32, '\0');
+        readInto(page, bytes({1, 0, 0}) + area);
+        EXPECT_EQ(page.answer, c.answer);
     }
 }
 

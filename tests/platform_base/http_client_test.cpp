@@ -67,6 +67,25 @@ class HttpClientTest : public ::testing::Test {
         server_.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
             stallingReply(res, "");
         });
+        // "/form" notes every body it receives; the "/to-*" pages redirect a form to it, on
+        // this host or on "localhost" (another host name for the same server).
+        auto noteForm = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            formBodies_.push_back(req.method + " " + req.body);
+            res.set_content("got", "text/plain");
+        };
+        server_.Post("/form", noteForm);
+        server_.Get("/form", noteForm);
+        auto redirect = [this](int status, bool otherHost) {
+            return [this, status, otherHost](const httplib::Request&, httplib::Response& res) {
+                const std::string host = otherHost ? "localhost" : "127.0.0.1";
+                res.set_redirect("http://" + host + ":" + std::to_string(port_) + "/form", status);
+            };
+        };
+        server_.Post("/to-same-307", redirect(307, false));
+        server_.Post("/to-other-307", redirect(307, true));
+        server_.Post("/to-other-308", redirect(308, true));
+        server_.Post("/to-other-303", redirect(303, true));
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = test_support::listenInBackground(server_);
@@ -109,6 +128,7 @@ class HttpClientTest : public ::testing::Test {
     std::condition_variable released_;
     bool release_ = false;
     std::atomic<int> stalls_{0};
+    std::vector<std::string> formBodies_;
 };
 
 TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
@@ -249,3 +269,36 @@ TEST_F(HttpClientTest, NothingRunsAfterShutdownAndHeldStateIsReleased) {
 }
 
 }  // namespace
+
+// A form holds the login and password: it goes again only to the host it was sent to.
+TEST_F(HttpClientTest, RedirectedFormReachesNoOtherHost) {
+    struct Case {
+        const char* page;
+        bool succeed;
+        const char* received;  // what "/form" got; empty for nothing
+    } cases[] = {
+        {"/to-same-307", true, "POST login=a&pass=b"},
+        {"/to-other-307", false, ""},
+        {"/to-other-308", false, ""},
+        {"/to-other-303", true, "GET "},
+    };
+    for (const Case& c : cases) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            formBodies_.clear();
+        }
+        HttpClient client;
+        Answer answer;
+        client.send(
+            {url(c.page), HttpRequest::Method::Post, {}, "login=a&pass=b", recordInto(answer)});
+        ASSERT_TRUE(drainUntil([&] { return answer.called; })) << c.page;
+        ASSERT_TRUE(answer.response) << c.page;
+        EXPECT_EQ(answer.response->succeed, c.succeed) << c.page;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (*c.received == 0) {
+            EXPECT_TRUE(formBodies_.empty()) << c.page;
+        } else {
+            EXPECT_EQ(formBodies_, std::vector<std::string>{c.received}) << c.page;
+        }
+    }
+}

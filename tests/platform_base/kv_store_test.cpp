@@ -10,7 +10,9 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/key_value_store.h"
+#include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
+#include "platform/base/whole_file.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ class KeyValueStoreTest : public ::testing::Test {
     }
     void TearDown() override {
         AtomicFile::setRenameFunction(nullptr);
+        WholeFile::setReadFunction(nullptr);
         PlatformDataPath::setDir("");
         std::filesystem::remove_all(dir);
     }
@@ -171,3 +174,54 @@ TEST_F(KeyValueStoreTest, UnwritableDirectoryFailsTheFlush) {
 }
 
 }  // namespace
+
+// A settings file that is there but cannot be read is not an empty one: the login and the
+// sealed password in it survive the run, and the user is told once.
+TEST_F(KeyValueStoreTest, UnreadableFileIsReportedAndNeverWrittenOver) {
+    const std::string kept = "# kletka settings 1\nLogin\tuser\n";
+    enum class Fault { Directory, ReadError, TooLarge };
+    for (Fault fault : {Fault::Directory, Fault::ReadError, Fault::TooLarge}) {
+        std::filesystem::remove_all(file);
+        std::string expected = kept;
+        if (fault == Fault::Directory) {
+            std::filesystem::create_directory(file);
+        } else if (fault == Fault::TooLarge) {
+            expected += "pad\t" + std::string(KeyValueStore::kMaxFileSize, 'x') + "\n";
+            writeFile(file, expected);
+        } else {
+            writeFile(file, kept);
+            WholeFile::setReadFunction([](int, void*, size_t) -> ssize_t {
+                errno = EIO;
+                return -1;
+            });
+        }
+        std::vector<std::string> shown;
+        MessageBox::Handler previous = MessageBox::setHandler(
+            [&shown](const std::string& text, const std::string&) { shown.push_back(text); });
+        KeyValueStore::reopen();
+        WholeFile::setReadFunction(nullptr);
+        KeyValueStore& store = KeyValueStore::instance();
+        store.setString("Login", "");
+        store.setInteger("ButtonSize", 64);
+        EXPECT_FALSE(store.writable());
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        MessageBox::setHandler(std::move(previous));
+        EXPECT_EQ(shown, std::vector<std::string>{KeyValueStore::kUnreadableText});
+        if (fault == Fault::Directory) {
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+        } else {
+            EXPECT_EQ(readFile(file), expected);
+        }
+    }
+}
+
+TEST_F(KeyValueStoreTest, NothingIsWrittenThatWouldNotReadBack) {
+    KeyValueStore& store = KeyValueStore::instance();
+    store.setString("small", "1");
+    ASSERT_TRUE(store.flush());
+    store.setString("huge", std::string(KeyValueStore::kMaxFileSize, 'x'));
+    EXPECT_FALSE(store.flush());
+    KeyValueStore::reopen();
+    EXPECT_EQ(KeyValueStore::instance().getString("small", ""), "1");
+}

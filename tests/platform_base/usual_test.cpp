@@ -127,6 +127,9 @@ TEST(PlatformDataPath, ConfigurableAndCreatedOnDemand) {
     PlatformDataPath::setDir(dir.string());
     EXPECT_EQ(PlatformDataPath::getPath("12-345.znum"), dir.string() + "/12-345.znum");
     EXPECT_TRUE(std::filesystem::is_directory(dir));
+    // It holds the login and the sealed password: the user's alone.
+    EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
     PlatformDataPath::setDir(dir.string() + "/");
     EXPECT_EQ(PlatformDataPath::getPath("x"), dir.string() + "/x");
     // Without a setting the directory follows XDG_DATA_HOME.

@@ -10,6 +10,7 @@
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
+#include "support/private_dir.h"
 
 namespace {
 
@@ -148,3 +149,43 @@ TEST_F(JCOptionsTest, SetIntIsOnDiskBeforeTheProcessEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+// The first start seals a password an earlier version kept in the clear, before anything is
+// written for another reason.
+TEST(JCOptionsStart, PlainPasswordIsSealedAtTheFirstStart) {
+    test_support::PrivateDir dir("options_start");
+    const std::string file = dir.path(KeyValueStore::kFileName);
+    std::ofstream(file, std::ios::binary) << "Login\tivan\nPass\told-secret\n";
+    test_support::PrivateDir::restart();
+    EXPECT_EQ(JCOptions::instance().get("Opt"), 3);  // any first use
+    EXPECT_EQ(fileText(file).find("old-secret"), std::string::npos);
+    test_support::PrivateDir::restart();
+    EXPECT_EQ(JCOptions::instance().getString("Pass"), "old-secret");
+    EXPECT_EQ(JCOptions::instance().getString("Login"), "ivan");
+}
+
+// A settings file that cannot be read stays as it is through a start that writes settings.
+TEST(JCOptionsStart, UnreadableSettingsAreKept) {
+    test_support::PrivateDir dir("options_unreadable");
+    const std::string file = dir.path(KeyValueStore::kFileName);
+    std::filesystem::create_directory(file);
+    std::filesystem::create_directory(file + "/kept");
+    test_support::ShownMessages shown;
+    test_support::PrivateDir::restart();
+    JCOptions::instance().setInt("ButtonSize", 48);
+    JCOptions::instance().setString("Login", "someone");
+    EXPECT_EQ(JCOptions::instance().get("ButtonSize"), 48);  // this run goes on in memory
+    EXPECT_TRUE(std::filesystem::is_directory(file + "/kept"));
+    EXPECT_EQ(shown.texts, std::vector<std::string>{KeyValueStore::kUnreadableText});
+}

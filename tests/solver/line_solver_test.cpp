@@ -182,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "000",
                  "-.#-#-#--.",
                  false},
+        // A cell of a colour no block has is a contradiction: the 3 is neither erased nor
+        // dotted around.
+        LineCase{"foreign_colour_level2", 3, {k1, k1}, false, "-31--", 2, "00", "-31--", false},
+        LineCase{"foreign_colour_level3", 3, {k1, k1}, false, "-31--", 3, "00", "-31--", false},
+        LineCase{
+            "foreign_colour_mixed_level3", 3, {k1, k1}, true, "-31--", 3, "00", "-31--", false},
+        LineCase{"no_blocks_foreign_colour", 2, {}, false, "-2-", 3, "", "-2-", false},
         LineCase{"hidden_then_known_level2",
                  1,
                  {kHidden, k2},

@@ -12,6 +12,7 @@
 
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
+#include "platform/base/whole_file.h"
 
 namespace {
 
@@ -28,26 +29,19 @@ struct SecretKey {
     ~SecretKey() { sodium_memzero(bytes, sizeof bytes); }
 };
 
-bool readKeyFile(const std::string& path, SecretKey& key) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    unsigned char buffer[kKeySize + 1];
-    size_t got = 0;
-    while (got < sizeof buffer) {
-        ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
+// The key file's state: Ok with the key, Missing (or damaged: another size) to make a new one,
+// anything else when the file is there and must be left alone.
+WholeFile::Result readKeyFile(const std::string& path, SecretKey& key) {
+    std::string bytes;
+    WholeFile::Result result = WholeFile::read(path, kKeySize + 1, bytes);
+    if (result == WholeFile::Result::TooLarge ||
+        (result == WholeFile::Result::Ok && bytes.size() != kKeySize)) {
+        result = WholeFile::Result::Missing;
+    } else if (result == WholeFile::Result::Ok) {
+        std::copy(bytes.begin(), bytes.end(), key.bytes);
     }
-    ::close(fd);
-    bool ok = got == kKeySize;
-    if (ok)
-        std::copy(buffer, buffer + kKeySize, key.bytes);
-    sodium_memzero(buffer, sizeof buffer);
-    return ok;
+    sodium_memzero(bytes.data(), bytes.size());
+    return result;
 }
 
 // A new random key, written to a temporary file of mode 0600 and renamed into place.
@@ -72,10 +66,12 @@ bool loadKey(bool createWhenMissing, SecretKey& key) {
     if (!sodiumReady())
         return false;
     const std::string path = PlatformDataPath::getPath(CredentialStore::kKeyFileName);
-    if (readKeyFile(path, key))
+    const WholeFile::Result result = readKeyFile(path, key);
+    if (result == WholeFile::Result::Ok)
         return true;
-    // A missing or damaged key file: values sealed with it are lost either way.
-    return createWhenMissing && createKeyFile(path, key);
+    // A missing or damaged key file: values sealed with it are lost either way. One that cannot
+    // be read now may read again later, so it is never replaced.
+    return createWhenMissing && result == WholeFile::Result::Missing && createKeyFile(path, key);
 }
 
 std::string seal(const std::string& plain, const SecretKey& key) {
@@ -142,4 +138,15 @@ bool CredentialStore::write(KeyValueStore& store, const std::string& key,
     store.setString(sealedKey, seal(value, secret));
     store.remove(key);
     return true;
+}
+
+bool CredentialStore::sealPlain(KeyValueStore& store, const std::string& key) {
+    if (!store.has(key))
+        return false;
+    if (store.has(key + kSealedSuffix)) {
+        // The sealed value is the one read; the plain one is only a leak.
+        store.remove(key);
+        return true;
+    }
+    return write(store, key, store.getString(key, ""));
 }

@@ -23,4 +23,8 @@ class CredentialStore {
     // value removes both. False when it could not be sealed (no key file); nothing is written
     // then, and the secret is never kept in the clear. The caller flushes the store.
     static bool write(KeyValueStore& store, const std::string& key, const std::string& value);
+
+    // Seals a plain value left under `key` by an earlier version (or drops it when a sealed
+    // value is already there). True when the store changed; the caller flushes it.
+    static bool sealPlain(KeyValueStore& store, const std::string& key);
 };

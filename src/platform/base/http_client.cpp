@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -27,6 +29,7 @@ struct Transfer {
     size_t maxBody = 0;
     size_t maxHeaders = 0;
     std::string overLimit;  // set when a limit stopped the transfer
+    long redirects = 0;     // redirects followed before this transfer
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() { curl_slist_free_all(headerList); }
@@ -59,6 +62,46 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+bool startsWithHttps(const std::string& url) {
+    static const char kHttps[] = "https:";
+    if (url.size() < sizeof kHttps - 1) {
+        return false;
+    }
+    for (size_t i = 0; i + 1 < sizeof kHttps; ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kHttps[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Scheme, host and port of an address, lower case; empty when it does not parse.
+std::string origin(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) {
+        return {};
+    }
+    std::string result;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            result = std::string(scheme) + "://" + host + ":" + port;
+            for (char& c : result) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return result;
+}
+
 }  // namespace
 
 struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
@@ -88,8 +131,11 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::map<CURL*, std::unique_ptr<Transfer>> active;
 
     void run();
-    void start(HttpRequest request);
+    void start(HttpRequest request, long redirects = 0);
     void finish(CURL* easy, CURLcode result);
+    // For a POST answered by a redirect: starts the next transfer and returns true, or puts
+    // into `refused` why it is not followed.
+    bool followPostRedirect(CURL* easy, Transfer& t, std::string& refused);
     void deliver(HttpCallback callback, std::unique_ptr<HttpResponse> response);
     void runDelivery(uint64_t id);
 };
@@ -120,7 +166,7 @@ void HttpClient::Impl::run() {
     }
 }
 
-void HttpClient::Impl::start(HttpRequest request) {
+void HttpClient::Impl::start(HttpRequest request, long redirects) {
     CURL* easy = curl_easy_init();
     if (easy == nullptr) {
         deliver(std::move(request.callback), nullptr);
@@ -130,15 +176,21 @@ void HttpClient::Impl::start(HttpRequest request) {
     t->request = std::move(request);
     t->maxBody = options.maxBodyBytes;
     t->maxHeaders = options.maxHeaderBytes;
+    t->redirects = redirects;
     const HttpRequest& r = t->request;
+    const bool post = r.method == HttpRequest::Method::Post;
 
     curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+    // Once on https, never down to plain http.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     startsWithHttps(r.url) ? "https" : "http,https");
+    // A POST's redirects are followed here, not by the library, which would send the form (the
+    // login and password) again to wherever a 307 or 308 points.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, options.maxRedirects - redirects));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
@@ -149,7 +201,7 @@ void HttpClient::Impl::start(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-    if (r.method == HttpRequest::Method::Post) {
+    if (post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
@@ -178,10 +230,19 @@ void HttpClient::Impl::finish(CURL* easy, CURLcode result) {
     }
     std::unique_ptr<Transfer> t = std::move(it->second);
     active.erase(it);
+    std::string refused;
+    if (result == CURLE_OK && t->request.method == HttpRequest::Method::Post &&
+        followPostRedirect(easy, *t, refused)) {
+        curl_easy_cleanup(easy);
+        return;
+    }
     auto response = std::make_unique<HttpResponse>(std::move(t->response));
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response->responseCode);
     curl_easy_cleanup(easy);
-    response->succeed = result == CURLE_OK;
+    response->succeed = result == CURLE_OK && refused.empty();
+    if (!refused.empty()) {
+        t->overLimit = refused;
+    }
     if (!response->succeed) {
         response->data.clear();
         if (!t->overLimit.empty()) {
@@ -193,6 +254,43 @@ void HttpClient::Impl::finish(CURL* easy, CURLcode result) {
         }
     }
     deliver(std::move(t->request.callback), std::move(response));
+}
+
+bool HttpClient::Impl::followPostRedirect(CURL* easy, Transfer& t, std::string& refused) {
+    long code = 0;
+    char* location = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    const bool keepsMethod = code == 307 || code == 308;
+    if (location == nullptr || !(keepsMethod || code == 301 || code == 302 || code == 303)) {
+        return false;
+    }
+    const std::string next = location;
+    if (t.redirects >= options.maxRedirects) {
+        refused = "more than " + std::to_string(options.maxRedirects) + " redirects";
+        return false;
+    }
+    if (startsWithHttps(t.request.url) && !startsWithHttps(next)) {
+        refused = "redirect from https to http refused";
+        return false;
+    }
+    HttpRequest request = std::move(t.request);
+    if (keepsMethod) {
+        // The form goes again only to the same scheme, host and port.
+        const std::string from = origin(request.url);
+        if (from.empty() || from != origin(next)) {
+            t.request = std::move(request);
+            refused = "redirect of a form to another host refused";
+            return false;
+        }
+    } else {
+        // 301, 302 and 303 continue as a GET without the form, as browsers do.
+        request.method = HttpRequest::Method::Get;
+        request.body.clear();
+    }
+    request.url = next;
+    start(std::move(request), t.redirects + 1);
+    return true;
 }
 
 void HttpClient::Impl::deliver(HttpCallback callback, std::unique_ptr<HttpResponse> response) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <utility>
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
 
 namespace {
@@ -118,13 +118,15 @@ void KeyValueStore::reopen() {
 void KeyValueStore::load() {
     values.clear();
     dirty = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return;
-    std::string text(kMaxFileSize, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    values = parse(text);
+    std::string text;
+    loadResult = WholeFile::read(path, kMaxFileSize, text);
+    if (loadResult == WholeFile::Result::Ok) {
+        values = parse(text);
+    } else if (WholeFile::unreadable(loadResult)) {
+        // The login and the sealed password may be in there: the file is kept as it is, and
+        // nothing is written over it in this run.
+        MessageBox::show(kUnreadableText, kUnreadableTitle);
+    }
 }
 
 int32_t KeyValueStore::getInteger(const std::string& key, int32_t defaultValue) const {
@@ -168,7 +170,11 @@ void KeyValueStore::remove(const std::string& key) {
 bool KeyValueStore::flush() {
     if (!dirty)
         return true;
-    if (!AtomicFile::write(path, serialize(values)))
+    if (!writable())
+        return false;
+    const std::string text = serialize(values);
+    // What is written must read back: the reader stops at kMaxFileSize.
+    if (text.size() > kMaxFileSize || !AtomicFile::write(path, text))
         return false;
     dirty = false;
     return true;

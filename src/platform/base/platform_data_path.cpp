@@ -1,5 +1,8 @@
 #include "platform/base/platform_data_path.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -27,8 +30,14 @@ std::string PlatformDataPath::getDir() {
     if (dir.back() != '/') {
         dir.push_back('/');
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    // Readable by the user only: it holds the settings with the login and the sealed password.
+    // An existing directory is left as it is.
+    const std::string bare = dir.substr(0, dir.size() - 1);
+    if (::mkdir(bare.c_str(), 0700) != 0 && errno == ENOENT) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(bare).parent_path(), ec);
+        ::mkdir(bare.c_str(), 0700);
+    }
     return dir;
 }
 

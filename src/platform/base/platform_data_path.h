@@ -6,7 +6,8 @@ class PlatformDataPath {
   public:
     PlatformDataPath() = delete;
 
-    // The directory with a trailing "/" followed by `name`; the directory is created on demand.
+    // The directory with a trailing "/" followed by `name`; the directory is created on demand,
+    // readable by the user only (mode 0700).
     static std::string getPath(const std::string& name);
     // The directory, ending in "/".
     static std::string getDir();

@@ -1,0 +1,245 @@
+// What the issue object does with files it cannot trust: unreadable or damaged solution and
+// history files are kept, never written over; an issue file that is not a regular file, or
+// whose pages would take unbounded memory, is refused.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../model/edit_fixture.h"
+#include "issue/jc_number.h"
+#include "issue_test_util.h"
+#include "issue_writer.h"
+#include "platform/base/whole_file.h"
+#include "support/private_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kletka_test::makePage;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+long maxRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+class FileSafety : public kletka_test::VirtualClockTest {
+  protected:
+    void TearDown() override {
+        WholeFile::setReadFunction(nullptr);
+        JCNumber::setHistoryLimit(0);
+        kletka_test::VirtualClockTest::TearDown();
+    }
+
+    // The issue «12-5» of `count` small pages; solutions and history read from disk.
+    void open(JCNumber& number, size_t count = 2, bool realtime = true) const {
+        number.path = dir_.path("12-5.znum");
+        number.pages.clear();
+        for (size_t i = 0; i < count; ++i) {
+            number.pages.push_back(makePage({"1101", "0110", "1011"}));
+            number.pages.back().realtime = realtime;
+        }
+        number.curPage = &number.pages.front();
+        number.loadSol();
+    }
+    // Gives page i of the open issue `steps` undo steps.
+    void edit(JCNumber& number, size_t page, int steps) const {
+        for (int s = 0; s < steps; ++s) {
+            advanceSeconds(1);
+            number.pages[page].setFieldSingle(s % 4, (s / 4) % 3, s % 2 == 0 ? 1 : -1);
+        }
+    }
+
+    test_support::PrivateDir dir_{"file_safety"};
+};
+
+TEST_F(FileSafety, IssueFileThatIsNotARegularFileIsSkipped) {
+    fs::create_directory(dir_.path("1-2-3.znum"));
+    ASSERT_EQ(::mkfifo(dir_.path("1-2-4.znum").c_str(), 0600), 0);  // would hang a plain open
+    JCNumber number;
+    EXPECT_EQ(number.LoadFile("1-2-3"), JCNumber::kCannotOpen);
+    EXPECT_EQ(number.LoadFile("1-2-4"), JCNumber::kCannotOpen);
+    EXPECT_EQ(number.LoadFile("1-2-5"), JCNumber::kCannotOpen);  // missing, as before
+}
+
+// 4 MB of "<p/>" deflate to a few kilobytes; read into pages they took gigabytes.
+TEST_F(FileSafety, MillionPageIssueIsRefusedInBoundedMemory) {
+    std::string content = issue_test::header(0x20600, "T", "D", 1) + "<pages>";
+    for (int i = 0; i < 1'000'000; ++i) {
+        content += "<p/>";
+    }
+    content += "</pages>";
+    const std::string packed = kimport::deflateRaw(content);
+    content = std::string();
+    EXPECT_LT(packed.size(), 64u << 10);
+    writeAll(dir_.path("1-2-6.znum"), packed);
+    const long before = maxRssKb();
+    JCNumber number;
+    EXPECT_EQ(number.LoadFile("1-2-6"), JCNumber::kUnreadable);
+    const long grownKb = maxRssKb() - before;
+    std::printf("peak growth while refusing a million pages: %ld KB\n", grownKb);
+    EXPECT_LT(grownKb, 48L << 10);
+    EXPECT_TRUE(number.pages.empty());
+}
+
+TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
+    {
+        JCNumber number;
+        open(number, 2, false);
+        edit(number, 0, 3);
+        ASSERT_TRUE(number.saveSol());
+    }
+    const std::string solution = dir_.path("12-5.zjs");
+    const std::string saved = readAll(solution);
+    ASSERT_FALSE(saved.empty());
+    for (bool directory : {false, true}) {
+        SCOPED_TRACE(directory ? "a directory in its place" : "a read error");
+        if (directory) {
+            fs::remove(solution);
+            fs::create_directory(solution);
+        } else {
+            WholeFile::setReadFunction([](int, void*, size_t) -> ssize_t {
+                errno = EIO;
+                return -1;
+            });
+        }
+        test_support::ShownMessages shown;
+        JCNumber number;
+        open(number, 2, false);
+        WholeFile::setReadFunction(nullptr);
+        open(number, 2, false);  // the page list is built again: not a second message
+        edit(number, 1, 2);
+        EXPECT_FALSE(number.saveSol());
+        EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kUnreadableSolution});
+        if (directory) {
+            EXPECT_TRUE(fs::is_directory(solution));
+        } else {
+            EXPECT_EQ(readAll(solution), saved);
+        }
+        number.solutionPath.clear();  // nothing at the end either
+    }
+}
+
+TEST_F(FileSafety, UnreadableHistoryFileIsNotWrittenOver) {
+    const std::string history = dir_.path("12-5.zjs.rt");
+    fs::create_directory(history);
+    test_support::ShownMessages shown;
+    JCNumber number;
+    open(number);
+    edit(number, 0, 2);
+    EXPECT_FALSE(number.saveSol());
+    EXPECT_TRUE(fs::is_directory(history));
+    EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kUnreadableHistory});
+    number.solutionPath.clear();
+}
+
+// A history file cut short gives back every page before the cut, and the cut file is kept
+// beside it before the next save replaces it.
+TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
+    constexpr size_t kPages = 6;
+    std::vector<size_t> steps;
+    {
+        JCNumber number;
+        open(number, kPages);
+        for (size_t i = 0; i < kPages; ++i) {
+            edit(number, i, 40 + static_cast<int>(i));
+            steps.push_back(number.pages[i].solution.undoStack.size());
+        }
+        ASSERT_TRUE(number.saveSol());
+    }
+    const std::string history = dir_.path("12-5.zjs.rt");
+    const std::string whole = readAll(history);
+    for (int percent : {30, 60, 97}) {
+        SCOPED_TRACE(percent);
+        const std::string cut = whole.substr(0, whole.size() * percent / 100);
+        writeAll(history, cut);
+        for (const auto& entry : fs::directory_iterator(dir_.dir())) {
+            if (entry.path().string().find(".damaged-") != std::string::npos) {
+                fs::remove(entry.path());
+            }
+        }
+        // Which pages are before the cut: their closing tag inflates from the cut file.
+        const std::string prefix = JCNumber::readHistoryFile(history);
+        size_t closed = 0;
+        for (size_t at = prefix.find("</page>"); at != std::string::npos;
+             at = prefix.find("</page>", at + 1)) {
+            ++closed;
+        }
+        ASSERT_LT(closed, kPages);
+        if (percent == 97) {
+            EXPECT_GE(closed, kPages - 1);
+        }
+
+        JCNumber number;
+        open(number, kPages);
+        for (size_t i = 0; i < kPages; ++i) {
+            EXPECT_EQ(number.pages[i].solution.undoStack.size(), i < closed ? steps[i] : 0u)
+                << "page " << i;
+        }
+        EXPECT_EQ(readAll(history + ".damaged-1"), cut);
+        // The next save writes what was restored; the cut file stays.
+        edit(number, kPages - 1, 1);
+        ASSERT_TRUE(number.saveSol());
+        EXPECT_EQ(readAll(history + ".damaged-1"), cut);
+        EXPECT_FALSE(fs::exists(history + ".damaged-2"));
+        JCNumber again;
+        open(again, kPages);
+        EXPECT_EQ(again.pages[0].solution.undoStack.size(), closed > 0 ? steps[0] : 0u);
+        again.solutionPath.clear();
+        number.solutionPath.clear();
+    }
+}
+
+// The writer never writes a history the reader would refuse: at the limit it round-trips,
+// beyond it the last file that fits stays and the user is told once.
+TEST_F(FileSafety, HistoryAtTheLimitRoundTripsAndBeyondItIsNotWritten) {
+    const std::string history = dir_.path("12-5.zjs.rt");
+    size_t steps = 0;
+    {
+        JCNumber number;
+        open(number);
+        edit(number, 0, 30);
+        steps = number.pages[0].solution.undoStack.size();
+        ASSERT_TRUE(number.saveSol());
+    }
+    const size_t size = JCNumber::readHistoryFile(history).size();
+    JCNumber::setHistoryLimit(size);
+    test_support::ShownMessages shown;
+    JCNumber number;
+    open(number);
+    ASSERT_EQ(number.pages[0].solution.undoStack.size(), steps);
+    number.setPageAnswer(1, "X");  // saves the history again, at exactly the limit
+    EXPECT_EQ(JCNumber::readHistoryFile(history).size(), size);
+    const std::string atLimit = readAll(history);
+
+    edit(number, 1, 1);
+    EXPECT_FALSE(number.saveSol());
+    edit(number, 1, 1);
+    EXPECT_FALSE(number.saveSol());
+    EXPECT_EQ(readAll(history), atLimit);
+    EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kHistoryFull});
+    JCNumber again;
+    open(again);
+    EXPECT_EQ(again.pages[0].solution.undoStack.size(), steps);
+    EXPECT_FALSE(fs::exists(history + ".damaged-1"));
+    again.solutionPath.clear();
+    number.solutionPath.clear();
+}
+
+}  // namespace
