@@ -42,8 +42,9 @@ void JCDo::removePhilPathAt(wxPoint cell, bool move) {
 }
 
 const std::vector<PhilPath>& JCDo::getPhilPathes() const {
-    // One shared result, refilled by every call.
-    static std::vector<PhilPath> paths;
+    // One shared result, refilled by every call. Never destroyed: the issue object saves the
+    // solutions (and so asks for the paths) when it goes at program end.
+    static std::vector<PhilPath>& paths = *new std::vector<PhilPath>;
     paths.clear();
     for (const UndoGroup& step : undoStack) {
         for (const auto& command : step.commands) {

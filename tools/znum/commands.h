@@ -8,3 +8,4 @@ int cmdDump(const std::vector<std::string>& args);
 int cmdPack(const std::vector<std::string>& args);
 int cmdHistory(const std::vector<std::string>& args);
 int cmdHint(const std::vector<std::string>& args);
+int cmdLink(const std::vector<std::string>& args);

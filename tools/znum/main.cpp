@@ -23,6 +23,9 @@ constexpr Command kCommands[] = {
     {"hint", cmdHint,
      "hint FILE [--solution SOL] [--level 0-3] [--page N] [--out SOL2]\n"
      "                              one hint run per page, the pages as JSON"},
+    {"link", cmdLink,
+     "link PICTURE OUT.znum [--seed N] [--max-length 1-9]\n"
+     "                              a linked-number page made from a picture"},
     {"history", cmdHistory, "history FILE.rt           the decoded real-time history document"},
 };
 

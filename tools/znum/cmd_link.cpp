@@ -1,0 +1,109 @@
+// znum link PICTURE OUT.znum [options]: an issue of one linked-number page made from a picture.
+#include <algorithm>
+#include <iostream>
+
+#include "commands.h"
+#include "issue_writer.h"
+#include "link_maker.h"
+#include "platform/base/usual.h"
+
+namespace {
+
+void usage() {
+    std::cerr << "usage: znum link PICTURE OUT.znum [--seed N] [--max-length 1-9] "
+                 "[--rounds N]\n"
+                 "       [--title T] [--date D] [--paths FILE]\n"
+                 "PICTURE is a page source znum pack reads or an issue file, optionally with\n"
+                 ":N for its N-th page (ISSUE.znum:3). --paths writes the solution: one path\n"
+                 "a line, its cells as x,y from one end to the other.\n";
+}
+
+bool number(const std::string& text, long low, long high, long& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 9) {
+        return false;
+    }
+    value = Usual::str2long(text);
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+int cmdLink(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    JCPhilMaker::Options options;
+    kimport::IssueHeader header;
+    std::string pathsFile;
+    header.format = kimport::IssueFormat::xml;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        long value = 0;
+        if (a == "--seed" && hasValue && number(args[i + 1], 0, 999'999'999, value)) {
+            options.seed = static_cast<uint32_t>(value);
+            ++i;
+        } else if (a == "--max-length" && hasValue && number(args[i + 1], 1, 9, value)) {
+            options.maxLength = static_cast<int32_t>(value);
+            ++i;
+        } else if (a == "--rounds" && hasValue && number(args[i + 1], 1, 100'000, value)) {
+            options.maxRounds = static_cast<int32_t>(value);
+            ++i;
+        } else if (a == "--title" && hasValue) {
+            header.title = args[++i];
+        } else if (a == "--date" && hasValue) {
+            header.date = args[++i];
+        } else if (a == "--paths" && hasValue) {
+            pathsFile = args[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            usage();
+            return 2;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) {
+        usage();
+        return 2;
+    }
+    JCData picture;
+    std::string error;
+    if (!linkmaker::readPicturePage(files[0], picture, error)) {
+        std::cerr << "znum link: " << error << "\n";
+        return 1;
+    }
+    if (header.title.empty()) {
+        header.title = picture.name;
+    }
+    const JCPhilMaker::Result made = JCPhilMaker::make(picture.picture, options);
+    std::vector<JCData> pages;
+    pages.push_back(linkmaker::linkPage(picture, made));
+    pages.back().number = 1;
+    std::string packed;
+    if (!kimport::buildIssue(pages, header, packed, error) ||
+        !kimport::writeFileAtomically(files[1], packed, error)) {
+        std::cerr << "znum link: " << error << "\n";
+        return 1;
+    }
+    if (!pathsFile.empty()) {
+        std::string text;
+        for (const PhilPath& p : made.paths) {
+            for (size_t k = 0; k < p.size(); ++k) {
+                text += (k ? " " : "") + std::to_string(p[k].x) + "," + std::to_string(p[k].y);
+            }
+            text += "\n";
+        }
+        if (!kimport::writeFileAtomically(pathsFile, text, error)) {
+            std::cerr << "znum link: " << error << "\n";
+            return 1;
+        }
+    }
+    size_t longest = 0;
+    for (const PhilPath& p : made.paths) {
+        longest = std::max(longest, p.size());
+    }
+    std::cout << files[1] << ": " << picture.width << " x " << picture.height << ", "
+              << made.paths.size() << " paths, longest " << longest << ", "
+              << pages.back().philDots.size() << " numbers, " << made.rounds << " checks, "
+              << (made.unique ? "one solution" : "may have more than one solution") << "\n";
+    return 0;
+}
