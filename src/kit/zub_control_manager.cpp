@@ -32,9 +32,15 @@ std::unique_ptr<CheckBox> ZUBControlManager::makeCheckBox(const std::string& cap
     if (!box) {
         return nullptr;
     }
+    // The box is R / 2 square: a smaller picture is enlarged by the helper's scale, and a
+    // larger one (when there is no file of that size) is drawn smaller, so that the box keeps
+    // in step with the caption's font on every screen.
+    const Size& s = box->getContentSize();
+    float want = static_cast<float>(size);
     if (k < 0.9f || k > 1.1f) {
-        const Size& s = box->getContentSize();
         box->setContentSize(Size(s.width * k, s.height * k));
+    } else if (s.height > 1.1f * want && want > 0) {
+        box->setContentSize(Size(s.width * want / s.height, want));
     }
     auto text = Label::createWithTTF(" " + caption, kFont, rowHeight * 3 / 8);
     float h = box->getContentSize().height, w = text->getContentSize().width;
@@ -132,6 +138,7 @@ std::unique_ptr<Layout> ZUBControlManager::makeLayout(std::vector<std::unique_pt
     float d = height - b / 2;
     float width = 0;
     bool hasCaption = !caption.empty();
+    float indent = hasCaption ? b : 0;  // controls under a caption stand in by one step
     if (hasCaption) {
         auto text = Label::createWithTTF(caption, kFont, rowHeight * 3 / 8);
         float w = text->getContentSize().width;
@@ -143,10 +150,11 @@ std::unique_ptr<Layout> ZUBControlManager::makeLayout(std::vector<std::unique_pt
     for (auto& c : controls) {
         c->setTouchEnabled(true);
         const Size& s = c->getContentSize();
-        Vec2 centre(s.width / 2 + (hasCaption ? b : 0), d);
+        Vec2 centre(indent + s.width / 2, d);
         Vec2 a = c->getAnchorPoint();
         c->setPosition(centre.x + (a.x - 0.5f) * s.width, centre.y + (a.y - 0.5f) * s.height);
-        width = std::max(width, s.width);
+        // The row reaches to the control's right edge, the indent included.
+        width = std::max(width, indent + s.width);
         d -= b;
         layout->addChild(std::move(c));
     }

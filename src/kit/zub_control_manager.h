@@ -36,9 +36,10 @@ class ZUBControlManager : public Node {
                                     int maxLength);
     // Stacks the controls, one step of 1.125 times the first one's height apart, under the
     // caption (none when it is empty); the controls move in beside the caption by one step.
+    // The row is as wide as its widest part: the caption, or a control with its indent.
     std::unique_ptr<Layout> makeLayout(std::vector<std::unique_ptr<Widget>> controls,
                                        const std::string& caption);
-    // A check box with its caption on the right and the tag `nextTag`; null when its
+    // A check box of R / 2 with its caption on the right and the tag `nextTag`; null when its
     // pictures are missing.
     std::unique_ptr<CheckBox> makeCheckBox(const std::string& caption);
 

@@ -35,3 +35,17 @@ void ZUBScrollView::addControl(std::unique_ptr<Widget> widget, float margin, int
     row->setContentSize(Size(indent + s.width, r));
     pushBackCustomItem(std::move(row));
 }
+
+void ZUBScrollView::addRow(std::unique_ptr<Widget> widget, float margin, float indent) {
+    if (!widget) {
+        return;
+    }
+    Size s = widget->getLayoutSize();
+    Vec2 a = widget->getAnchorPoint();
+    auto row = Layout::create();
+    row->setTouchEnabled(true);
+    widget->setPosition(indent + a.x * s.width, margin + a.y * s.height);
+    row->addChild(std::move(widget));
+    row->setContentSize(Size(indent + s.width, s.height + 2 * margin));
+    pushBackCustomItem(std::move(row));
+}

@@ -28,6 +28,10 @@ class ZUBScrollView : public ListView {
     // Appends one row holding `widget`, `margin` above and below it, indented by `depth` row
     // heights.
     void addControl(std::unique_ptr<Widget> widget, float margin, int depth);
+    // Appends one row holding `widget` with its left edge `indent` from the list's left edge
+    // and `margin` above and below it, wherever the widget's anchor point is: form rows (layouts,
+    // placed by their lower-left corner) line up with rows placed by their centre.
+    void addRow(std::unique_ptr<Widget> widget, float margin, float indent);
 
     const char* typeName() const override { return "ZUBScrollView"; }
 };

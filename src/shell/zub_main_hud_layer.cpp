@@ -9,6 +9,7 @@
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
 #include "platform/ui/director.h"
+#include "platform/ui/edit_box.h"
 #include "platform/ui/tab_control.h"
 #include "settings/jc_options.h"
 #include "shell/zub_options.h"
@@ -26,7 +27,8 @@ bool ZUBMainHudLayer::init() {
     createTabs(winSize);
     auto keys = KeyListener::create();
     keys->onKeyReleased = [](KeyCode key) {
-        if (key == KeyCode::Back) {
+        // While a box is being edited, the back key only ends the editing.
+        if (key == KeyCode::Back && !EditBox::closeFocusedKeyboard()) {
             Director::getInstance()->end();
         }
     };

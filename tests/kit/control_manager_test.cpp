@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/zub_control_delegate.h"
+#include "kit/zub_scroll_view.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/label.h"
@@ -146,6 +147,48 @@ TEST_F(ControlManagerTest, EditBoxesByKind) {
         row->removeFromParent();
     }
     EXPECT_EQ(manager.nextTag, 6004);
+}
+
+TEST_F(ControlManagerTest, CheckBoxesAreHalfARowWhateverPictureSizeIsFound) {
+    // Pictures exist at 32, 64 and 128 pixels: 24 and 48 take the 64 file, 16 the 32 file.
+    for (float r : {32.f, 48.f, 64.f, 96.f, 128.f, 256.f}) {
+        ZUBControlManager m(&recorder, 6000, r);
+        auto box = m.makeCheckBox("уголок");
+        ASSERT_NE(box, nullptr) << r;
+        EXPECT_EQ(box->getContentSize(), Size(r / 2, r / 2)) << r;
+    }
+}
+
+TEST_F(ControlManagerTest, ARowIsAsWideAsItsIndentedControls) {
+    // b = 36: an edit box of 200 under a short caption reaches to 236.
+    Layout* row = show(manager.editBox("А", "", "", Size(200, 32), 0, 0));
+    EXPECT_EQ(row->getContentSize(), Size(236, 72));
+    // Without a caption there is no indent.
+    Layout* plain = show(manager.checkBox("уголок", false));
+    EXPECT_EQ(plain->getContentSize(), Size(32, 36));
+}
+
+// A list that is filled from outside.
+struct PlainList : ZUBScrollView {
+    void createControls() override {}
+};
+
+TEST_F(ControlManagerTest, AddRowPutsEveryRowsLeftEdgeAtTheIndent) {
+    PlainList list;
+    auto form = manager.checkBox("уголок", true);  // a layout: anchored at its lower-left corner
+    Layout* layout = form.get();
+    list.addRow(std::move(form), 2, 8);
+    auto centred = Widget::create();  // anchored at its centre
+    centred->setContentSize(Size(100, 30));
+    Widget* widget = centred.get();
+    list.addRow(std::move(centred), 5, 8);
+    ASSERT_EQ(list.getItems().size(), 2u);
+    EXPECT_EQ(layout->getBoundingBox(), Rect(8, 2, 32, 36));
+    EXPECT_EQ(list.getItems()[0]->getContentSize(), Size(40, 40));
+    EXPECT_EQ(widget->getBoundingBox(), Rect(8, 5, 100, 30));
+    EXPECT_EQ(list.getItems()[1]->getContentSize(), Size(108, 40));
+    list.addRow(nullptr, 0, 0);
+    EXPECT_EQ(list.getItems().size(), 2u);
 }
 
 }  // namespace

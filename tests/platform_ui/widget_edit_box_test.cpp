@@ -73,8 +73,8 @@ TEST_F(EditBoxTest, TapFocusesTypingFillsReturnEnds) {
 
 TEST_F(EditBoxTest, InputModesFlagsAndMaximumLength) {
     box->setMaxLength(5);
-    EXPECT_EQ(typed({"абв", "гдеж"}), "абвгд");  // characters, not bytes
-    EXPECT_EQ(typed({"ab\ncd\x01", "efgh"}), "abcde");
+    EXPECT_EQ(typed({"абв", "гдеж"}), "абвгд");         // characters, not bytes
+    EXPECT_EQ(typed({"ab\ncd\x01", "efgh"}), "ab cd");  // a line break becomes a space
     box->setMaxLength(0);
     box->setInputMode(EditBox::InputMode::Numeric);
     EXPECT_EQ(typed({"1a2-3 x4"}), "1234");
@@ -82,6 +82,42 @@ TEST_F(EditBoxTest, InputModesFlagsAndMaximumLength) {
     box->setInputFlag(EditBox::InputFlag::InitialCapsAllCharacters);
     EXPECT_EQ(typed({"ёлка Tree 5"}), "ЁЛКА TREE 5");
     EXPECT_EQ(typed({"a\xff\xfe", "b"}), "AB");  // broken bytes are dropped
+}
+
+TEST_F(EditBoxTest, PastedLinesAreJoinedByOneSpace) {
+    struct Case {
+        int maxLength;
+        EditBox::InputMode mode;
+        std::vector<std::string> pieces;
+        const char* text;
+    } cases[] = {
+        {0, EditBox::InputMode::SingleLine, {"Иванов\nИван\r\nИванович"}, "Иванов Иван Иванович"},
+        {0, EditBox::InputMode::SingleLine, {"\n\tул. Мира,\n\n 5\n"}, "ул. Мира, 5"},
+        {0, EditBox::InputMode::SingleLine, {"дом", "\n7"}, "дом 7"},
+        {0, EditBox::InputMode::Numeric, {"12\n34"}, "1234"},
+        // No room for the space and a character after it: the text ends where it was.
+        {3, EditBox::InputMode::SingleLine, {"ab\ncd"}, "ab"},
+        {4, EditBox::InputMode::SingleLine, {"ab\ncd"}, "ab c"},
+        {6, EditBox::InputMode::SingleLine, {"жёлтый\nдом"}, "жёлтый"},
+    };
+    for (const Case& c : cases) {
+        box->setMaxLength(c.maxLength);
+        box->setInputMode(c.mode);
+        EXPECT_EQ(typed(c.pieces), c.text) << c.pieces[0];
+    }
+}
+
+TEST_F(EditBoxTest, TheBackKeyEndsTheEditingAndKeepsTheText) {
+    EXPECT_FALSE(EditBox::closeFocusedKeyboard());  // nothing is being edited
+    tap(Vec2(50, 40));
+    director->insertText("Пётр");
+    recorder.events.clear();
+    EXPECT_TRUE(EditBox::closeFocusedKeyboard());
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(box->getText(), "Пётр");
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"end", "return Пётр"}));
+    EXPECT_FALSE(director->insertText("x"));
+    EXPECT_FALSE(EditBox::closeFocusedKeyboard());
 }
 
 TEST_F(EditBoxTest, PasswordShowsDotsAndTheDumpNeverHoldsIt) {

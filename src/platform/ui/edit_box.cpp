@@ -1,6 +1,7 @@
 #include "platform/ui/edit_box.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/base/json_writer.h"
 #include "platform/base/usual.h"
@@ -119,14 +120,20 @@ std::string EditBox::displayedText() const {
 std::string EditBox::accept(const std::string& current, const std::string& typed) const {
     std::string out = current;
     size_t count = Usual::uStrlen(current);
+    const size_t limit = maxLength_ > 0 ? static_cast<size_t>(maxLength_) : SIZE_MAX;
     bool numeric = mode_ == InputMode::Numeric || mode_ == InputMode::Decimal ||
                    mode_ == InputMode::PhoneNumber;
+    bool gap = false;  // after a line break or a tab
     for (uint32_t c : Usual::str2unicode(typed)) {
-        if (maxLength_ > 0 && count >= static_cast<size_t>(maxLength_)) {
+        if (count >= limit) {
             break;
         }
-        // No control characters and no line breaks in a one-line box; broken bytes of the
-        // input are dropped.
+        // Lines pasted into a one-line box are joined by one space, so that words stay apart.
+        if (c == '\n' || c == '\r' || c == '\t') {
+            gap = true;
+            continue;
+        }
+        // No other control characters; broken bytes of the input are dropped.
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xFFFD || c > 0x10FFFF) {
             continue;
         }
@@ -135,6 +142,14 @@ std::string EditBox::accept(const std::string& current, const std::string& typed
             !(mode_ == InputMode::PhoneNumber && (c == '+' || c == '-' || c == ' '))) {
             continue;
         }
+        if (gap && !numeric && !out.empty() && out.back() != ' ' && c != ' ') {
+            if (count + 2 > limit) {
+                break;  // no room for the space and the next word's first character
+            }
+            out += ' ';
+            ++count;
+        }
+        gap = false;
         if (flag_ == InputFlag::InitialCapsAllCharacters) {
             c = upper(c);
         }
@@ -245,6 +260,16 @@ void EditBox::closeKeyboard() {
         delegate_->editBoxEditingDidEnd(this);
         delegate_->editBoxReturn(this);
     }
+}
+
+bool EditBox::closeFocusedKeyboard() {
+    Director* d = Director::peek();
+    auto* box = d ? dynamic_cast<EditBox*>(d->getTextInputFocusNode()) : nullptr;
+    if (!box || !box->editing_) {
+        return false;
+    }
+    box->closeKeyboard();
+    return true;
 }
 
 void EditBox::onExit() {

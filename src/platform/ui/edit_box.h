@@ -23,9 +23,10 @@ class EditBoxDelegate {
 
 // A one-line text field on a stretched picture. A tap gives it the keyboard focus; typed
 // text (the window's text input, the headless runner's `type`) is filtered by the input mode
-// and flags and cut at the maximum length (in characters); the return key or a tap outside
-// ends editing and tells the delegate. Password boxes show a dot per character and never
-// show or report their text anywhere but getText().
+// and flags and cut at the maximum length (in characters); the return key, the back key or a
+// tap outside ends editing and tells the delegate. A line break or a tab in typed or pasted
+// text becomes one space. Password boxes show a dot per character and never show or report
+// their text anywhere but getText().
 class EditBox : public Widget, public TextInputTarget {
   public:
     enum class InputMode { Any, EmailAddress, Numeric, PhoneNumber, Url, Decimal, SingleLine };
@@ -70,6 +71,10 @@ class EditBox : public Widget, public TextInputTarget {
     // Gives the focus back and tells the delegate that editing finished.
     void closeKeyboard();
     bool isEditing() const { return editing_; }
+    // The back key while a box is being edited: that box's editing ends and keeps what was
+    // typed, and the key goes no further. True when there was such a box; a screen's back-key
+    // handler asks this first.
+    static bool closeFocusedKeyboard();
 
     // TextInputTarget
     void insertText(const std::string& utf8) override;

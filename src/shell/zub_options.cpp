@@ -1,0 +1,235 @@
+#include "shell/zub_options.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "kit/zub_control_manager.h"
+#include "platform/base/key_value_store.h"
+#include "platform/base/message_box.h"
+#include "platform/base/usual.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/edit_box.h"
+#include "platform/ui/layout.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+// Longest text a text or password row takes, in characters: a pasted page does not become a
+// setting, and every profile field of the contest entry fits.
+constexpr int kMaxTextLength = 255;
+
+const std::vector<std::string> kHints = {"не подсказывать", "закрывать цифры",
+                                         "+ закрывать концы блоков",
+                                         "++ закрывать пустые промежутки"};
+const std::vector<std::string> kPay = {"почтовым переводом", "на счет в ВырНете",
+                                       "на кошелек или счет телефона"};
+
+// The decimal integer at the start of `text` into `value`: 0 when the text does not begin with
+// one. False when the number is beyond the 32-bit range.
+bool leadingInteger(const std::string& text, int32_t& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') {
+        ++begin;
+    }
+    auto [ptr, error] = std::from_chars(begin, end, value);
+    if (error == std::errc::result_out_of_range) {
+        return false;
+    }
+    if (error != std::errc()) {
+        value = 0;
+    }
+    return true;
+}
+
+// True when every character of the text has a byte in the code page the site's forms are
+// sent in.
+bool sendable(const std::string& text) {
+    for (uint32_t c : Usual::str2unicode(text)) {
+        if (c < 0x80) {
+            continue;
+        }
+        bool found = false;
+        for (int i = 0x80; i < 256 && !found; ++i) {
+            found = Usual::cp1251_unicode[i] == c && c != 0xFFFD;
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The check boxes under `node` that carry `tag`, in order.
+void findBoxes(Node* node, int32_t tag, std::vector<CheckBox*>& out) {
+    for (const auto& c : node->getChildren()) {
+        if (auto* box = dynamic_cast<CheckBox*>(c.get()); box && box->getTag() == tag) {
+            out.push_back(box);
+        } else {
+            findBoxes(c.get(), tag, out);
+        }
+    }
+}
+
+}  // namespace
+
+const std::vector<ZUBOptions::ZUBOptionsItem>& ZUBOptions::table() {
+    static const std::vector<ZUBOptionsItem> rows = {
+        {CHOICE, "Opt", "Настройки подсказок", &kHints},
+        {CHECK_BOX, "IsPods", "Показывать уголок"},
+        {CHECK_BOX, "IsPodsB", "Показывать длины блоков"},
+        {CHECK_BOX, "IsPodsEmptyB", "Показывать длину пустого места"},
+        {NUMBER, "PodsM", "Размер клетки уголка"},
+        {NUMBER, "PodsFrameM", "Размер рамки уголка"},
+        {CHECK_BOX, "ActiveEmptyPomet", "Крестики на месте пустых пометок"},
+        {CHECK_BOX, "HideNumberFields", "Убрать поля с цифрами"},
+        {CHECK_BOX, "IsScaleHD", "Увеличение для HD-экранов (требуется перезапуск)"},
+        {CHECK_BOX, "AutoScroll", "Авто-прокрутка при рисовании"},
+        {CHECK_BOX, "CornerScroll", "Угловые кнопки прокрутки"},
+        {CHECK_BOX, "BottomButtons", "Кнопки снизу (по умолчанию - слева)"},
+        {CHECK_BOX, "CurType", "Открывать кроссворды как цифровые"},
+        {TEXT, "Login", "Логин на сайте"},
+        {PASSWORD, "Pass", "Пароль на сайте"},
+        {TEXT, "Fio", "Ф.И.О."},
+        {TEXT, "Address", "Адрес"},
+        {TEXT, "Email", "E-mail"},
+        {CHOICE, "Pay", "Получение выигрыша", &kPay},
+        {TEXT, "Wmyd_str", "Номер кошелька или телефона"},
+    };
+    return rows;
+}
+
+std::string ZUBOptions::refusalText(Stored result) {
+    switch (result) {
+        case Stored::Yes:
+            break;
+        case Stored::TooLarge:
+            return "Слишком большое число. Настройка не изменена.";
+        case Stored::NotSendable:
+            return "В тексте есть знаки, которые нельзя отправить на сайт. Настройка не "
+                   "изменена.";
+        case Stored::NotWritten:
+            return "Настройку не удалось сохранить. Прежнее значение оставлено.";
+    }
+    return "";
+}
+
+ZUBOptions::Stored ZUBOptions::ZUBOptionsItem::setString(const std::string& text) const {
+    JCOptions& options = JCOptions::instance();
+    KeyValueStore& store = KeyValueStore::instance();
+    const char* k = key.c_str();
+    if (type == PASSWORD || type == TEXT) {
+        if (!sendable(text)) {
+            return Stored::NotSendable;
+        }
+        std::string old = options.getString(k);
+        options.setString(k, text);
+        // The password is not kept at all when it cannot be sealed; then it does not read back.
+        if (options.getString(k) == text && store.flush()) {
+            return Stored::Yes;
+        }
+        options.setString(k, old);
+        return Stored::NotWritten;
+    }
+    int32_t value = 0;
+    if (!leadingInteger(text, value)) {
+        return Stored::TooLarge;
+    }
+    int32_t old = options.get(k);
+    options.setInt(k, value);
+    if (store.flush()) {
+        return Stored::Yes;
+    }
+    options.setInt(k, old);
+    return Stored::NotWritten;
+}
+
+void ZUBOptions::createControls() {
+    removeAllItems();
+    items = table();
+    JCOptions options = JCOptions::instance();
+    const float b = static_cast<float>(options.get("ButtonSize"));
+    ZUBControlManager manager(this, baseTag, b);
+    const Size box(6 * b, b / 2);
+    for (const ZUBOptionsItem& item : items) {
+        const char* k = item.key.c_str();
+        std::unique_ptr<Layout> row;
+        switch (item.type) {
+            case CHECK_BOX:
+                row = manager.checkBox(item.caption, options.is(k));
+                break;
+            case CHOICE:
+                row = manager.select(item.caption, options.get(k), *item.choices);
+                break;
+            case NUMBER:
+                row = manager.editBox(item.caption, std::to_string(options.get(k)), "", box,
+                                      ZUBControlManager::EB_NUMBER, 0);
+                break;
+            case PASSWORD:
+                row = manager.editBox(item.caption, options.getString(k), "", box,
+                                      ZUBControlManager::EB_PASSWORD, kMaxTextLength);
+                break;
+            default:
+                row = manager.editBox(item.caption, options.getString(k), "", box,
+                                      ZUBControlManager::EB_TEXT, kMaxTextLength);
+                break;
+        }
+        addRow(std::move(row), 0, b / 8);
+    }
+}
+
+void ZUBOptions::onCheckBox(int32_t tag, bool checked) {
+    onRadio(tag, checked ? 1 : 0);
+}
+
+void ZUBOptions::onRadio(int32_t tag, int index) {
+    store(tag, std::to_string(index));
+}
+
+void ZUBOptions::editBoxReturn(EditBox* box) {
+    if (!box) {
+        return;
+    }
+    store(box->getTag(), box->getText());
+    // A number box shows the number stored ("030" is 30, an empty box 0, a refused one the
+    // number kept).
+    int i = rowOf(box->getTag());
+    if (i >= 0 && items[static_cast<size_t>(i)].type == NUMBER) {
+        box->setText(
+            std::to_string(JCOptions::instance().get(items[static_cast<size_t>(i)].key.c_str())));
+    }
+}
+
+int ZUBOptions::rowOf(int32_t tag) const {
+    int64_t i = static_cast<int64_t>(tag) - baseTag;
+    return i >= 0 && i < static_cast<int64_t>(items.size()) ? static_cast<int>(i) : -1;
+}
+
+void ZUBOptions::store(int32_t tag, const std::string& text) {
+    int i = rowOf(tag);
+    if (i < 0) {
+        return;
+    }
+    Stored result = items[static_cast<size_t>(i)].setString(text);
+    if (result == Stored::Yes) {
+        return;
+    }
+    // A text box keeps what was typed, so that it can be put right and finished again.
+    showStored(static_cast<size_t>(i));
+    MessageBox::show(refusalText(result), kRefusalTitle);
+}
+
+void ZUBOptions::showStored(size_t i) {
+    const ZUBOptionsItem& item = items[i];
+    if (item.type != CHECK_BOX && item.type != CHOICE) {
+        return;
+    }
+    std::vector<CheckBox*> boxes;
+    if (Widget* row = getItem(i)) {
+        findBoxes(row, baseTag + static_cast<int32_t>(i), boxes);
+    }
+    int value = JCOptions::instance().get(item.key.c_str());
+    for (size_t j = 0; j < boxes.size(); ++j) {
+        boxes[j]->setSelected(item.type == CHECK_BOX ? value != 0 : static_cast<int>(j) == value);
+    }
+}
