@@ -1,4 +1,5 @@
-// znum link PICTURE OUT.znum [options]: an issue of one linked-number page made from a picture.
+// znum link PICTURE... OUT.znum [options]: an issue of linked-number pages, one made from each
+// picture.
 #include <algorithm>
 #include <iostream>
 
@@ -10,12 +11,13 @@
 namespace {
 
 void usage() {
-    std::cerr << "usage: znum link PICTURE OUT.znum [--seed N] [--max-length 1-9] "
+    std::cerr << "usage: znum link PICTURE... OUT.znum [--seed N] [--max-length 1-9] "
                  "[--rounds N]\n"
                  "       [--title T] [--date D] [--paths FILE]\n"
                  "PICTURE is a page source znum pack reads or an issue file, optionally with\n"
-                 ":N for its N-th page (ISSUE.znum:3). --paths writes the solution: one path\n"
-                 "a line, its cells as x,y from one end to the other.\n";
+                 ":N for its N-th page (ISSUE.znum:3); each makes one page. --paths (one\n"
+                 "picture only) writes the solution: one path a line, its cells as x,y from\n"
+                 "one end to the other.\n";
 }
 
 bool number(const std::string& text, long low, long high, long& value) {
@@ -61,32 +63,37 @@ int cmdLink(const std::vector<std::string>& args) {
             files.push_back(a);
         }
     }
-    if (files.size() != 2) {
+    if (files.size() < 2 || (!pathsFile.empty() && files.size() != 2)) {
         usage();
         return 2;
     }
-    JCData picture;
-    std::string error;
-    if (!linkmaker::readPicturePage(files[0], picture, error)) {
-        std::cerr << "znum link: " << error << "\n";
-        return 1;
-    }
-    if (header.title.empty()) {
-        header.title = picture.name;
-    }
-    const JCPhilMaker::Result made = JCPhilMaker::make(picture.picture, options);
+    const std::string out = files.back();
+    files.pop_back();
     std::vector<JCData> pages;
-    pages.push_back(linkmaker::linkPage(picture, made));
-    pages.back().number = 1;
+    std::vector<JCPhilMaker::Result> made;
+    std::string error;
+    for (const std::string& file : files) {
+        JCData picture;
+        if (!linkmaker::readPicturePage(file, picture, error)) {
+            std::cerr << "znum link: " << error << "\n";
+            return 1;
+        }
+        if (header.title.empty()) {
+            header.title = picture.name;
+        }
+        made.push_back(JCPhilMaker::make(picture.picture, options));
+        pages.push_back(linkmaker::linkPage(picture, made.back()));
+        pages.back().number = static_cast<int32_t>(pages.size());
+    }
     std::string packed;
     if (!kimport::buildIssue(pages, header, packed, error) ||
-        !kimport::writeFileAtomically(files[1], packed, error)) {
+        !kimport::writeFileAtomically(out, packed, error)) {
         std::cerr << "znum link: " << error << "\n";
         return 1;
     }
     if (!pathsFile.empty()) {
         std::string text;
-        for (const PhilPath& p : made.paths) {
+        for (const PhilPath& p : made[0].paths) {
             for (size_t k = 0; k < p.size(); ++k) {
                 text += (k ? " " : "") + std::to_string(p[k].x) + "," + std::to_string(p[k].y);
             }
@@ -97,13 +104,15 @@ int cmdLink(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    size_t longest = 0;
-    for (const PhilPath& p : made.paths) {
-        longest = std::max(longest, p.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        size_t longest = 0;
+        for (const PhilPath& p : made[i].paths) {
+            longest = std::max(longest, p.size());
+        }
+        std::cout << out << " page " << i + 1 << ": " << pages[i].width << " x " << pages[i].height
+                  << ", " << made[i].paths.size() << " paths, longest " << longest << ", "
+                  << pages[i].philDots.size() << " numbers, " << made[i].rounds << " checks, "
+                  << (made[i].unique ? "one solution" : "may have more than one solution") << "\n";
     }
-    std::cout << files[1] << ": " << picture.width << " x " << picture.height << ", "
-              << made.paths.size() << " paths, longest " << longest << ", "
-              << pages.back().philDots.size() << " numbers, " << made.rounds << " checks, "
-              << (made.unique ? "one solution" : "may have more than one solution") << "\n";
     return 0;
 }
