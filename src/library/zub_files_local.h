@@ -1,13 +1,13 @@
 #pragma once
 #include <memory>
 
-#include "kit/zub_scroll_view.h"
+#include "library/zub_files_layer.h"
 
-// The issues on the phone: a tab of the main screen. Its rows come with the screen's own work;
-// until then the list is empty.
-class ZUBFilesLocal : public ZUBScrollView {
+// The issues on the phone: a tab of the main screen, filled anew from the register each time
+// it is shown, with the folders down to the last opened issue unfolded.
+class ZUBFilesLocal : public ZUBFilesLayer {
   public:
     static std::unique_ptr<ZUBFilesLocal> create() { return std::make_unique<ZUBFilesLocal>(); }
-    void createControls() override {}
+    void createControls() override;
     const char* typeName() const override { return "ZUBFilesLocal"; }
 };

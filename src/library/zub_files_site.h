@@ -1,13 +1,34 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "kit/zub_scroll_view.h"
+#include "library/zub_files_layer.h"
 
-// The site catalog: a tab of the main screen. Its rows come with the screen's own work; until then
-// the list is empty.
-class ZUBFilesSite : public ZUBScrollView {
+class Label;
+
+// The site catalog: a tab of the main screen listing the issues the site offers that are not on
+// the phone. The catalog is asked for at most once a minute while the list is not empty.
+class ZUBFilesSite : public ZUBFilesLayer {
   public:
+    static constexpr int64_t kListLifetime = 60;
+    static constexpr int kLabelTag = 19999;
+    static constexpr const char* kLoadingText = "Загрузка списка номеров...";
+
     static std::unique_ptr<ZUBFilesSite> create() { return std::make_unique<ZUBFilesSite>(); }
-    void createControls() override {}
+
+    void createControls() override;
+    void callback(std::vector<char> data, std::string error, std::string filename) override;
+    // Removes the rows and shows `text` alone in the middle of the window.
+    void createLabel(const std::string& text);
+    // The text shown in place of the rows, or null.
+    Label* getLabel() const;
+
+    int64_t lastListTime = 0;
+
     const char* typeName() const override { return "ZUBFilesSite"; }
+
+  protected:
+    void removeRows() override;
 };

@@ -200,8 +200,12 @@ std::string ZUBFilesListItem::getFullPath(const std::string& name) {
 }
 
 void ZUBFilesListItem::removeSolutionFiles() const {
-    std::remove(getFullPath(getFilenameExt(".zjs")).c_str());
-    std::remove(getFullPath(getFilenameExt(".xjs")).c_str());
+    // The real-time history beside a solution goes with it: read back on the next open, it
+    // would bring the deleted moves back into the undo history and send them with the contest
+    // entry.
+    for (const char* extension : {".zjs", ".xjs", ".zjs.rt", ".xjs.rt"}) {
+        std::remove(getFullPath(getFilenameExt(extension)).c_str());
+    }
 }
 
 void ZUBFilesListItem::removeNumberFile() const {

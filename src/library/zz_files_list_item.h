@@ -52,7 +52,8 @@ class ZUBFilesListItem {
     // "<n0>-<n1>-<n2><extension>", e.g. 33-306-2777.zjs.
     std::string getFilenameExt(const std::string& extension) const;
     static std::string getFullPath(const std::string& name);
-    // Deletes the .zjs and .xjs solution files; missing files are ignored silently.
+    // Deletes the .zjs and .xjs solution files and their real-time histories (.zjs.rt,
+    // .xjs.rt); missing files are ignored silently.
     void removeSolutionFiles() const;
     // Deletes the .znum file, tells the user how it went and, on success, closes the open
     // issue.

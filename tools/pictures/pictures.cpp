@@ -277,6 +277,15 @@ void globeIcon(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// The pressed look of a list row's icon: the icon on a light face. The picture's last column
+// stays clear, as the rows stretch only that column under their titles.
+void pressedRow(cairo_t* cr, const std::function<void(cairo_t*)>& icon) {
+    roundRect(cr, 0.03, 0.03, 0.92, 0.94, 0.14);
+    color(cr, kMid);
+    cairo_fill(cr);
+    icon(cr);
+}
+
 struct Picture {
     const char* name;
     std::function<void(cairo_t*)> draw;
@@ -310,6 +319,11 @@ std::vector<Picture> pictures() {
         {"arrow_right", [](cairo_t* c) { triangle(c, false); }},
         {"monitor", [](cairo_t* c) { monitorIcon(c); }},
         {"globe", [](cairo_t* c) { globeIcon(c); }},
+        {"arrow_down_h", [](cairo_t* c) { pressedRow(c, [](cairo_t* d) { triangle(d, true); }); }},
+        {"arrow_right_h",
+         [](cairo_t* c) { pressedRow(c, [](cairo_t* d) { triangle(d, false); }); }},
+        {"monitor_h", [](cairo_t* c) { pressedRow(c, monitorIcon); }},
+        {"globe_h", [](cairo_t* c) { pressedRow(c, globeIcon); }},
     };
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "library/zz_files_list_item.h"
+
+// The catalog the site answers the price-list request with: series elements under the
+// document's first element, issue elements under each series. Element names play no part.
+struct SiteCatalog {
+    struct Issue {
+        std::string title;  // the issue's "name", or the series "title" when that is empty
+        std::string date;
+        ZUBFilesListItem::Numbers numbers{};
+    };
+
+    // At most this many issues are taken from one reply; the rest is ignored.
+    static constexpr size_t kMaxIssues = 100000;
+
+    std::vector<Issue> issues;  // document order; issues with no issue number are left out
+    // The code of the site's refusal (a "message" element with an "error" attribute under the
+    // root "VyrNet"); empty for a catalog.
+    std::string errorCode;
+
+    // Never fails: a body that is not XML gives an empty catalog.
+    static SiteCatalog parse(const std::vector<char>& data);
+};

@@ -1,0 +1,335 @@
+#include "library/zub_files_layer.h"
+
+#include <memory>
+
+#include "build_settings.h"
+#include "issue/jc_number.h"
+#include "kit/screen_factories.h"
+#include "kit/standard_buttons.h"
+#include "library/issue_download.h"
+#include "library/site_address.h"
+#include "library/zz_number_base.h"
+#include "platform/base/log.h"
+#include "platform/base/message_box.h"
+#include "platform/ui/button.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/tab_control.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+const char* const kMenuKey = "showDelayedMenu";
+const char* const kConnectionTitle = "Ошибка соединения";
+
+// Row pictures are icons on the left of a transparent band: only the band stretches with the
+// title, and the icon is scaled as a whole to the row's height.
+void keepIconShape(Button& button, float height) {
+    for (const auto& child : button.getChildren()) {
+        auto* sprite = dynamic_cast<Scale9Sprite*>(child.get());
+        if (sprite == nullptr) {
+            continue;
+        }
+        const Size o = sprite->getOriginalSize();
+        if (o.width < 2 || o.height <= 0) {
+            continue;
+        }
+        const float k = height / o.height;
+        sprite->setCapInsets(Rect(o.width - 1, 0, 1, o.height));
+        sprite->setScale(k);
+        sprite->setContentSize(Size(button.getContentSize().width / k, o.height));
+    }
+}
+
+}  // namespace
+
+const char* const ZUBFilesLayer::kMenuButtons[5] = {"Открыть", "Удалить решение", "Удалить номер",
+                                                    "Отмена", nullptr};
+
+ZUBFilesLayer::ZUBFilesLayer() : root(ZUBFilesListItem::makeRootItem()) {
+    rowSize = JCOptions::instance().get("ButtonSize") / 2;
+}
+
+ZUBFilesLayer::~ZUBFilesLayer() = default;
+
+void ZUBFilesLayer::KindReceiver::callback(std::vector<char> data, std::string error,
+                                           std::string filename) {
+    layer_->requestKind = kind_;
+    if (kind_ == kDownloadRequest && layer_->downloadsInFlight_ > 0) {
+        --layer_->downloadsInFlight_;
+    }
+    layer_->callback(std::move(data), std::move(error), std::move(filename));
+}
+
+// --- rows
+
+std::unique_ptr<Widget> ZUBFilesLayer::makeRow(ZUBFilesListItem& item) {
+    const float r = static_cast<float>(rowSize);
+    auto button = StandardButtons::create(" " + item.title, true, Size(0, r), item.getIcon(), "h");
+    if (!button) {
+        return nullptr;
+    }
+    button->setTitleColor(Color3B{255, 255, 255});
+    keepIconShape(*button, r);
+    ZUBFilesListItem* node = &item;
+    button->addTouchEventListener(
+        [this, node](Widget*, TouchEventType type) { onRowTouch(node, type); });
+    auto box = HBox::create(Size(r, r));
+    box->addChild(std::move(button));
+    return box;
+}
+
+void ZUBFilesLayer::updateBranch(std::vector<ZUBFilesListItem>& items, int depth) {
+    for (ZUBFilesListItem& item : items) {
+        addControl(makeRow(item), static_cast<float>(rowSize) * 0.0625f, depth);
+        if (item.expanded) {
+            updateBranch(item.children, depth + 1);
+        }
+    }
+}
+
+void ZUBFilesLayer::updateTree() {
+    const float innerHeight = getInnerContainerSize().height;
+    const float y = getInnerContainerPosition().y;
+    const float visible = getContentSize().height;
+    const size_t before = getItems().size();
+    const float rowHeight = before > 0 ? innerHeight / static_cast<float>(before) : 1;
+
+    removeRows();
+    updateBranch(root.children, 0);
+    doLayout();
+
+    const float above = innerHeight + y - visible;
+    if (above > 0) {
+        const float rows = static_cast<float>(getItems().size());
+        const float span = rows - visible / rowHeight;
+        const float percent = rows == 0 || span <= 0 ? 0 : 100 * (above / rowHeight) / span;
+        jumpToPercentVertical(percent);
+    }
+}
+
+void ZUBFilesLayer::removeRows() {
+    removeAllItems();
+}
+
+void ZUBFilesLayer::optimizeTree() {
+    for (ZUBFilesListItem& series : root.children) {
+        series.sortChildren();
+    }
+}
+
+void ZUBFilesLayer::clearTree() {
+    unschedule(kMenuKey);
+    pressedItem = nullptr;
+    // The rows point into the tree: they go with it.
+    removeRows();
+    root.children.clear();
+}
+
+// --- touches
+
+void ZUBFilesLayer::onRowTouch(ZUBFilesListItem* item, TouchEventType type) {
+    if (StandardDialog::isDialogShown()) {
+        return;
+    }
+    switch (type) {
+        case TouchEventType::Began:
+            if (!item->children.empty()) {
+                item->toggle();
+                updateTree();
+                return;
+            }
+            pressedItem = item;
+            if (zzNumberBase::instance().isExistsOnDisk(static_cast<int64_t>(item->numbers[2]))) {
+                scheduleOnce([this](float) { showDelayedMenu(); }, kMenuDelay, kMenuKey);
+            }
+            return;
+        case TouchEventType::Ended:
+            if (item->children.empty()) {
+                customLeafItemSelected(item);
+            }
+            pressedItem = nullptr;
+            return;
+        case TouchEventType::Canceled:
+            pressedItem = nullptr;
+            return;
+        case TouchEventType::Moved:
+            return;
+    }
+}
+
+void ZUBFilesLayer::showDelayedMenu() {
+    if (pressedItem == nullptr || StandardDialog::isDialogShown()) {
+        return;
+    }
+    dialog.showDialog(this, kMenuDialog, kMenuText, kMenuButtons);
+}
+
+void ZUBFilesLayer::catchDialogResult(int kind, int button) {
+    if (kind != kMenuDialog) {
+        return;
+    }
+    if (pressedItem != nullptr) {
+        // The tree may be emptied below: keep what is needed of the issue.
+        const ZUBFilesListItem item = *pressedItem;
+        const int64_t number = static_cast<int64_t>(item.numbers[2]);
+        switch (button) {
+            case 0:
+                customLeafItemSelected(pressedItem);
+                break;
+            case 1: {
+                item.removeSolutionFiles();
+                // The open issue still holds the deleted work in memory and would write it
+                // back at its next save: read it again without its solutions.
+                JCNumber& open = JCNumber::instance();
+                if (!open.path.empty() &&
+                    open.path == ZUBFilesListItem::getFullPath(item.getFilenameExt(".znum"))) {
+                    open.LoadFile(item.getFilenameExt(".znum"));
+                }
+                break;
+            }
+            case 2: {
+                zzNumberBase::instance().setDeleted(number);
+                item.removeSolutionFiles();
+                item.removeNumberFile();
+                clearTree();
+                if (TabControl* tabs = findTabControl()) {
+                    tabs->setSelectTab(1);
+                } else {
+                    updateTree();
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    closeStandardDialog();
+    pressedItem = nullptr;
+}
+
+// --- opening and downloading
+
+void ZUBFilesLayer::customLeafItemSelected(ZUBFilesListItem* item) {
+    if (item == nullptr || item->numbers[2] == 0) {
+        return;
+    }
+    const int64_t number = static_cast<int64_t>(item->numbers[2]);
+    if (!zzNumberBase::instance().isExistsOnDisk(number)) {
+        download({number});
+        return;
+    }
+    openNumber(number, item->getFilenameExt(""));
+}
+
+void ZUBFilesLayer::reportLoadResult(int result) {
+    if (result == JCNumber::kUnreadable) {
+        MessageBox::show("Файл номера не читается!", "Ошибка чтения");
+    } else if (result == JCNumber::kTooNew) {
+        MessageBox::show("Для открытия этого номера нужно обновить программу!",
+                         "Программа устарела");
+    }
+}
+
+void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename) {
+    const int result = JCNumber::instance().LoadFile(filename);
+    if (result != JCNumber::kLoaded) {
+        reportLoadResult(result);
+        return;
+    }
+    JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(number));
+    if (TabControl* tabs = findTabControl()) {
+        tabs->setSelectTab(0);
+    } else {
+        ScreenFactories::showMainScreen(0);
+    }
+}
+
+TabControl* ZUBFilesLayer::findTabControl() const {
+    for (Node* node = getParent(); node != nullptr; node = node->getParent()) {
+        if (auto* tabs = dynamic_cast<TabControl*>(node)) {
+            return tabs;
+        }
+    }
+    return nullptr;
+}
+
+std::string ZUBFilesLayer::authParams() {
+    JCOptions& options = JCOptions::instance();
+    return std::string("ext=znum&zz=") + build_settings::kAppToken +
+           "&login=" + options.getString("Login") + "&pass=" + options.getString("Pass");
+}
+
+void ZUBFilesLayer::query(const std::string& page, int kind, const std::string& params) {
+    requestKind = kind;
+    const std::string url = SiteAddress::of("auto/" + page);
+    if (kind == kDownloadRequest) {
+        downloadCall.query(&downloadReceiver_, url, params);
+    } else {
+        httpCall.query(&catalogReceiver_, url, params);
+    }
+}
+
+void ZUBFilesLayer::queryAuth(const std::string& page, int kind) {
+    query(page, kind, authParams());
+}
+
+void ZUBFilesLayer::download(const std::vector<int64_t>& numbers) {
+    if (numbers.empty()) {
+        return;
+    }
+    if (downloadsInFlight_ > 0) {
+        Log::info("download: one is on its way already; the tap is ignored");
+        return;
+    }
+    dialog.startProgress(static_cast<int32_t>(numbers.size()));
+    for (int64_t number : numbers) {
+        ++downloadsInFlight_;
+        queryAuth("download_mobile.php?num=" + std::to_string(number), kDownloadRequest);
+    }
+}
+
+void ZUBFilesLayer::callback(std::vector<char> data, std::string error, std::string filename) {
+    if (!error.empty()) {
+        MessageBox::show(error, kConnectionTitle);
+        if (dialog.progress()) {
+            closeStandardDialog();
+        }
+        return;
+    }
+    if (requestKind != kDownloadRequest) {
+        return;
+    }
+    const IssueDownload::Result stored = IssueDownload::store(data, filename);
+    const bool done = dialog.progress();
+    if (done) {
+        closeStandardDialog();
+    }
+    switch (stored.outcome) {
+        case IssueDownload::Outcome::Stored:
+            break;
+        case IssueDownload::Outcome::Unreadable:
+            reportLoadResult(stored.loadResult == JCNumber::kTooNew ? JCNumber::kTooNew
+                                                                    : JCNumber::kUnreadable);
+            return;
+        case IssueDownload::Outcome::Refused:
+        case IssueDownload::Outcome::NotWritten:
+            MessageBox::show(stored.message, kConnectionTitle);
+            return;
+    }
+    if (!done) {
+        return;
+    }
+    // The local tab is built anew from the register when it is next shown.
+    if (TabControl* tabs = findTabControl()) {
+        if (Layout* container = tabs->getTabContainer(1)) {
+            if (auto* local =
+                    dynamic_cast<ZUBFilesLayer*>(container->getChildByTag(kLocalTabTag))) {
+                if (local != this) {
+                    local->clearTree();
+                }
+            }
+        }
+    }
+    openNumber(stored.number, stored.filename);
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/zub_scroll_view.h"
+#include "library/callback_interface.h"
+#include "library/standard_dialog.h"
+#include "library/zz_files_list_item.h"
+#include "library/zz_http_call_interface.h"
+
+class Button;
+class TabControl;
+
+// A scrolling list of an issue tree, one row per visible node: a touch on a folder folds or
+// unfolds it, a tap on an issue opens it (or downloads it when its file is not on the phone),
+// and a press held on an issue that is on the phone opens the menu "Действия с номером".
+// The local and site tabs of the main screen are made of it.
+class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public StandardDialogMaster {
+  public:
+    static constexpr int kMenuDialog = 2;
+    static constexpr int kCatalogRequest = 0;
+    static constexpr int kDownloadRequest = 2;
+    static constexpr float kMenuDelay = 1.4f;
+    static constexpr int kLocalTabTag = 2001;
+    static constexpr const char* kMenuText = "Действия с номером";
+    static const char* const kMenuButtons[5];
+
+    ZUBFilesLayer();
+    ~ZUBFilesLayer() override;
+
+    // The answer of a download.
+    void callback(std::vector<char> data, std::string error, std::string filename) override;
+    // The answer of the issue menu.
+    void catchDialogResult(int kind, int button) override;
+    // The action on an issue: open it, or download it when its file is not on the phone.
+    virtual void customLeafItemSelected(ZUBFilesListItem* item);
+
+    // Makes the rows again from `root`, keeping the row at the top of a scrolled list there.
+    void updateTree();
+    // Appends the rows of `items` and of the children of expanded items, one level deeper.
+    void updateBranch(std::vector<ZUBFilesListItem>& items, int depth);
+    // Orders every series folder (sortChildren).
+    void optimizeTree();
+    // Shows the issue menu when a finger still rests on an issue.
+    void showDelayedMenu();
+    // Reads an issue into the open issue and shows its pages; tells the user when it cannot.
+    void openNumber(int64_t number, const std::string& filename);
+
+    // Sends a site request for "auto/<page>" as `kind` with the form text `params`.
+    void query(const std::string& page, int kind, const std::string& params);
+    // The same with the form text of the app's token and the user's login and password.
+    void queryAuth(const std::string& page, int kind);
+    // Downloads the issues one after the other; a download still on its way makes this do
+    // nothing.
+    void download(const std::vector<int64_t>& numbers);
+    // The form text of every site request of the lists.
+    static std::string authParams();
+    // Empties the tree (and forgets the pressed issue, which points into it).
+    void clearTree();
+    // The tab control the list sits in, or null.
+    TabControl* findTabControl() const;
+    // Tells the user why an issue could not be read (results 3 and 4 of the reader).
+    static void reportLoadResult(int result);
+
+    bool isDownloading() const { return downloadsInFlight_ > 0; }
+    ZUBFilesListItem& getRoot() { return root; }
+    int getRowSize() const { return rowSize; }
+    int getRequestKind() const { return requestKind; }
+
+    const char* typeName() const override { return "ZUBFilesLayer"; }
+
+  protected:
+    // The row of one tree node.
+    std::unique_ptr<Widget> makeRow(ZUBFilesListItem& item);
+    void onRowTouch(ZUBFilesListItem* item, TouchEventType type);
+    // Removes the rows and any label shown in their place.
+    virtual void removeRows();
+
+    ZUBFilesListItem root;
+    int rowSize = 0;
+    int requestKind = -1;
+    ZUBFilesListItem* pressedItem = nullptr;
+
+  private:
+    // Hands an answer on as the kind of the request it answers: the catalog and the downloads
+    // go through separate request objects, so an answer is never read as the other kind.
+    class KindReceiver : public CallbackInterface {
+      public:
+        KindReceiver(ZUBFilesLayer* layer, int kind) : layer_(layer), kind_(kind) {}
+        void callback(std::vector<char> data, std::string error, std::string filename) override;
+
+      private:
+        ZUBFilesLayer* layer_;
+        int kind_;
+    };
+
+    KindReceiver catalogReceiver_{this, kCatalogRequest};
+    KindReceiver downloadReceiver_{this, kDownloadRequest};
+    int downloadsInFlight_ = 0;
+
+  protected:
+    // The site request object; downloads go through `downloadCall`.
+    zzHttpCallInterface httpCall;
+    zzHttpCallInterface downloadCall;
+};

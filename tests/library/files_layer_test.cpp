@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "../support/local_server.h"
+#include "../support/main_queue_wait.h"
+#include "../support/screen_fixture.h"
+#include "library/site_address.h"
+#include "library/zub_files_local.h"
+#include "library/zub_files_site.h"
+#include "library/zz_number_base.h"
+#include "platform/base/clock.h"
+#include "platform/base/http_client.h"
+#include "platform/ui/label.h"
+
+namespace {
+
+class FilesLayerTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        JCOptions::instance().setInt("ButtonSize", 64);
+        zzNumberBase::reset();
+    }
+    void TearDown() override {
+        zzNumberBase::reset();
+        SiteAddress::set("");
+        PlatformClock::useWallClock();
+        ShellTest::TearDown();
+    }
+    template <class T>
+    T* place(std::unique_ptr<T> layer) {
+        layer->setContentSize(Size(480, 400));
+        layer->setPosition(0, 0);
+        return scene->addChild(std::move(layer));
+    }
+};
+
+// Unfolding a folder near the bottom of a scrolled list keeps the rows above it where they were.
+TEST_F(FilesLayerTest, UnfoldingNearTheBottomKeepsTheTopRow) {
+    ZUBFilesLocal* list = place(ZUBFilesLocal::create());
+    ZUBFilesListItem& root = list->getRoot();
+    for (uint64_t i = 1; i <= 30; ++i) {
+        for (uint64_t k = 0; k < 3; ++k) {
+            root.appendLeaf("Серия " + std::to_string(100 + i), "01.02.1" + std::to_string(k),
+                            {k + 1, i, i * 10 + k});
+        }
+    }
+    list->optimizeTree();
+    list->updateTree();
+    ASSERT_EQ(list->getItems().size(), 30u);
+    list->jumpToBottom();
+    const auto worldY = [&](size_t row) {
+        return list->getItems()[row]->convertToWorldSpace(Vec2(0, 0)).y;
+    };
+    const float before = worldY(20);
+
+    root.children[28].toggle();
+    list->updateTree();
+    ASSERT_EQ(list->getItems().size(), 33u);
+    EXPECT_NEAR(worldY(20), before, 1.0f);
+
+    // At the top nothing moves.
+    list->jumpToTop();
+    const float top = worldY(0);
+    root.children[0].toggle();
+    list->updateTree();
+    EXPECT_NEAR(worldY(0), top, 0.5f);
+}
+
+// The site tab asks for the catalog when it is shown, at most once a minute while the list is
+// not empty; an error stands alone in the list and is asked again at the next showing.
+TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
+    std::atomic<int> catalogs{0};
+    std::atomic<bool> fail{false};
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    server.Post(
+        "/auto/price_list_auth.php", [&](const httplib::Request& req, httplib::Response& res) {
+            ++catalogs;
+            EXPECT_EQ(req.body.rfind("ext=znum&zz=", 0), 0u);
+            if (fail) {
+                res.set_content("<VyrNet><message error=\"NOT_AUTH\"/></VyrNet>", "text/xml");
+                return;
+            }
+            res.set_content(
+                "<c><s title=\"Бесплатный пробный номер\">"
+                "<n n1=\"33\" n2=\"306\" n3=\"2777\" name=\"\" date=\"01.09.07\"/>"
+                "<n n1=\"34\" n2=\"307\" n3=\"2800\" name=\"\" date=\"01.10.07\"/></s></c>",
+                "text/xml");
+        });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread = test_support::listenInBackground(server);
+    SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
+    PlatformClock::setVirtual(int64_t{1000000} * 1000000);
+
+    ZUBFilesSite* site = place(ZUBFilesSite::create());
+    const auto settle = [] {
+        return drainUntil([] { return HttpClient::instance().inFlight() == 0; });
+    };
+    site->update();
+    ASSERT_NE(site->getLabel(), nullptr);
+    EXPECT_EQ(site->getLabel()->getString(), "Загрузка списка номеров...");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(catalogs, 1);
+    EXPECT_EQ(site->getLabel(), nullptr);
+    EXPECT_EQ(site->getItems().size(), 1u);  // one series folder
+
+    PlatformClock::advance(int64_t{59} * 1000000);
+    site->update();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(catalogs, 1);
+    EXPECT_EQ(site->getItems().size(), 1u);
+
+    PlatformClock::advance(int64_t{2} * 1000000);
+    fail = true;
+    site->update();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(catalogs, 2);
+    ASSERT_NE(site->getLabel(), nullptr);
+    EXPECT_EQ(site->getLabel()->getString(), "Ошибка авторизации");
+    EXPECT_TRUE(site->getItems().empty());
+
+    // An empty list is asked for again at once.
+    fail = false;
+    site->update();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(catalogs, 3);
+    EXPECT_EQ(site->getItems().size(), 1u);
+
+    server.stop();
+    thread.join();
+}
+
+}  // namespace

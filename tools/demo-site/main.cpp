@@ -1,0 +1,95 @@
+// demo-site: serves a folder of issue files as the publisher's site does, on 127.0.0.1.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "build_settings.h"
+#include "demo_site.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: demo-site [--port N] [--issues DIR] [--entries DIR] [--login L]\n"
+                 "                 [--password P] [--token T] [--missing N] [--damaged N]\n"
+                 "  --port 0 picks a free port; the port is printed on the first line.\n"
+                 "  --missing N lists issue N but refuses its download; --damaged N sends\n"
+                 "  the first half of its file (both may be given more than once).\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DemoSite::Options options;
+    options.token = build_settings::kAppToken;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            return usage();
+        }
+        const std::string value = argv[++i];
+        if (arg == "--port") {
+            char* end = nullptr;
+            const long port = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535) {
+                return usage();
+            }
+            options.port = static_cast<int>(port);
+        } else if (arg == "--issues") {
+            options.issues = value;
+        } else if (arg == "--entries") {
+            options.entries = value;
+        } else if (arg == "--login") {
+            options.login = value;
+        } else if (arg == "--password") {
+            options.password = value;
+        } else if (arg == "--token") {
+            options.token = value;
+        } else if (arg == "--missing" || arg == "--damaged") {
+            char* end = nullptr;
+            const long long number = std::strtoll(value.c_str(), &end, 10);
+            if (*end != '\0' || number <= 0) {
+                return usage();
+            }
+            (arg == "--missing" ? options.missing : options.damaged).insert(number);
+        } else {
+            return usage();
+        }
+    }
+
+    // SIGINT and SIGTERM stop the server from a thread of their own.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    DemoSite site(options);
+    if (!site.bind()) {
+        std::fprintf(stderr, "demo-site: cannot listen on 127.0.0.1:%d\n", options.port);
+        return 1;
+    }
+    std::printf("demo-site listening on http://127.0.0.1:%d\n", site.port());
+    std::fflush(stdout);
+    std::thread waiter([&site, signals] {
+        int signal = 0;
+        sigwait(&signals, &signal);
+        site.stop();
+    });
+    const bool ok = site.listen();
+    // Wakes the waiter when the server stopped by itself; otherwise the signal stays pending
+    // (it is blocked) and goes with the process.
+    kill(getpid(), SIGTERM);
+    waiter.join();
+    return ok ? 0 : 1;
+}
