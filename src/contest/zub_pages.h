@@ -1,13 +1,41 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kit/zub_scroll_view.h"
+#include "library/callback_interface.h"
+#include "library/zz_http_call_interface.h"
 
-// The contest pages of the open issue: a tab of the main screen. Its rows come with the screen's
-// own work; until then the list is empty.
-class ZUBPages : public ZUBScrollView {
+class EditBox;
+
+// The first tab of the main screen: one row per page of the open issue, with its progress
+// picture, number and size, author, stars, colours and the box for its contest answer, then
+// the button that sends the contest entry.
+class ZUBPages : public ZUBScrollView, public CallbackInterface {
   public:
+    class ZUBPageNode;
+
+    static constexpr int kRowTagBase = 5000;
+    static constexpr int kAnswerTagBase = 6000;
+    static constexpr int kOptionsTab = 3;
+    static constexpr const char* kSendTitle = "Отправить заявку на конкурс";
+    static constexpr const char* kProfileMessage =
+        "Укажите Ф.И.О, адрес, e-mail, а также логин и пароль, под которыми вы "
+        "зарегистрированы на сайте";
+
     static std::unique_ptr<ZUBPages> create() { return std::make_unique<ZUBPages>(); }
-    void createControls() override {}
+
+    // Reads the saved solutions again and makes the rows and the send button.
+    void createControls() override;
+    // The reply to a contest entry: shown in a message box.
+    void callback(std::vector<char> data, std::string error, std::string filename) override;
+    // Sends the contest entry of the open issue, or sends the user to the options when the
+    // profile is not complete. Nothing more goes while an entry is on its way.
+    void sendDemandCallback();
+
+    // The row of page i, or null.
+    ZUBPageNode* getRow(int index) const;
+
     const char* typeName() const override { return "ZUBPages"; }
 };

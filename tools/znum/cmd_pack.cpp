@@ -1,5 +1,7 @@
 // znum pack OUT.znum SOURCE... [options]: builds an issue file from page sources.
+#include <array>
 #include <iostream>
+#include <optional>
 #include <set>
 
 #include "commands.h"
@@ -13,9 +15,49 @@ void usage() {
     std::cerr << "usage: znum pack OUT.znum SOURCE... [--format binary|xml] [--title T] "
                  "[--date D]\n"
                  "       [--helpful] [--helpful-pages N,N...] [--realtime] [--xa3a] [--trid]\n"
-                 "       [--konkurs N] [--difficulty N]\n"
+                 "       [--konkurs N] [--difficulty N] [--answer-template T]\n"
+                 "       [--ciphers X:Y,X:Y...] [--letters ABCD]\n"
                  "Sources: .non .nin .txt puzzle files (goal in the file or in NAME.goal),\n"
                  "puzzle XML, or XML page elements in the issue's own form.\n";
+}
+
+// "X:Y,X:Y,...": at most five contest cells; the cells not given stay (-1, -1).
+bool parseCiphers(const std::string& text, std::array<wxPoint, 5>& out) {
+    out.fill(wxPoint{-1, -1});
+    const std::vector<std::string> cells = Usual::split(text, ',');
+    if (cells.empty() || cells.size() > out.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const std::vector<std::string> xy = Usual::split(cells[i], ':');
+        if (xy.size() != 2 || xy[0].empty() || xy[1].empty() ||
+            xy[0].find_first_not_of("0123456789") != std::string::npos ||
+            xy[1].find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        const long x = Usual::str2long(xy[0]), y = Usual::str2long(xy[1]);
+        if (x > 255 || y > 255) {
+            return false;
+        }
+        out[i] = wxPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    }
+    return true;
+}
+
+// Four Russian letters, small or capital; each is kept as its capital.
+bool parseLetters(const std::string& text, std::array<std::string, 4>& out) {
+    const std::vector<uint32_t> chars = Usual::str2unicode(text);
+    if (chars.size() != out.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const uint32_t c = Usual::upperRus(chars[i]);
+        if (c < 0x0410 || c > 0x042F) {
+            return false;
+        }
+        out[i] = Usual::uChar2string(c);
+    }
+    return true;
 }
 
 }  // namespace
@@ -31,6 +73,9 @@ int cmdPack(const std::vector<std::string>& args) {
     bool helpful = false, realtime = false, xa3a = false, trid = false;
     std::set<unsigned long> helpfulPages;
     int konkurs = -1, difficulty = -1;
+    std::optional<std::string> answerTemplate;
+    std::optional<std::array<wxPoint, 5>> ciphers;
+    std::optional<std::array<std::string, 4>> letters;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -50,6 +95,20 @@ int cmdPack(const std::vector<std::string>& args) {
             konkurs = static_cast<int>(Usual::str2long(args[++i]));
         } else if (a == "--difficulty" && hasValue) {
             difficulty = static_cast<int>(Usual::str2long(args[++i]));
+        } else if (a == "--answer-template" && hasValue) {
+            answerTemplate = args[++i];
+        } else if (a == "--ciphers" && hasValue) {
+            ciphers.emplace();
+            if (!parseCiphers(args[++i], *ciphers)) {
+                std::cerr << "znum pack: --ciphers wants up to five cells X:Y,X:Y... (0 to 255)\n";
+                return 2;
+            }
+        } else if (a == "--letters" && hasValue) {
+            letters.emplace();
+            if (!parseLetters(args[++i], *letters)) {
+                std::cerr << "znum pack: --letters wants four Russian letters\n";
+                return 2;
+            }
         } else if (a == "--helpful-pages" && hasValue) {
             for (const std::string& n : Usual::split(args[++i], ',')) {
                 helpfulPages.insert(static_cast<unsigned long>(Usual::str2long(n)));
@@ -103,6 +162,15 @@ int cmdPack(const std::vector<std::string>& args) {
         }
         if (difficulty >= 0) {
             page.difficulty = difficulty;
+        }
+        if (answerTemplate) {
+            page.name = *answerTemplate;
+        }
+        if (ciphers) {
+            page.ciphers = *ciphers;
+        }
+        if (letters) {
+            page.letters = *letters;
         }
     }
     std::string packed;

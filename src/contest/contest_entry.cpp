@@ -1,0 +1,81 @@
+#include "contest/contest_entry.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <pugixml.hpp>
+
+#include "issue/jc_number.h"
+#include "platform/base/usual.h"
+#include "settings/jc_options.h"
+
+const std::vector<std::string>& ContestEntry::profileKeys() {
+    static const std::vector<std::string> keys = {"Fio", "Email", "Address", "Login", "Pass"};
+    return keys;
+}
+
+std::string ContestEntry::kindName(int konkurs) {
+    switch (konkurs) {
+        case 0:
+            return "zub";
+        case 1:
+            return "mega";
+        case 2:
+            return "spec";
+        default:
+            return "";
+    }
+}
+
+bool ContestEntry::build(const JCNumber& number, JCOptions& options, ContestEntry& out) {
+    out = ContestEntry();
+    out.fields["type"] = kindName(number.pages.empty() ? 0 : number.getKonkursType());
+    out.fields["number"] = number.numberText;
+    out.fields["pay"] = std::to_string(options.get("Pay"));
+    for (const std::string& key : profileKeys()) {
+        std::string value = options.getString(key.c_str());
+        if (value.empty()) {
+            return false;
+        }
+        std::string name = key;
+        name[0] = static_cast<char>(name[0] - 'A' + 'a');
+        out.fields[name] = std::move(value);
+    }
+    out.fields["wmyd"] = options.getString("Wmyd_str");
+    const auto answers = number.getAnswers();
+    for (size_t j = 0; j < answers.size(); ++j) {
+        const std::string n = std::to_string(j + 1);
+        out.fields["a" + n] = answers[j].first;
+        if (!answers[j].second.empty()) {
+            out.fields["l" + n] = answers[j].second;
+        }
+    }
+    if (number.isRealTime() && !number.solutionPath.empty()) {
+        out.files["rt"] = number.historyPath();
+    }
+    return true;
+}
+
+std::string ContestEntry::replyMessage(const std::vector<char>& data) {
+    if (data.empty() || data.size() > kMaxReplyBytes) {
+        return {};
+    }
+    pugi::xml_document doc;
+    // A reply declared in the site's code page is read as such; anything else as UTF-8.
+    std::string head(data.data(), std::min<size_t>(data.size(), 128));
+    std::transform(head.begin(), head.end(), head.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    pugi::xml_parse_result parsed;
+    if (head.find("windows-1251") != std::string::npos) {
+        const std::string text = Usual::from1251(data.data(), data.size());
+        parsed =
+            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    } else {
+        parsed = doc.load_buffer(data.data(), data.size());
+    }
+    if (!parsed) {
+        return {};
+    }
+    return doc.child("VyrNet").child("errortext").attribute("message").value();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+class JCNumber;
+class JCOptions;
+
+// The contest entry of the open issue as a form: the contest kind, the issue, the reader's
+// profile, one answer per page and the contest letters still to find, and for a real-time issue
+// its history file.
+struct ContestEntry {
+    std::map<std::string, std::string> fields;
+    std::map<std::string, std::string> files;  // entry name -> local path
+
+    // The settings of the profile that must not be empty, in the order they are read.
+    static const std::vector<std::string>& profileKeys();
+    // The form name of the contest type of the first page: "zub", "mega", "spec", or empty.
+    static std::string kindName(int konkurs);
+    // False, leaving `out` unfinished, when a profile setting is empty.
+    static bool build(const JCNumber& number, JCOptions& options, ContestEntry& out);
+    // The text the site's reply carries (the attribute "message" of VyrNet/errortext); empty
+    // when the body is not such a document or is larger than any reply of the site.
+    static std::string replyMessage(const std::vector<char>& data);
+
+    // Replies above this size are not read.
+    static constexpr size_t kMaxReplyBytes = size_t{1} << 20;
+};

@@ -1,0 +1,33 @@
+#include "contest/contest_sender.h"
+
+#include "contest/contest_entry.h"
+#include "library/site_address.h"
+#include "platform/base/log.h"
+#include "platform/base/message_box.h"
+
+ContestSender& ContestSender::instance() {
+    // Never destroyed: a request still in flight at exit holds a reference to httpCall.
+    static ContestSender* sender = new ContestSender();
+    return *sender;
+}
+
+bool ContestSender::send(const ContestEntry& entry) {
+    if (sending) {
+        return false;
+    }
+    sending = true;
+    // The fields carry the password: only their count is logged.
+    Log::info("I/ZUB: contest entry of %zu fields and %zu files", entry.fields.size(),
+              entry.files.size());
+    httpCall.send(this, SiteAddress::of(kScript), entry.fields, entry.files);
+    return true;
+}
+
+void ContestSender::callback(std::vector<char> data, std::string error, std::string /*filename*/) {
+    sending = false;
+    showReply(data, error);
+}
+
+void ContestSender::showReply(const std::vector<char>& data, const std::string& error) {
+    MessageBox::show(error.empty() ? ContestEntry::replyMessage(data) : error, kTitle);
+}

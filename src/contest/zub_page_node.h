@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "contest/zub_pages.h"
+#include "kit/zub_control_delegate.h"
+#include "platform/ui/ui_types.h"
+#include "platform/ui/widget.h"
+
+class DrawNode;
+class JCData;
+
+// One row of the page list: the page's progress picture in the left square, its number, size
+// and author, its stars and colours, its answer box and contest cells. A tap opens the page.
+class ZUBPages::ZUBPageNode : public Widget, public ZUBControlDelegate {
+  public:
+    int difficulty = 0;
+    std::vector<Color4F> colors;   // the page's colours 1 to its colour count
+    std::vector<int> pointStates;  // per contest cell: -1 not filled, else its colour
+
+    static std::unique_ptr<ZUBPageNode> create() { return std::make_unique<ZUBPageNode>(); }
+
+    // Builds the row of page i of the open issue.
+    void initPage(int i);
+    // Draws the background, stars and colour squares.
+    void background();
+
+    // The answer box is left: the typed answer is checked and saved.
+    void editBoxReturn(EditBox* box) override;
+
+    // Layout unit of a button size: u = (S + 16) / 32.
+    static int unit(int buttonSize) { return (buttonSize + 16) / 32; }
+
+    DrawNode* getBackgroundNode() const { return back_; }
+    DrawNode* getPictureNode() const { return picture_; }
+    EditBox* getAnswerBox() const { return answerBox_; }
+    int getPageIndex() const { return index_; }
+
+    const char* typeName() const override { return "ZUBPageNode"; }
+
+  private:
+    void addPicture(const JCData& page, int u, float b, int buttonSize);
+    void open();
+
+    DrawNode* back_ = nullptr;
+    DrawNode* picture_ = nullptr;
+    EditBox* answerBox_ = nullptr;
+    int index_ = -1;
+};

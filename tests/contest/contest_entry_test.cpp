@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "contest/contest_entry.h"
+#include "contest_fixture.h"
+#include "issue/jc_number.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+using contest_test::ContestTest;
+using contest_test::XmlPage;
+
+class ContestEntryTest : public ContestTest {
+  protected:
+    void fillProfile() {
+        JCOptions& o = JCOptions::instance();
+        o.setString("Fio", "Иванов Иван");
+        o.setString("Email", "ivan@example.org");
+        o.setString("Address", "Москва");
+        o.setString("Login", "ivan");
+        o.setString("Pass", "secret&1");
+        o.setString("Wmyd_str", "+79990001122");
+        o.setInt("Pay", 2);
+    }
+    // Three 2 x 2 pages: a letter page with every contest cell filled, a letter page whose
+    // cells of А and Б are still empty, and a page without contest.
+    void openThreePages(bool realtime = false) {
+        XmlPage a;
+        a.name = "ЂЂ-ЂЂ";
+        a.konkurs = 2;
+        a.ciphers = "0000010000010101";
+        a.letters = "АБВГ";
+        a.realtime = realtime;
+        XmlPage b = a;
+        XmlPage c;
+        c.name = "Кот";
+        c.realtime = realtime;
+        writeFile("pages.xml", contest_test::pagesXml({a, b, c}));
+        openIssue("12-3-45.znum", "pages.xml");
+        JCNumber& n = JCNumber::instance();
+        for (int x = 0; x < 2; ++x) {
+            for (int y = 0; y < 2; ++y) {
+                n.pages[0].setFieldSingle(x, y, 1);
+            }
+        }
+        n.pages[0].commit();
+        n.pages[1].setFieldSingle(0, 1, 1);
+        n.pages[1].setFieldSingle(1, 1, 1);
+        n.pages[1].commit();
+        n.setPageAnswer(0, "АБ-ВГ");
+    }
+};
+
+TEST_F(ContestEntryTest, FieldsOfThreePagesSendOnlyTheLettersFound) {
+    fillProfile();
+    openThreePages();
+    ContestEntry entry;
+    ASSERT_TRUE(ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry));
+    const std::map<std::string, std::string> expected = {
+        {"type", "spec"},
+        {"number", "12"},
+        {"pay", "2"},
+        {"fio", "Иванов Иван"},
+        {"email", "ivan@example.org"},
+        {"address", "Москва"},
+        {"login", "ivan"},
+        {"pass", "secret&1"},
+        {"wmyd", "+79990001122"},
+        {"a1", "АБ-ВГ"},
+        {"a2", ""},
+        {"a3", ""},
+        {"l2", "АБ"},
+    };
+    EXPECT_EQ(entry.fields, expected);
+    EXPECT_TRUE(entry.files.empty());
+}
+
+TEST_F(ContestEntryTest, RealTimeIssueSendsItsHistoryFile) {
+    fillProfile();
+    openThreePages(true);
+    ContestEntry entry;
+    ASSERT_TRUE(ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry));
+    ASSERT_EQ(entry.files.size(), 1u);
+    EXPECT_EQ(entry.files.at("rt"), JCNumber::instance().solutionPath + ".rt");
+    EXPECT_EQ(entry.files.at("rt"), dataDir + "/12-3-45.zjs.rt");
+}
+
+TEST_F(ContestEntryTest, AnyEmptyProfileSettingStopsTheEntry) {
+    openThreePages();
+    for (const std::string& key : ContestEntry::profileKeys()) {
+        fillProfile();
+        JCOptions::instance().setString(key.c_str(), "");
+        ContestEntry entry;
+        EXPECT_FALSE(ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry))
+            << key;
+    }
+    // The wallet and the way of payment may stay empty.
+    fillProfile();
+    JCOptions::instance().setString("Wmyd_str", "");
+    ContestEntry entry;
+    EXPECT_TRUE(ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry));
+    EXPECT_EQ(entry.fields.at("wmyd"), "");
+}
+
+TEST(ContestEntryKind, NamesOfTheContestTypes) {
+    const std::pair<int, const char*> cases[] = {{0, "zub"}, {1, "mega"}, {2, "spec"},
+                                                 {3, ""},    {7, ""},     {-1, ""}};
+    for (const auto& [type, name] : cases) {
+        EXPECT_EQ(ContestEntry::kindName(type), name) << type;
+    }
+}
+
+TEST(ContestEntryReply, MessageOfTheSiteReply) {
+    auto bytes = [](const std::string& s) { return std::vector<char>(s.begin(), s.end()); };
+    const std::pair<std::string, std::string> cases[] = {
+        {"<VyrNet><errortext message=\"Заявка принята\"/></VyrNet>", "Заявка принята"},
+        {"<?xml version=\"1.0\"?><VyrNet><x/><errortext message=\"Нет\"/></VyrNet>", "Нет"},
+        {"<VyrNet><errortext/></VyrNet>", ""},
+        {"<VyrNet><message error=\"NOT_AUTH\"/></VyrNet>", ""},
+        {"<Other><errortext message=\"x\"/></Other>", ""},
+        {"not xml at all", ""},
+        {"<VyrNet><errortext message=\"cut", ""},
+        {"", ""},
+        // A reply in the site's code page.
+        {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><VyrNet><errortext message=\"" +
+             contest_test::cp1251("Заявка принята") + "\"/></VyrNet>",
+         "Заявка принята"},
+    };
+    for (const auto& [body, message] : cases) {
+        EXPECT_EQ(ContestEntry::replyMessage(bytes(body)), message) << body;
+    }
+    std::string huge = "<VyrNet><errortext message=\"big\"/>" +
+                       std::string(ContestEntry::kMaxReplyBytes, ' ') + "</VyrNet>";
+    EXPECT_EQ(ContestEntry::replyMessage(bytes(huge)), "");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+# Sourced by the contest_*.sh end-to-end scripts (after run_setup.sh): packs contest issues from
+# the public puzzles, writes the reader's profile, starts tools/demo-site on a free loopback
+# port with folders of its own (stopped when the script ends, also on failure), finds nodes in
+# the app's dumps and reads the entries the site recorded.
+[ -n "${KLETKA_DEMO_SITE:-}" ] || fail "KLETKA_DEMO_SITE is not set"
+znum=${KLETKA_ZNUM:?KLETKA_ZNUM names the built znum}
+puzzles="$src/../data/puzzles"
+site_pid=""
+app_pid=""
+
+stop_all() {
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    if [ -n "$site_pid" ]; then
+        kill "$site_pid" 2>/dev/null || true
+        wait "$site_pid" 2>/dev/null || true
+    fi
+}
+trap stop_all EXIT
+
+# start_site: the demo site with the account ivan / secret, its entries in $out/entries.
+start_site() {
+    mkdir -p "$out/site-issues" "$out/entries"
+    "$KLETKA_DEMO_SITE" --port 0 --issues "$out/site-issues" --entries "$out/entries" \
+        --login ivan --password secret >"$out/site.log" 2>"$out/site.err" &
+    site_pid=$!
+    local i
+    site_port=""
+    for i in $(seq 1 200); do
+        site_port=$(sed -n 's/^demo-site listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' \
+            "$out/site.log")
+        [ -n "$site_port" ] && break
+        kill -0 "$site_pid" 2>/dev/null || fail "demo site did not start: $(cat "$out/site.err")"
+        sleep 0.05
+    done
+    [ -n "$site_port" ] || fail "demo site printed no port"
+    site_url="http://127.0.0.1:$site_port"
+}
+
+# pack FILE ARGS...: an issue file packed by znum (sources and options).
+pack() {
+    local file=$1
+    shift
+    "$znum" pack "$file" "$@" >/dev/null || fail "znum pack $(basename "$file")"
+}
+
+# profile DATA [EMAIL]: settings of the reader in a fresh private files directory.
+profile() {
+    mkdir -p "$1"
+    {
+        printf '# kletka settings 1\n'
+        printf 'Address\tМосква, ул. Тверская, 1\n'
+        printf 'Email\t%s\n' "${2-ivan@example.org}"
+        printf 'Fio\tИванов Иван Иванович\n'
+        printf 'Login\tivan\n'
+        printf 'Pass\tsecret\n'
+        printf 'Pay\t1\n'
+        printf 'Wmyd_str\tR123456789012\n'
+    } >"$1/settings.kv"
+}
+
+# run NAME DATA ISSUE SCRIPT-TEXT: one headless run at 1080 x 1920 with the issue open.
+run() {
+    local name=$1 data=$2 issue=$3 text=$4
+    printf '%s\n' "$text" >"$out/$name.script"
+    "$app" --headless --script "$out/$name.script" --out "$out/$name" --size 1080x1920 --dpi 240 \
+        --data-dir "$data" --site "$site_url" "$issue" >"$out/$name.txt" 2>"$out/$name.err" ||
+        fail "$name exited with $?: $(cat "$out/$name.err")"
+}
+
+# at DUMP TYPE TAG [TEXT]: the window point "x y" at the centre of the first node of that
+# type with that tag (and that text); fails when there is none.
+at() {
+    python3 - "$@" <<'PY' || fail "no $2 $3 in $(basename "$1")"
+import json, sys
+dump, kind, tag = sys.argv[1], sys.argv[2], int(sys.argv[3])
+text = sys.argv[4] if len(sys.argv) > 4 else None
+for n in json.load(open(dump))["nodes"]:
+    if n["type"] == kind and n["tag"] == tag and (text is None or n.get("text") == text):
+        print("%d %d" % (round(n["x"] + n["w"] / 2), round(n["y"] + n["h"] / 2)))
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+
+# field ENTRY NAME: the value of a field in a recorded entry (empty when absent).
+field() {
+    sed -n "s/^$2=//p" "$1"
+}
+has_field() {
+    grep -q "^$2=" "$1"
+}
