@@ -6,25 +6,16 @@
 
 #include "model/jc_data.h"
 #include "platform/base/clock.h"
+#include "support/page_builder.h"
 
 namespace {
 
 constexpr uint64_t kSide = 100;
 
 JCData makePage() {
-    JCData page;
-    page.width = kSide;
-    page.height = kSide;
-    page.colorCount = 1;
-    page.colors.assign(12, 0);
-    page.picture.assign(kSide, kSide, 0);
-    for (uint64_t x = 0; x < kSide; ++x) {
-        for (uint64_t y = 0; y < kSide; ++y) {
-            page.picture[x][y] = (x * 7 + y * 3) % 5 < 2 ? 1 : 0;
-        }
-    }
-    page.prepareColors();
-    return page;
+    return test_support::PageBuilder(kSide, kSide)
+        .cells([](uint64_t x, uint64_t y) { return (x * 7 + y * 3) % 5 < 2 ? 1 : 0; })
+        .build();
 }
 
 // Step i sets one cell; cells repeat after 10,000 steps with another value.

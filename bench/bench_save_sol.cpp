@@ -20,6 +20,7 @@
 #include "platform/base/atomic_file.h"
 #include "platform/base/clock.h"
 #include "platform/base/platform_data_path.h"
+#include "support/page_builder.h"
 
 namespace {
 
@@ -28,12 +29,13 @@ const std::string kDir = std::string(KLETKA_BINARY_DIR) + "/bench-save-sol/";
 // A page whose rows are runs of 1 to 8 filled cells with gaps of 1 to 6 (about 13 clues a
 // line, as on real pages), or, dense, a pattern of short blocks (about 40 clues a line).
 JCData makePage(uint64_t side, uint64_t seed, bool dense) {
-    JCData page;
-    page.width = side;
-    page.height = side;
-    page.colorCount = 1;
-    page.colors.assign(12, 0);
-    page.picture.assign(side, side, 0);
+    test_support::PageBuilder page(side, side);
+    if (dense) {
+        return page
+            .cells(
+                [seed](uint64_t x, uint64_t y) { return (x * 7 + y * 3 + seed) % 5 < 2 ? 1 : 0; })
+            .build();
+    }
     uint64_t state = seed * 2654435761u + 1;
     auto next = [&state](uint64_t n) {
         state = state * 6364136223846793005u + 1442695040888963407u;
@@ -44,20 +46,12 @@ JCData makePage(uint64_t side, uint64_t seed, bool dense) {
         while (x < side) {
             const uint64_t run = 1 + next(8);
             for (uint64_t k = 0; k < run && x < side; ++k, ++x) {
-                page.picture[x][y] = 1;
+                page.set(x, y, 1);
             }
             x += 1 + next(6);
         }
     }
-    if (dense) {
-        for (uint64_t x = 0; x < side; ++x) {
-            for (uint64_t y = 0; y < side; ++y) {
-                page.picture[x][y] = (x * 7 + y * 3 + seed) % 5 < 2 ? 1 : 0;
-            }
-        }
-    }
-    page.prepareColors();
-    return page;
+    return page.build();
 }
 
 void openIssue(JCNumber& number, size_t pages, uint64_t side, bool realtime, bool dense = false) {

@@ -10,13 +10,8 @@
 
 namespace {
 
-class TimerTest : public UiTest {
-  protected:
-    void TearDown() override {
-        UiTest::TearDown();
-        PlatformClock::useWallClock();
-    }
-};
+// The fixture puts the wall clock back after each test.
+using TimerTest = UiTest;
 
 TEST_F(TimerTest, IntervalOnceAndPerFrameFollowTheVirtualClock) {
     director->setAnimationInterval(1.0 / 30);

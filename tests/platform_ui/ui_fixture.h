@@ -6,11 +6,14 @@
 #include "platform/ui/cairo_renderer.h"
 #include "platform/ui/director.h"
 #include "platform/ui/file_utils.h"
+#include "support/app_state.h"
 
-// A fresh director with a small window per test, resources from the build tree.
+// A fresh director with a small window per test, resources from the build tree; the engine's
+// process state is reset before and after (support/app_state.h).
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        test_support::resetEngineState();
         FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
         director = Director::getInstance();
         director->setWinSizeInPixels(Size(100, 80));
@@ -18,7 +21,7 @@ class UiTest : public ::testing::Test {
         scene = s.get();
         director->runWithScene(std::move(s));
     }
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override { test_support::resetEngineState(); }
 
     // Renders a frame; pixel (x, y) counted from the top-left.
     uint32_t px(CairoRenderer& r, int x, int y) { return r.pixel(x, y); }

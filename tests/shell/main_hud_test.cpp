@@ -2,10 +2,13 @@
 
 #include "issue/jc_number.h"
 #include "kit/zub_scroll_view.h"
+#include "platform/ui/cairo_renderer.h"
 #include "platform/ui/layer_color.h"
+#include "platform/ui/scene_dump.h"
 #include "platform/ui/tab_control.h"
 #include "shell/main_scene.h"
 #include "shell/zub_main_hud_layer.h"
+#include "support/golden.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -67,8 +70,15 @@ TEST_F(MainHudTest, OpensOnThePagesWhenAnIssueIsOpen) {
     number.curPage = &number.pages.front();
     start(Size(480, 800));
     EXPECT_EQ(hud->getTabControl()->getSelectedTabIndex(), 0);
-    number.curPage = nullptr;
-    number.pages.clear();
+}
+
+// The main screen as a person sees it, against its references in tests/golden/.
+TEST_F(MainHudTest, MainScreenMatchesItsReferences) {
+    start(Size(540, 960));
+    EXPECT_TRUE(test_support::matchesGolden("main_screen_540x960", dumpScene(*director)));
+    CairoRenderer renderer(540, 960);
+    renderer.renderFrame(*director);
+    EXPECT_TRUE(test_support::matchesGoldenPng("main_screen_540x960", renderer));
 }
 
 TEST_F(MainHudTest, RotationRebuildsTheTabsOnce) {

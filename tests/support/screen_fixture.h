@@ -1,28 +1,26 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
 
-#include "platform/base/key_value_store.h"
-#include "platform/base/platform_data_path.h"
 #include "platform/ui/director.h"
 #include "platform/ui/file_utils.h"
-#include "settings/jc_options.h"
+#include "support/app_state.h"
+#include "support/private_dir.h"
 
-// A fresh director and scene, the build's pictures, and an empty private files directory
-// with fresh settings for each test.
+// The fixture of the screens' tests: every piece of process state reset (support/app_state.h),
+// a fresh director with a 480 x 800 window and an empty scene, the build's pictures, and an
+// empty private files directory of the test's own with fresh settings.
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        test_support::resetAppState();
         FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
-        dataDir = testing::TempDir() + "/i_shell_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        PlatformDataPath::setDir(dataDir);
-        KeyValueStore::reopen();
-        JCOptions::instance() = JCOptions();
+        privateDir.emplace(std::string("shell_") +
+                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(privateDir->created());
+        dataDir = privateDir->dir();
         director = Director::getInstance();
         director->setWinSizeInPixels(Size(480, 800));
         auto s = Scene::create();
@@ -30,10 +28,10 @@ class ShellTest : public ::testing::Test {
         director->runWithScene(std::move(s));
     }
     void TearDown() override {
-        Director::destroyInstance();
-        PlatformDataPath::setDir("");
-        KeyValueStore::reopen();
-        JCOptions::instance() = JCOptions();
+        // The screens go first: what they save on the way out lands in the private directory,
+        // which then goes with the store read from it.
+        test_support::resetAppState();
+        privateDir.reset();
     }
     // A tap at a world point (y up), then the end of the frame.
     void tap(Vec2 p) {
@@ -47,4 +45,5 @@ class ShellTest : public ::testing::Test {
     std::string dataDir;
     Director* director = nullptr;
     Scene* scene = nullptr;
+    std::optional<test_support::PrivateDir> privateDir;
 };
