@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/base/clock.h"
+#include "platform/base/http_client.h"
+#include "platform/base/main_queue.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/headless_runner.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layer_color.h"
+#include "support/golden.h"
+#include "support/loopback_port.h"
+#include "support/main_queue_wait.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -54,10 +63,6 @@ class HeadlessTest : public UiTest {
         };
         scene->addTouchListener(std::move(l));
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        PlatformClock::useWallClock();
-    }
     std::string out;
     int taps = 0, fingers = 0;
     float span = 0;
@@ -100,6 +105,7 @@ TEST_F(HeadlessTest, ScriptWritesShotsDumpsAndMessages) {
     EXPECT_EQ(shot->height(), 80);
     EXPECT_EQ(shot->pixels()[10 * 100 + 10] & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(shot->pixels()[60 * 100 + 10] & 0xFFFFFF, 0u);
+    EXPECT_TRUE(test_support::matchesGoldenPng("headless_script", *shot));
 }
 
 TEST_F(HeadlessTest, ResizeChangesTheWindowAndTheShot) {
@@ -119,6 +125,7 @@ TEST_F(HeadlessTest, BadLinesStopTheRunWithTheirNumber) {
         "drag 1 2 3 4 2.5", "pinch 1 2 -3 4", "shot ../escape", "shot /tmp/x", "dump",
         "key home",         "wait -1",        "wait nan",       "resize 0 10", "dismiss",
         "up 1 1",           "move 1 1",       "type hello",     "enter",       "tap 1e30 2",
+        "settle now",
     };
     for (const char* line : bad) {
         HeadlessRunner runner(out);
@@ -128,6 +135,103 @@ TEST_F(HeadlessTest, BadLinesStopTheRunWithTheirNumber) {
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << line << " -> " << error;
     }
     EXPECT_FALSE(std::filesystem::exists(out + "/../escape.png"));
+}
+
+// A server on 127.0.0.1 that takes one request and answers it after `delay`, or never.
+class SlowServer {
+  public:
+    explicit SlowServer(std::chrono::milliseconds delay, bool answer = true) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        port_ = bindLoopback(fd_);
+        listen(fd_, 4);
+        if (answer) {
+            thread_ = std::thread([this, delay] {
+                int c = accept(fd_, nullptr, nullptr);
+                if (c < 0) {
+                    return;
+                }
+                char buf[4096];
+                recv(c, buf, sizeof buf, 0);
+                std::this_thread::sleep_for(delay);
+                const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                send(c, reply, sizeof reply - 1, 0);
+                close(c);
+            });
+        }
+    }
+    ~SlowServer() {
+        shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        close(fd_);
+        // What is still on its way fails now; its answer is not left to the next test.
+        EXPECT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; }));
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(HeadlessTest, SettleWaitsForSiteRepliesAndWhatTheyPost) {
+    SlowServer server(std::chrono::milliseconds(150));
+    bool answered = false, followedUp = false;
+    HttpRequest request;
+    request.url = server.url();
+    request.callback = [&](HttpClient*, HttpResponse* response) {
+        answered = response != nullptr && response->succeed;
+        MainQueue::post([&] { followedUp = true; });
+    };
+    HttpClient::instance().send(std::move(request));
+
+    HeadlessRunner runner(out);
+    const int64_t before = PlatformClock::micros();
+    std::string error;
+    ASSERT_TRUE(runner.execute("settle", error)) << error;
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(followedUp);
+    EXPECT_EQ(HttpClient::instance().inFlight(), 0);
+    // Virtual time went on frame by frame meanwhile.
+    EXPECT_GT(PlatformClock::micros(), before);
+
+    // Nothing on its way: one frame and done.
+    const int64_t settled = PlatformClock::micros();
+    ASSERT_TRUE(runner.execute("settle", error)) << error;
+    EXPECT_EQ(PlatformClock::micros() - settled,
+              std::llround(director->getAnimationInterval() * 1e6));
+}
+
+TEST_F(HeadlessTest, SettleFailsTheRunWhenTheRealTimeLimitRunsOut) {
+    SlowServer silent(std::chrono::milliseconds(0), false);
+    HttpRequest request;
+    request.url = silent.url();
+    HttpClient::instance().send(std::move(request));
+
+    HeadlessRunner runner(out);
+    runner.setSettleLimit(std::chrono::milliseconds(300));
+    std::istringstream script("tap 90 75\nsettle\ntap 95 75\n");
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(runner.run(script, error));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(error,
+              "line 2: 'settle': not settled after 300 ms of real time: 1 site request is still "
+              "on the way");
+    EXPECT_EQ(taps, 1);
+}
+
+// Every command of the runner is in its documentation's table.
+TEST(HeadlessDocs, EveryCommandIsDocumented) {
+    const std::string doc = readAll(KLETKA_TEST_DATA "/../../docs/headless-runner.md");
+    ASSERT_FALSE(doc.empty());
+    for (const std::string& name : HeadlessRunner::commandNames()) {
+        const bool found = doc.find("`" + name + " ") != std::string::npos ||
+                           doc.find("`" + name + "`") != std::string::npos;
+        EXPECT_TRUE(found) << name;
+    }
 }
 
 }  // namespace

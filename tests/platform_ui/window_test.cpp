@@ -6,13 +6,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <thread>
 
+#include "platform/ui/headless_runner.h"
 #include "platform/ui/sdl_window.h"
+#include "touch_log.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -75,8 +81,89 @@ class VirtualDisplay {
     std::string display_;
 };
 
-// Opens the window, clicks into it and closes it; 0 when all went as expected.
-int clickAndClose(Director* director, Scene* scene) {
+// Window points are pixels here (no scaling under the virtual display): (x, y) from the
+// top-left is world (x, height - y).
+void push(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = button == 0 ? 0 : SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void pushWheel(int steps, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = steps;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    SDL_PushEvent(&e);
+}
+
+void pushKey(SDL_Keycode key, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+// Fails the window process with a message.
+int fail(const char* what) {
+    std::fprintf(stderr, "window: %s\n", what);
+    return 1;
+}
+
+// Each test runs the window on a virtual display of its own, in a child process: SDL and the X
+// libraries keep process-wide state (and caches the leak checker would count) that the other
+// tests must not inherit.
+class WindowTest : public UiTest {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
+        }
+        UiTest::SetUp();
+        ASSERT_TRUE(display.start()) << "Xvfb did not start";
+        setenv("DISPLAY", display.display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+
+    // Opens the window in a child process, runs `body` there and expects it to return 0.
+    void inWindow(const std::function<int(SdlWindow&)>& body) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SdlWindow window;
+            std::string error;
+            if (!window.open("test", error)) {
+                std::fprintf(stderr, "window: %s\n", error.c_str());
+                _exit(1);
+            }
+            if (!window.frame(0.f)) {
+                _exit(fail("closed after the first frame"));
+            }
+            _exit(body(window));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the window process crashed";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "see the messages above";
+    }
+
+    VirtualDisplay display;
+};
+
+TEST_F(WindowTest, OpensTakesAClickAndCloses) {
     int began = 0, ended = 0;
     Vec2 where;
     auto l = TouchListener::create();
@@ -88,69 +175,110 @@ int clickAndClose(Director* director, Scene* scene) {
     l->onTouchesEnded = [&](const Touches&) { ++ended; };
     scene->addTouchListener(std::move(l));
 
-    SdlWindow window;
-    std::string error;
-    if (!window.open("test", error)) {
-        std::fprintf(stderr, "window: %s\n", error.c_str());
-        return 1;
-    }
-    if (!window.frame(0.f)) {
-        std::fprintf(stderr, "window: closed after the first frame\n");
-        return 1;
-    }
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 30;
-    e.button.y = 20;
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    SDL_PushEvent(&e);
-    if (!window.frame(0.1f)) {
-        std::fprintf(stderr, "window: closed after the click\n");
-        return 1;
-    }
-    // Window points are pixels here: (30, 20) from the top-left is world (30, height - 20).
-    float h = director->getWinSizeInPixels().height;
-    if (began != 1 || ended != 1 || std::fabs(where.x - 30) > 1 ||
-        std::fabs(where.y - (h - 20)) > 1) {
-        std::fprintf(stderr, "window: click seen %d/%d times at (%g, %g)\n", began, ended, where.x,
-                     where.y);
-        return 1;
-    }
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    if (window.frame(0.1f)) {
-        std::fprintf(stderr, "window: did not close\n");
-        return 1;
-    }
-    return 0;
+    inWindow([&](SdlWindow& window) {
+        push(SDL_MOUSEBUTTONDOWN, 30, 20);
+        push(SDL_MOUSEBUTTONUP, 30, 20);
+        if (!window.frame(0.1f)) {
+            return fail("closed after the click");
+        }
+        float h = director->getWinSizeInPixels().height;
+        if (began != 1 || ended != 1 || std::fabs(where.x - 30) > 1 ||
+            std::fabs(where.y - (h - 20)) > 1) {
+            std::fprintf(stderr, "window: click seen %d/%d times at (%g, %g)\n", began, ended,
+                         where.x, where.y);
+            return 1;
+        }
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        if (window.frame(0.1f)) {
+            return fail("did not close");
+        }
+        return 0;
+    });
 }
 
-using WindowTest = UiTest;
+// One input path: a stroke, a long press and wheel pinches in the window give the touches the
+// same gestures give in a headless script.
+TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
+    std::string log;
+    logTouches(scene, log);
+    const std::string windowLog =
+        testing::TempDir() + "/window_touches." + std::to_string(getpid()) + ".log";
+    std::filesystem::remove(windowLog);
+    inWindow([&](SdlWindow& window) {
+        push(SDL_MOUSEMOTION, 30, 20, 0);  // no button: no touch
+        push(SDL_MOUSEBUTTONDOWN, 30, 20);
+        push(SDL_MOUSEMOTION, 40, 25);
+        push(SDL_MOUSEMOTION, 50, 30);
+        push(SDL_MOUSEBUTTONDOWN, 50, 30, SDL_BUTTON_RIGHT);  // not a finger
+        push(SDL_MOUSEBUTTONUP, 50, 30);
+        window.frame(0.1f);
+        push(SDL_MOUSEBUTTONDOWN, 70, 10);
+        window.frame(0.1f);
+        window.frame(1.5f);  // held: a long press
+        push(SDL_MOUSEBUTTONUP, 70, 10);
+        window.frame(0.1f);
+        pushWheel(1, 50, 40);
+        pushWheel(-1, 50, 40);
+        window.frame(0.1f);
+        std::ofstream(windowLog) << log;
+        return 0;
+    });
+    std::ifstream in(windowLog);
+    std::stringstream seen;
+    seen << in.rdbuf();
+    std::filesystem::remove(windowLog);
+    ASSERT_FALSE(seen.str().empty()) << "the window saw no touches";
 
-TEST_F(WindowTest, OpensTakesAClickAndCloses) {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
-    }
-    VirtualDisplay x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start";
-    setenv("DISPLAY", x.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    log.clear();
+    HeadlessRunner runner(testing::TempDir());
+    std::istringstream script(
+        "down 30 20\n"
+        "move 40 25\n"
+        "move 50 30\n"
+        "up 50 30\n"
+        "down 70 10\n"
+        "wait 1.5\n"
+        "up 70 10\n"
+        "pinch 50 40 200 220 1\n"
+        "pinch 50 40 200 181.8181818 1\n");
+    std::string error;
+    ASSERT_TRUE(runner.run(script, error)) << error;
+    EXPECT_EQ(log, seen.str());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12);  // 4 + 2 + 3 + 3
+}
 
-    // The window lives in a child process: SDL and the X libraries keep process-wide state
-    // (and caches the leak checker would count) that the other tests must not inherit.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        _exit(clickAndClose(director, scene));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the window process crashed";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the messages above";
+// Ctrl+V and Shift+Insert give the clipboard's text to the focused box as typed text.
+TEST_F(WindowTest, PasteGoesToTheFocusedBoxAsTypedText) {
+    struct Box : Node, TextInputTarget {
+        std::string text;
+        void insertText(const std::string& s) override { text += s; }
+        void deleteBackward() override {}
+        void enterPressed() override {}
+    };
+    Box* box = scene->addChild(std::make_unique<Box>());
+    inWindow([&](SdlWindow& window) {
+        if (SDL_SetClipboardText("Ёж 12") != 0) {
+            return fail("cannot set the clipboard");
+        }
+        pushKey(SDLK_v, KMOD_LCTRL);
+        window.frame(0.1f);
+        if (box->text != "") {
+            return fail("pasted without a focused box");
+        }
+        director->setTextInputFocus(box, box);
+        pushKey(SDLK_v, KMOD_LCTRL);
+        pushKey(SDLK_v, KMOD_NONE);  // a plain v comes as typed text, not as a key
+        pushKey(SDLK_INSERT, KMOD_RSHIFT);
+        pushKey(SDLK_INSERT, KMOD_NONE);
+        window.frame(0.1f);
+        if (box->text != "Ёж 12Ёж 12") {
+            std::fprintf(stderr, "window: the box holds '%s'\n", box->text.c_str());
+            return 1;
+        }
+        return 0;
+    });
 }
 
 }  // namespace

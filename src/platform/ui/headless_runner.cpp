@@ -1,11 +1,16 @@
 #include "platform/ui/headless_runner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/base/clock.h"
+#include "platform/base/http_client.h"
+#include "platform/base/main_queue.h"
 #include "platform/ui/director.h"
 #include "platform/ui/scene_dump.h"
 
@@ -54,7 +59,71 @@ std::string oneLine(const std::string& s) {
     }
     return r;
 }
+
+// The optional STEPS at `index` of a drag or pinch: a whole number from 1 to 1000, else 10.
+bool steps(const std::vector<float>& n, size_t index, const std::string& cmd, int& out,
+           std::string& error) {
+    out = index < n.size() ? static_cast<int>(n[index]) : 10;
+    if (out < 1 || out > 1000 || (index < n.size() && n[index] != std::floor(n[index]))) {
+        error = "'" + cmd + "': steps must be a whole number from 1 to 1000";
+        return false;
+    }
+    return true;
+}
+
+// How a command's words are read before its handler runs.
+enum class Parse {
+    None,     // no words
+    Numbers,  // from `min` to `max` numbers
+    Name,     // one plain file name
+    Text,     // the rest of the line, not empty
+    Words,    // any words; the handler checks them
+};
+
 }  // namespace
+
+struct HeadlessRunner::Args {
+    std::string cmd;
+    std::vector<std::string> words;
+    std::vector<float> n;  // Parse::Numbers
+    std::string text;      // Parse::Text and Parse::Name
+};
+
+struct HeadlessRunner::Command {
+    const char* name;
+    Parse parse;
+    size_t min, max;  // numbers taken (Parse::Numbers)
+    bool (HeadlessRunner::*handler)(const Args&, std::string& error);
+};
+
+const std::vector<HeadlessRunner::Command>& HeadlessRunner::commands() {
+    static const std::vector<Command> table = {
+        {"down", Parse::Numbers, 2, 2, &HeadlessRunner::doPointer},
+        {"move", Parse::Numbers, 2, 2, &HeadlessRunner::doPointer},
+        {"up", Parse::Numbers, 2, 2, &HeadlessRunner::doPointer},
+        {"tap", Parse::Numbers, 2, 2, &HeadlessRunner::doTap},
+        {"drag", Parse::Numbers, 4, 5, &HeadlessRunner::doDrag},
+        {"pinch", Parse::Numbers, 4, 5, &HeadlessRunner::doPinch},
+        {"key", Parse::Words, 0, 0, &HeadlessRunner::doKey},
+        {"type", Parse::Text, 0, 0, &HeadlessRunner::doType},
+        {"enter", Parse::None, 0, 0, &HeadlessRunner::doEnter},
+        {"wait", Parse::Numbers, 1, 1, &HeadlessRunner::doWait},
+        {"settle", Parse::None, 0, 0, &HeadlessRunner::doSettle},
+        {"resize", Parse::Numbers, 2, 2, &HeadlessRunner::doResize},
+        {"shot", Parse::Name, 0, 0, &HeadlessRunner::doOutput},
+        {"dump", Parse::Name, 0, 0, &HeadlessRunner::doOutput},
+        {"dismiss", Parse::None, 0, 0, &HeadlessRunner::doDismiss},
+    };
+    return table;
+}
+
+std::vector<std::string> HeadlessRunner::commandNames() {
+    std::vector<std::string> names;
+    for (const Command& c : commands()) {
+        names.emplace_back(c.name);
+    }
+    return names;
+}
 
 HeadlessRunner::HeadlessRunner(const std::string& outDir)
     : outDir_(outDir),
@@ -90,51 +159,6 @@ void HeadlessRunner::frameMicros(int64_t micros) {
     Director::getInstance()->step(static_cast<float>(micros) / 1e6f);
 }
 
-Touch HeadlessRunner::makeTouch(int id, Vec2 view) {
-    float h = Director::getInstance()->getWinSizeInPixels().height;
-    Touch t;
-    t.id = id;
-    t.viewLocation = view;
-    t.location = Vec2(view.x, h - view.y);
-    for (const Touch& d : down_) {
-        if (d.id == id) {
-            t.previousViewLocation = d.viewLocation;
-            t.previousLocation = d.location;
-            t.startLocation = d.startLocation;
-            return t;
-        }
-    }
-    t.previousViewLocation = view;
-    t.previousLocation = t.location;
-    t.startLocation = t.location;
-    return t;
-}
-
-void HeadlessRunner::send(int phase, std::vector<Touch> touches) {
-    Director* d = Director::getInstance();
-    if (phase == 0) {
-        for (const Touch& t : touches) {
-            down_.push_back(t);
-        }
-        d->touchesBegan(touches);
-    } else if (phase == 1) {
-        for (const Touch& t : touches) {
-            for (Touch& o : down_) {
-                if (o.id == t.id) {
-                    o = t;
-                }
-            }
-        }
-        d->touchesMoved(touches);
-    } else {
-        for (const Touch& t : touches) {
-            std::erase_if(down_, [&](const Touch& o) { return o.id == t.id; });
-        }
-        d->touchesEnded(touches);
-    }
-    frame(frameSeconds());
-}
-
 bool HeadlessRunner::shot(const std::string& path) {
     renderer_.renderFrame(*Director::getInstance());
     return renderer_.writePng(path);
@@ -146,218 +170,239 @@ bool HeadlessRunner::execute(const std::string& rawLine, std::string& error) {
         line.pop_back();
     }
     std::istringstream in(line);
-    std::string cmd;
-    in >> cmd;
-    if (cmd.empty() || cmd[0] == '#') {
+    Args a;
+    in >> a.cmd;
+    if (a.cmd.empty() || a.cmd[0] == '#') {
         return true;
     }
-    std::vector<std::string> args;
-    std::string a;
-    while (in >> a) {
-        args.push_back(a);
+    for (std::string w; in >> w;) {
+        a.words.push_back(w);
     }
-    std::vector<float> n;
-    auto numbers = [&](size_t min, size_t max) {
-        if (args.size() < min || args.size() > max) {
-            error = "'" + cmd + "' takes " + std::to_string(min) +
-                    (min == max ? "" : " to " + std::to_string(max)) + " numbers";
-            return false;
+    const Command* command = nullptr;
+    for (const Command& c : commands()) {
+        if (a.cmd == c.name) {
+            command = &c;
         }
-        for (const auto& s : args) {
-            float v;
-            if (!parseNumber(s, v)) {
-                error = "'" + cmd + "': '" + s + "' is not a number";
+    }
+    if (command == nullptr) {
+        error = "unknown command '" + a.cmd + "'";
+        return false;
+    }
+    const std::string quoted = "'" + a.cmd + "'";
+    switch (command->parse) {
+        case Parse::None:
+            if (!a.words.empty()) {
+                error = quoted + " takes no arguments";
                 return false;
             }
-            n.push_back(v);
+            break;
+        case Parse::Numbers:
+            if (a.words.size() < command->min || a.words.size() > command->max) {
+                error =
+                    quoted + " takes " + std::to_string(command->min) +
+                    (command->min == command->max ? "" : " to " + std::to_string(command->max)) +
+                    " numbers";
+                return false;
+            }
+            for (const auto& w : a.words) {
+                float v;
+                if (!parseNumber(w, v)) {
+                    error = quoted + ": '" + w + "' is not a number";
+                    return false;
+                }
+                a.n.push_back(v);
+            }
+            break;
+        case Parse::Name:
+            if (a.words.size() != 1 || !validName(a.words[0])) {
+                error = quoted + " needs one plain file name (letters, digits, '_', '-', '.')";
+                return false;
+            }
+            a.text = a.words[0];
+            break;
+        case Parse::Text: {
+            // Everything after the command and one space, spaces inside kept.
+            size_t p = line.find(a.cmd) + a.cmd.size();
+            if (p < line.size() && line[p] == ' ') {
+                ++p;
+            }
+            a.text = line.substr(p);
+            if (a.text.empty()) {
+                error = quoted + " needs the text to type";
+                return false;
+            }
+            break;
         }
-        return true;
-    };
-    auto steps = [&](size_t index, int& out) {
-        out = index < n.size() ? static_cast<int>(n[index]) : 10;
-        if (out < 1 || out > 1000 || (index < n.size() && n[index] != std::floor(n[index]))) {
-            error = "'" + cmd + "': steps must be a whole number from 1 to 1000";
-            return false;
-        }
-        return true;
-    };
-    Director* d = Director::getInstance();
+        case Parse::Words:
+            break;
+    }
+    return (this->*command->handler)(a, error);
+}
 
-    if (cmd == "down" || cmd == "move" || cmd == "up") {
-        if (!numbers(2, 2)) {
-            return false;
-        }
-        int phase = cmd == "down" ? 0 : cmd == "move" ? 1 : 2;
-        bool isDown = !down_.empty();
-        if (phase == 0 && isDown) {
-            error = "'down': a finger is already down";
-            return false;
-        }
-        if (phase != 0 && !isDown) {
-            error = "'" + cmd + "': no finger is down";
-            return false;
-        }
-        send(phase, {makeTouch(0, Vec2(n[0], n[1]))});
-        return true;
+bool HeadlessRunner::doPointer(const Args& a, std::string& error) {
+    const TouchPhase phase = a.cmd == "down"   ? TouchPhase::Began
+                             : a.cmd == "move" ? TouchPhase::Moved
+                                               : TouchPhase::Ended;
+    if (phase == TouchPhase::Began && touches_.anyDown()) {
+        error = "'down': a finger is already down";
+        return false;
     }
-    if (cmd == "tap") {
-        if (!numbers(2, 2)) {
-            return false;
-        }
-        if (!down_.empty()) {
-            error = "'tap': a finger is already down";
-            return false;
-        }
-        send(0, {makeTouch(0, Vec2(n[0], n[1]))});
-        send(2, {makeTouch(0, Vec2(n[0], n[1]))});
-        return true;
+    if (phase != TouchPhase::Began && !touches_.isDown(TouchTracker::kFirstFinger)) {
+        error = "'" + a.cmd + "': no finger is down";
+        return false;
     }
-    if (cmd == "drag") {
-        int k;
-        if (!numbers(4, 5) || !steps(4, k)) {
-            return false;
-        }
-        if (!down_.empty()) {
-            error = "'drag': a finger is already down";
-            return false;
-        }
-        Vec2 from(n[0], n[1]), to(n[2], n[3]);
-        send(0, {makeTouch(0, from)});
-        for (int i = 1; i <= k; ++i) {
-            send(1, {makeTouch(0, from + (to - from) * (static_cast<float>(i) / k))});
-        }
-        send(2, {makeTouch(0, to)});
-        return true;
+    touches_.feed({TouchTracker::kFirstFinger, phase, Vec2(a.n[0], a.n[1])});
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::doTap(const Args& a, std::string& error) {
+    if (touches_.anyDown()) {
+        error = "'tap': a finger is already down";
+        return false;
     }
-    if (cmd == "pinch") {
-        int k;
-        if (!numbers(4, 5) || !steps(4, k)) {
-            return false;
-        }
-        if (!down_.empty()) {
-            error = "'pinch': a finger is already down";
-            return false;
-        }
-        if (n[2] < 0 || n[3] < 0) {
-            error = "'pinch': distances must not be negative";
-            return false;
-        }
-        Vec2 c(n[0], n[1]);
-        auto pair = [&](float dist) {
-            return std::vector<Touch>{makeTouch(0, c - Vec2(dist / 2, 0)),
-                                      makeTouch(1, c + Vec2(dist / 2, 0))};
-        };
-        send(0, pair(n[2]));
-        for (int i = 1; i <= k; ++i) {
-            send(1, pair(n[2] + (n[3] - n[2]) * (static_cast<float>(i) / k)));
-        }
-        send(2, pair(n[3]));
-        return true;
+    touches_.tap(Vec2(a.n[0], a.n[1]), [this] { inputFrame(); });
+    return true;
+}
+
+bool HeadlessRunner::doDrag(const Args& a, std::string& error) {
+    int k;
+    if (!steps(a.n, 4, a.cmd, k, error)) {
+        return false;
     }
-    if (cmd == "key") {
-        if (args.size() != 1 || args[0] != "back") {
-            error = "'key' knows only 'key back'";
-            return false;
-        }
-        d->keyReleased(KeyCode::Back);
-        frame(frameSeconds());
-        return true;
+    if (touches_.anyDown()) {
+        error = "'drag': a finger is already down";
+        return false;
     }
-    if (cmd == "type") {
-        size_t p = line.find("type") + 4;
-        if (p < line.size() && line[p] == ' ') {
-            ++p;
-        }
-        std::string text = line.substr(p);
-        if (text.empty()) {
-            error = "'type' needs the text to type";
-            return false;
-        }
-        if (!d->insertText(text)) {
-            error = "'type': no edit box has the focus";
-            return false;
-        }
-        frame(frameSeconds());
-        return true;
+    touches_.drag(Vec2(a.n[0], a.n[1]), Vec2(a.n[2], a.n[3]), k, [this] { inputFrame(); });
+    return true;
+}
+
+bool HeadlessRunner::doPinch(const Args& a, std::string& error) {
+    int k;
+    if (!steps(a.n, 4, a.cmd, k, error)) {
+        return false;
     }
-    if (cmd == "enter") {
-        if (!args.empty()) {
-            error = "'enter' takes no arguments";
-            return false;
-        }
-        if (!d->enterPressed()) {
-            error = "'enter': no edit box has the focus";
-            return false;
-        }
-        frame(frameSeconds());
-        return true;
+    if (touches_.anyDown()) {
+        error = "'pinch': a finger is already down";
+        return false;
     }
-    if (cmd == "wait") {
-        if (!numbers(1, 1)) {
-            return false;
-        }
-        if (n[0] < 0 || n[0] > 86400) {
-            error = "'wait': seconds must be from 0 to 86400";
-            return false;
-        }
-        // Time passes in frames, so timers run in the order they would in the window.
-        int64_t left = std::llround(static_cast<double>(n[0]) * 1e6);
-        int64_t step = std::max<int64_t>(1000, std::llround(frameSeconds() * 1e6));
-        while (left > 0) {
-            int64_t dt = std::min(step, left);
-            frameMicros(dt);
-            left -= dt;
-        }
-        return true;
+    if (a.n[2] < 0 || a.n[3] < 0) {
+        error = "'pinch': distances must not be negative";
+        return false;
     }
-    if (cmd == "resize") {
-        if (!numbers(2, 2)) {
-            return false;
-        }
-        if (n[0] < 1 || n[1] < 1 || n[0] > 8192 || n[1] > 8192 || n[0] != std::floor(n[0]) ||
-            n[1] != std::floor(n[1])) {
-            error = "'resize': width and height must be whole numbers from 1 to 8192";
-            return false;
-        }
-        d->setWinSizeInPixels(Size(n[0], n[1]));
-        frame(frameSeconds());
-        return true;
+    touches_.pinch(Vec2(a.n[0], a.n[1]), a.n[2], a.n[3], k, [this] { inputFrame(); });
+    return true;
+}
+
+bool HeadlessRunner::doKey(const Args& a, std::string& error) {
+    if (a.words.size() != 1 || a.words[0] != "back") {
+        error = "'key' knows only 'key back'";
+        return false;
     }
-    if (cmd == "shot" || cmd == "dump") {
-        if (args.size() != 1 || !validName(args[0])) {
-            error = "'" + cmd + "' needs one plain file name (letters, digits, '_', '-', '.')";
-            return false;
-        }
-        std::string path = outDir_ + "/" + args[0] + (cmd == "shot" ? ".png" : ".json");
-        bool ok;
-        if (cmd == "shot") {
-            ok = shot(path);
-        } else {
-            std::ofstream f(path, std::ios::binary | std::ios::trunc);
-            f << dumpScene(*d);
-            ok = static_cast<bool>(f);
-        }
-        if (!ok) {
-            error = "cannot write " + path;
-            return false;
-        }
-        written_.push_back(path);
-        return true;
+    Director::getInstance()->keyReleased(KeyCode::Back);
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::doType(const Args& a, std::string& error) {
+    if (!Director::getInstance()->insertText(a.text)) {
+        error = "'type': no edit box has the focus";
+        return false;
     }
-    if (cmd == "dismiss") {
-        if (!args.empty()) {
-            error = "'dismiss' takes no arguments";
-            return false;
-        }
-        if (!d->dismissMessage()) {
-            error = "'dismiss': no message box is shown";
-            return false;
-        }
-        frame(frameSeconds());
-        return true;
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::doEnter(const Args& /*a*/, std::string& error) {
+    if (!Director::getInstance()->enterPressed()) {
+        error = "'enter': no edit box has the focus";
+        return false;
     }
-    error = "unknown command '" + cmd + "'";
-    return false;
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::doWait(const Args& a, std::string& error) {
+    if (a.n[0] < 0 || a.n[0] > 86400) {
+        error = "'wait': seconds must be from 0 to 86400";
+        return false;
+    }
+    // Time passes in frames, so timers run in the order they would in the window.
+    int64_t left = std::llround(static_cast<double>(a.n[0]) * 1e6);
+    int64_t step = std::max<int64_t>(1000, std::llround(frameSeconds() * 1e6));
+    while (left > 0) {
+        int64_t dt = std::min(step, left);
+        frameMicros(dt);
+        left -= dt;
+    }
+    return true;
+}
+
+bool HeadlessRunner::doSettle(const Args& /*a*/, std::string& error) {
+    // Virtual time goes on frame by frame, but site replies take real time: between frames
+    // the runner sleeps a little while a request is on its way.
+    const auto deadline = std::chrono::steady_clock::now() + settleLimit_;
+    HttpClient& http = HttpClient::instance();
+    for (;;) {
+        inputFrame();
+        // An empty queue is one whose drain runs nothing.
+        if (http.inFlight() == 0 && MainQueue::drain() == 0) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const int64_t ms = settleLimit_.count();
+            const int left = http.inFlight();
+            error =
+                "'settle': not settled after " +
+                (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms") +
+                " of real time: " + std::to_string(left) +
+                (left == 1 ? " site request is" : " site requests are") + " still on the way";
+            return false;
+        }
+        if (http.inFlight() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+}
+
+bool HeadlessRunner::doResize(const Args& a, std::string& error) {
+    const float w = a.n[0], h = a.n[1];
+    if (w < 1 || h < 1 || w > 8192 || h > 8192 || w != std::floor(w) || h != std::floor(h)) {
+        error = "'resize': width and height must be whole numbers from 1 to 8192";
+        return false;
+    }
+    Director::getInstance()->setWinSizeInPixels(Size(w, h));
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::doOutput(const Args& a, std::string& error) {
+    const bool isShot = a.cmd == "shot";
+    std::string path = outDir_ + "/" + a.text + (isShot ? ".png" : ".json");
+    bool ok;
+    if (isShot) {
+        ok = shot(path);
+    } else {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f << dumpScene(*Director::getInstance());
+        ok = static_cast<bool>(f);
+    }
+    if (!ok) {
+        error = "cannot write " + path;
+        return false;
+    }
+    written_.push_back(path);
+    return true;
+}
+
+bool HeadlessRunner::doDismiss(const Args& /*a*/, std::string& error) {
+    if (!Director::getInstance()->dismissMessage()) {
+        error = "'dismiss': no message box is shown";
+        return false;
+    }
+    inputFrame();
+    return true;
 }
 
 bool HeadlessRunner::run(std::istream& script, std::string& error) {

@@ -8,20 +8,6 @@
 #include "platform/base/clock.h"
 #include "platform/ui/director.h"
 
-namespace {
-Touch makeTouch(int id, float x, float y, float px, float py, float sx, float sy) {
-    float h = Director::getInstance()->getWinSizeInPixels().height;
-    Touch t;
-    t.id = id;
-    t.viewLocation = Vec2(x, y);
-    t.previousViewLocation = Vec2(px, py);
-    t.location = Vec2(x, h - y);
-    t.previousLocation = Vec2(px, h - py);
-    t.startLocation = Vec2(sx, h - sy);
-    return t;
-}
-}  // namespace
-
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
@@ -103,17 +89,13 @@ void SdlWindow::syncSize() {
     }
 }
 
-void SdlWindow::pinch(float factor, float x, float y) {
+void SdlWindow::pinch(float factor, Vec2 center) {
     // Two fingers 200 pixels apart around the pointer, moved apart or together by `factor`.
-    Director* d = Director::getInstance();
-    float d0 = 200, d1 = std::clamp(200 * factor, 20.f, 2000.f);
-    auto pair = [&](float dist, float prev) {
-        return Touches{makeTouch(100, x - dist / 2, y, x - prev / 2, y, x - d0 / 2, y),
-                       makeTouch(101, x + dist / 2, y, x + prev / 2, y, x + d0 / 2, y)};
-    };
-    d->touchesBegan(pair(d0, d0));
-    d->touchesMoved(pair(d1, d0));
-    d->touchesEnded(pair(d1, d1));
+    touches_.pinch(center, 200, std::clamp(200 * factor, 20.f, 2000.f), 1);
+}
+
+void SdlWindow::typeText(const char* utf8) {
+    Director::getInstance()->insertText(utf8);
 }
 
 bool SdlWindow::handleEvent(const SDL_Event& e) {
@@ -140,50 +122,42 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                mouseDown_ = true;
-                startX_ = lastX_ = e.button.x * kx;
-                startY_ = lastY_ = e.button.y * ky;
-                d->touchesBegan({makeTouch(0, lastX_, lastY_, lastX_, lastY_, startX_, startY_)});
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                // A second press while the button is held, or a release without a press, is
+                // left out by the tracker.
+                touches_.feed(
+                    {TouchTracker::kFirstFinger,
+                     e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+                     Vec2(e.button.x * kx, e.button.y * ky)});
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_) {
-                float x = e.motion.x * kx, y = e.motion.y * ky;
-                d->touchesMoved({makeTouch(0, x, y, lastX_, lastY_, startX_, startY_)});
-                lastX_ = x;
-                lastY_ = y;
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                mouseDown_ = false;
-                float x = e.button.x * kx, y = e.button.y * ky;
-                d->touchesEnded({makeTouch(0, x, y, lastX_, lastY_, startX_, startY_)});
+            if (touches_.isDown(TouchTracker::kFirstFinger)) {
+                touches_.feed({TouchTracker::kFirstFinger, TouchPhase::Moved,
+                               Vec2(e.motion.x * kx, e.motion.y * ky)});
             }
             break;
         case SDL_MOUSEWHEEL: {
-            if (mouseDown_ || e.wheel.y == 0) {
+            if (touches_.anyDown() || e.wheel.y == 0) {
                 break;
             }
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
             float steps = static_cast<float>(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
                 steps = -steps;
             }
-            pinch(std::pow(1.1f, steps), mx * kx, my * ky);
+            pinch(std::pow(1.1f, steps), Vec2(e.wheel.mouseX * kx, e.wheel.mouseY * ky));
             break;
         }
         case SDL_MULTIGESTURE:
-            if (!mouseDown_ && e.mgesture.numFingers == 2 && e.mgesture.dDist != 0) {
+            if (!touches_.anyDown() && e.mgesture.numFingers == 2 && e.mgesture.dDist != 0) {
                 int mx = 0, my = 0;
                 SDL_GetMouseState(&mx, &my);
-                pinch(1 + e.mgesture.dDist * 4, mx * kx, my * ky);
+                pinch(1 + e.mgesture.dDist * 4, Vec2(mx * kx, my * ky));
             }
             break;
         case SDL_TEXTINPUT:
-            d->insertText(e.text.text);
+            typeText(e.text.text);
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE) {
@@ -196,11 +170,22 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
                 d->enterPressed();
             }
             break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE && d->getTextInputFocusNode()) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const Uint16 mod = e.key.keysym.mod;
+            if (key == SDLK_BACKSPACE && d->getTextInputFocusNode()) {
                 d->deleteBackward();
+            } else if (((key == SDLK_v && (mod & KMOD_CTRL) != 0) ||
+                        (key == SDLK_INSERT && (mod & KMOD_SHIFT) != 0)) &&
+                       d->getTextInputFocusNode() && SDL_HasClipboardText()) {
+                // Paste: the clipboard's text goes the way typed text goes.
+                if (char* text = SDL_GetClipboardText()) {
+                    typeText(text);
+                    SDL_free(text);
+                }
             }
             break;
+        }
         default:
             break;
     }

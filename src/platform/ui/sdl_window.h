@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/cairo_renderer.h"
+#include "platform/ui/touch_tracker.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -12,7 +13,9 @@ union SDL_Event;
 // The window backend: shows the rendered frames and turns mouse, wheel, pinch gestures and
 // keys into the engine's touches and keys. The left button is one finger; the wheel (or a
 // trackpad pinch) is a two-finger pinch around the pointer; Escape and Backspace are the back
-// key (Backspace deletes while an edit box has the focus); typed text goes to edit boxes.
+// key (Backspace deletes while an edit box has the focus); typed text, and the clipboard's text
+// on Ctrl+V or Shift+Insert, go to edit boxes. Pointer events go through the TouchTracker the
+// headless runner uses too.
 class SdlWindow {
   public:
     SdlWindow();
@@ -31,7 +34,9 @@ class SdlWindow {
 
   private:
     void present(bool all);
-    void pinch(float factor, float x, float y);
+    void pinch(float factor, Vec2 center);
+    // Typed and pasted text.
+    void typeText(const char* utf8);
     void syncSize();
 
     SDL_Window* window_ = nullptr;
@@ -39,8 +44,7 @@ class SdlWindow {
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
     std::unique_ptr<CairoRenderer> renderer_;
-    bool mouseDown_ = false;
-    float lastX_ = 0, lastY_ = 0, startX_ = 0, startY_ = 0;
+    TouchTracker touches_;
     bool quit_ = false;
     bool sdlInit_ = false;
 };

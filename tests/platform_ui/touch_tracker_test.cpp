@@ -1,0 +1,82 @@
+#include "platform/ui/touch_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "touch_log.h"
+#include "ui_fixture.h"
+
+namespace {
+
+class TouchTrackerTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        logTouches(scene, log);
+    }
+    TouchTracker tracker;
+    std::string log;
+};
+
+// The window is 100 x 80: window (x, y) from the top-left is world (x, 80 - y).
+TEST_F(TouchTrackerTest, StrokeCarriesPreviousAndStartLocations) {
+    EXPECT_TRUE(tracker.feed({0, TouchPhase::Began, Vec2(10, 20)}));
+    EXPECT_TRUE(tracker.isDown(0));
+    EXPECT_TRUE(tracker.feed({0, TouchPhase::Moved, Vec2(15, 30)}));
+    EXPECT_TRUE(tracker.feed({0, TouchPhase::Ended, Vec2(16, 31)}));
+    EXPECT_FALSE(tracker.anyDown());
+    EXPECT_EQ(log,
+              "b 0@10.00,60.00<10.00,60.00^10.00,60.00\n"
+              "m 0@15.00,50.00<10.00,60.00^10.00,60.00\n"
+              "e 0@16.00,49.00<15.00,50.00^10.00,60.00\n");
+}
+
+TEST_F(TouchTrackerTest, EventsThatDoNotFitAreLeftOut) {
+    EXPECT_FALSE(tracker.feed({0, TouchPhase::Moved, Vec2(1, 1)}));
+    EXPECT_FALSE(tracker.feed({0, TouchPhase::Ended, Vec2(1, 1)}));
+    EXPECT_TRUE(tracker.feed({0, TouchPhase::Began, Vec2(1, 1)}));
+    EXPECT_FALSE(tracker.feed({0, TouchPhase::Began, Vec2(2, 2)}));
+    // A batch delivers what fits.
+    EXPECT_FALSE(tracker.feed({{0, TouchPhase::Ended, Vec2(3, 3)}, {7, TouchPhase::Ended, {}}}));
+    EXPECT_EQ(log,
+              "b 0@1.00,79.00<1.00,79.00^1.00,79.00\n"
+              "e 0@3.00,77.00<1.00,79.00^1.00,79.00\n");
+}
+
+TEST_F(TouchTrackerTest, MovesDeliverEveryFingerDownAndBatchesGoTogether) {
+    tracker.feed({{0, TouchPhase::Began, Vec2(10, 10)}, {1, TouchPhase::Began, Vec2(20, 10)}});
+    tracker.feed({1, TouchPhase::Moved, Vec2(25, 10)});
+    // A batch of two phases is two deliveries; a pointer twice in a batch, two as well.
+    tracker.feed({{0, TouchPhase::Moved, Vec2(5, 10)},
+                  {0, TouchPhase::Moved, Vec2(4, 10)},
+                  {1, TouchPhase::Cancelled, Vec2(25, 10)}});
+    tracker.feed({0, TouchPhase::Ended, Vec2(4, 10)});
+    EXPECT_EQ(log,
+              "b 0@10.00,70.00<10.00,70.00^10.00,70.00 1@20.00,70.00<20.00,70.00^20.00,70.00\n"
+              "m 0@10.00,70.00<10.00,70.00^10.00,70.00 1@25.00,70.00<20.00,70.00^20.00,70.00\n"
+              "m 0@5.00,70.00<10.00,70.00^10.00,70.00 1@25.00,70.00<25.00,70.00^20.00,70.00\n"
+              "m 0@4.00,70.00<5.00,70.00^10.00,70.00 1@25.00,70.00<25.00,70.00^20.00,70.00\n"
+              "c 1@25.00,70.00<25.00,70.00^20.00,70.00\n"
+              "e 0@4.00,70.00<4.00,70.00^10.00,70.00\n");
+}
+
+TEST_F(TouchTrackerTest, GesturesCallBetweenAfterEachDelivery) {
+    int frames = 0;
+    auto between = [&frames] { ++frames; };
+    tracker.tap(Vec2(5, 5), between);
+    EXPECT_EQ(frames, 2);
+    tracker.drag(Vec2(0, 0), Vec2(30, 0), 3, between);
+    EXPECT_EQ(frames, 2 + 5);
+    log.clear();
+    tracker.pinch(Vec2(50, 40), 20, 60, 2, between);
+    EXPECT_EQ(frames, 2 + 5 + 4);
+    EXPECT_FALSE(tracker.anyDown());
+    EXPECT_EQ(log,
+              "b 0@40.00,40.00<40.00,40.00^40.00,40.00 1@60.00,40.00<60.00,40.00^60.00,40.00\n"
+              "m 0@30.00,40.00<40.00,40.00^40.00,40.00 1@70.00,40.00<60.00,40.00^60.00,40.00\n"
+              "m 0@20.00,40.00<30.00,40.00^40.00,40.00 1@80.00,40.00<70.00,40.00^60.00,40.00\n"
+              "e 0@20.00,40.00<20.00,40.00^40.00,40.00 1@80.00,40.00<80.00,40.00^60.00,40.00\n");
+}
+
+}  // namespace
