@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every unit test, then the sanitizer build of the
-# tests and a bounded run of every fuzz target.
+# Installs what is missing, builds, runs every unit test, builds the optimised release tree
+# (GCC warns of more at -O3) and runs the tests there too, then the sanitizer build of the tests
+# and a bounded run of every fuzz target.
 #   FUZZ_SECONDS  seconds per fuzz target (default 60; 0 skips fuzzing)
 #   JOBS          parallel build jobs (default: all cores)
 set -euo pipefail
@@ -16,6 +17,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 echo "== unit tests"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+echo "== build (optimised release, benchmarks included)"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLETKA_BENCH=ON >/dev/null
+cmake --build build-release -j "$jobs"
+echo "== unit tests (optimised release)"
+(cd build-release && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 echo "== build (address + undefined sanitizers, libFuzzer targets)"
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug \
