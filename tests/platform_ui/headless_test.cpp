@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -33,8 +34,10 @@ class HeadlessTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
+        // Of this process alone: other build trees may run the same test at the same time.
         out = testing::TempDir() + "/e_headless_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
+              testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+              std::to_string(getpid());
         std::filesystem::remove_all(out);
         std::filesystem::create_directories(out);
         // A red button in the window's top-left quarter; a tap on it shows a message box,
@@ -62,6 +65,10 @@ class HeadlessTest : public UiTest {
             }
         };
         scene->addTouchListener(std::move(l));
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        std::filesystem::remove_all(out);
     }
     std::string out;
     int taps = 0, fingers = 0;
