@@ -6,8 +6,9 @@ build:
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build
 
+# make run ARGS="..." passes arguments to the app.
 run: build
-	scripts/run.sh
+	scripts/run.sh $(ARGS)
 
 test:
 	scripts/test.sh
