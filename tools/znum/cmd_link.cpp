@@ -95,7 +95,10 @@ int cmdLink(const std::vector<std::string>& args) {
         std::string text;
         for (const PhilPath& p : made[0].paths) {
             for (size_t k = 0; k < p.size(); ++k) {
-                text += (k ? " " : "") + std::to_string(p[k].x) + "," + std::to_string(p[k].y);
+                if (k > 0) {
+                    text += ' ';
+                }
+                text += std::to_string(p[k].x) + "," + std::to_string(p[k].y);
             }
             text += "\n";
         }
