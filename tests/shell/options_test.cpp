@@ -166,7 +166,10 @@ TEST_F(OptionsTest, TwentyRowsInOrderOneTagEach) {
         };
         find(options->getItem(i));
         ASSERT_FALSE(labels.empty()) << i;
-        std::string caption = r.boxes == 1 ? " " + std::string(r.caption) : r.caption;
+        std::string caption = r.caption;
+        if (r.boxes == 1) {
+            caption.insert(caption.begin(), ' ');
+        }
         EXPECT_EQ(labels.front()->getString(), caption) << i;
     }
     EXPECT_TRUE(boxes(6020).empty());
