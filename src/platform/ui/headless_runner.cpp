@@ -178,13 +178,9 @@ bool HeadlessRunner::execute(const std::string& rawLine, std::string& error) {
     for (std::string w; in >> w;) {
         a.words.push_back(w);
     }
-    const Command* command = nullptr;
-    for (const Command& c : commands()) {
-        if (a.cmd == c.name) {
-            command = &c;
-        }
-    }
-    if (command == nullptr) {
+    const auto command = std::find_if(commands().begin(), commands().end(),
+                                      [&](const Command& c) { return a.cmd == c.name; });
+    if (command == commands().end()) {
         error = "unknown command '" + a.cmd + "'";
         return false;
     }

@@ -33,7 +33,6 @@ class HeadlessRunner {
     bool shot(const std::string& path);
     CairoRenderer& renderer() { return renderer_; }
     const std::vector<std::string>& written() const { return written_; }
-    const TouchTracker& touches() const { return touches_; }
 
     // The real time `settle` waits at most (30 s unless changed).
     void setSettleLimit(std::chrono::milliseconds limit) { settleLimit_ = limit; }

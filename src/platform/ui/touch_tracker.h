@@ -38,8 +38,6 @@ class TouchTracker {
 
     bool isDown(int id) const;
     bool anyDown() const { return !down_.empty(); }
-    // The fingers that are down, as last delivered.
-    const Touches& fingersDown() const { return down_; }
 
     // Gestures of the first finger, and a pinch of two fingers on a horizontal line around
     // `center` whose distance goes from `from` to `to` in `steps` equal moves. Each starts
