@@ -1,18 +1,26 @@
 // The kletka executable: the app in a window, or headless playing a script.
 //   kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR] [--site URL]
+//          [PATH.znum [--page N]]
 //   kletka --headless --script FILE --out DIR [--size WxH] [--dpi N] [--data-dir DIR]
-// Exit codes: 0 done, 1 a failed script or setup, 2 bad arguments, 3 no window possible.
+//          [PATH.znum [--page N]]
+// An issue file given by path is copied into the private files directory when it is not there
+// yet, registered and opened; with --page the puzzle screen of page N (from 1) is shown.
+// Exit codes: 0 done, 1 a failed script or setup (or an issue file or page that cannot be
+// opened), 2 bad arguments, 3 no window possible.
 #include <unistd.h>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/open_issue.h"
 #include "app/screen_wiring.h"
 #include "app/start_scene.h"
 #include "issue/jc_number.h"
+#include "kit/screen_factories.h"
 #include "library/site_address.h"
 #include "platform/base/http_client.h"
 #include "platform/base/platform_data_path.h"
@@ -31,9 +39,12 @@ int usage(const char* msg) {
     std::fprintf(stderr,
                  "kletka: %s\n"
                  "usage: kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]\n"
-                 "              [--site URL]\n"
+                 "              [--site URL] [PATH.znum [--page N]]\n"
                  "       kletka --headless --script FILE --out DIR [--size WxH] [--dpi N]\n"
-                 "              [--data-dir DIR] [--resources DIR] [--site URL]\n",
+                 "              [--data-dir DIR] [--resources DIR] [--site URL]\n"
+                 "              [PATH.znum [--page N]]\n"
+                 "PATH.znum is copied into the data directory, registered and opened;\n"
+                 "--page N then shows its page N (from 1).\n",
                  msg);
     return 2;
 }
@@ -90,7 +101,9 @@ int main(int argc, char** argv) {
     AppDelegate::onLoad();
     installScreenFactories();
     bool headless = false;
-    std::string script, out, dataDir, resources;
+    std::string script, out, dataDir, resources, issueFile;
+    long page = 0;
+    bool pageGiven = false;
     int width = 540, height = 960;
     float dpi = 160;
     for (int i = 1; i < argc; ++i) {
@@ -137,9 +150,20 @@ int main(int argc, char** argv) {
                 dpi > 2000) {
                 return usage("--dpi needs a positive number");
             }
+        } else if (a == "--page") {
+            char* end = nullptr;
+            if (!value(v) || (page = std::strtol(v.c_str(), &end, 10), *end != 0) || v.empty()) {
+                return usage("--page needs a page number");
+            }
+            pageGiven = true;
+        } else if (a.rfind("--", 0) != 0 && issueFile.empty()) {
+            issueFile = a;
         } else {
             return usage(("unknown argument " + a).c_str());
         }
+    }
+    if (pageGiven && issueFile.empty()) {
+        return usage("--page goes with an issue file");
     }
     if (headless && (script.empty() || out.empty())) {
         return usage("--headless needs --script FILE and --out DIR");
@@ -159,6 +183,27 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) {
         PlatformDataPath::setDir(dataDir);
     }
+
+    if (!issueFile.empty()) {
+        std::string error;
+        if (pageGiven && page < 1) {
+            std::fprintf(stderr, "kletka: %s: no page %ld\n", issueFile.c_str(), page);
+            return 1;
+        }
+        if (!openIssueFromCommandLine(
+                issueFile, pageGiven ? static_cast<int>(std::min(page, 100000L)) : 0, error)) {
+            std::fprintf(stderr, "kletka: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    // The puzzle screen of the page asked for, over the main screen of the start-up.
+    auto showPage = [&] {
+        if (pageGiven && !ScreenFactories::showPuzzleScreen(static_cast<int>(page - 1))) {
+            std::fprintf(stderr, "kletka: page %ld cannot be shown\n", page);
+            return false;
+        }
+        return true;
+    };
 
     Director* d = Director::getInstance();
     d->setWinSizeInPixels(Size(static_cast<float>(width), static_cast<float>(height)));
@@ -181,7 +226,9 @@ int main(int argc, char** argv) {
         d->runWithScene(std::move(scene));
         runner.frame(0);
         std::string error;
-        if (!runner.runFile(script, error)) {
+        if (!showPage()) {
+            rc = 1;
+        } else if (runner.frame(0), !runner.runFile(script, error)) {
             std::fprintf(stderr, "kletka: %s: %s\n", script.c_str(), error.c_str());
             rc = 1;
         }
@@ -196,7 +243,11 @@ int main(int argc, char** argv) {
             rc = kNoWindow;
         } else if (auto scene = createStartScene()) {
             d->runWithScene(std::move(scene));
-            window.run();
+            if (showPage()) {
+                window.run();
+            } else {
+                rc = 1;
+            }
         } else {
             std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
             rc = 1;

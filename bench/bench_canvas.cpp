@@ -1,0 +1,199 @@
+// The puzzle screen on a 100 x 100 colour page (four colours, hints on) at 1080 x 1920: one
+// stroke's whole path (the run applied, the hint run of its lines, the changed layers drawn
+// again and rendered), the frame after it, a pinch-zoom frame and an idle frame, each beside
+// a bare fill of the whole window through the same Cairo surface.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "issue/jc_number.h"
+#include "platform/base/key_value_store.h"
+#include "platform/base/message_box.h"
+#include "platform/base/platform_data_path.h"
+#include "platform/ui/cairo_renderer.h"
+#include "platform/ui/director.h"
+#include "platform/ui/file_utils.h"
+#include "screen/zub_canvas_hud_layer.h"
+#include "screen/zub_canvas_jc.h"
+#include "screen/zub_drawing.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+constexpr int kSide = 100;
+constexpr float kFrame = 1.0f / 30;
+
+// A picture of blobs in four colours, so that lines hold a realistic number of clues.
+std::string pagePicture() {
+    std::string grid;
+    uint32_t seed = 12345;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int band = ((x / 7) + (y / 5)) % 5;
+            const bool hole = (seed >> 16) % 4 == 0;
+            grid += hole ? '0' : static_cast<char>('0' + band);
+        }
+    }
+    return grid;
+}
+
+struct PuzzleScreen {
+    ZUBCanvasJC* canvas = nullptr;
+    CairoRenderer renderer{1080, 1920};
+    MessageBox::Handler previous;
+
+    // `withClues` false: the setting "HideNumberFields" on, no clue areas or clue labels.
+    explicit PuzzleScreen(bool withClues = true) {
+        FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
+        PlatformDataPath::setDir(KLETKA_BINARY_DIR "/bench-home-canvas");
+        KeyValueStore::reopen();
+        JCOptions::instance() = JCOptions();
+        previous = MessageBox::setHandler([](const std::string&, const std::string&) {});
+        std::string bytes;
+        auto put32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+            }
+        };
+        put32(0x20600);
+        for (int i = 0; i < 3; ++i) {
+            put32(0);
+        }
+        bytes.append(64 + 31, '\0');
+        for (int i = 0; i < 4; ++i) {
+            put32(0);
+        }
+        bytes.push_back(1);
+        bytes +=
+            "<pages><page usedcolcount=\"4\" usedcolors=\"16777215-255-65280-16711680-32896\" "
+            "helpful=\"1\" sizex=\"100\" sizey=\"100\">" +
+            pagePicture() + "</page></pages>";
+        JCNumber::instance().loadInflated(bytes.data(), bytes.size());
+        Director* d = Director::getInstance();
+        d->setWinSizeInPixels(Size(1080, 1920));
+        JCOptions::instance().setInt("ButtonSize", 64);
+        JCOptions::instance().setInt("HideNumberFields", withClues ? 0 : 1);
+        auto scene = ZUBCanvasHudLayer::scene();
+        for (const auto& c : scene->getChildren()) {
+            if (auto* hud = dynamic_cast<ZUBCanvasHudLayer*>(c.get())) {
+                canvas = static_cast<ZUBCanvasJC*>(hud->getCanvas());
+            }
+        }
+        d->runWithScene(std::move(scene));
+        frame();
+        frame();
+    }
+    ~PuzzleScreen() {
+        Director::destroyInstance();
+        MessageBox::setHandler(previous);
+        JCNumber::instance().pages.clear();
+        JCNumber::instance().curPage = nullptr;
+    }
+    void frame() {
+        Director::getInstance()->step(kFrame);
+        renderer.renderFrame(*Director::getInstance());
+    }
+    Vec2 cellPoint(int x, int y) const {
+        const float s = ZUBDrawing::_scale;
+        return canvas->convertToWorldSpace(Vec2((x + 0.5f) * s, -(y + 0.5f) * s));
+    }
+    static Touch touch(Vec2 p, int id = 0) {
+        Touch t;
+        t.id = id;
+        t.location = t.previousLocation = t.startLocation = p;
+        return t;
+    }
+    // A ten-cell stroke in row `y` from column `x`, in colour `colour`: the finger goes down,
+    // moves and lifts (the run and its hint run are applied), and the frame is drawn.
+    void strokeAndDraw(int x, int y, int colour) {
+        canvas->setDrawValue(colour);
+        Director* d = Director::getInstance();
+        d->touchesBegan({touch(cellPoint(x, y))});
+        d->touchesMoved({touch(cellPoint(x + 9, y))});
+        d->touchesEnded({touch(cellPoint(x + 9, y))});
+        frame();
+    }
+};
+
+void BM_BareFill(benchmark::State& state) {
+    CairoRenderer r(1080, 1920);
+    const Rect all(0, 0, 1080, 1920);
+    int k = 0;
+    for (auto _ : state) {
+        r.beginRegion(all);
+        r.setTransform(Xform());
+        r.fillRect(all, Color4F(0.2f, 0.4f, 0.2f + 0.1f * static_cast<float>(++k % 2), 1));
+        r.endRegion();
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_Stroke(benchmark::State& state) {
+    PuzzleScreen p;
+    int i = 0;
+    for (auto _ : state) {
+        // Rows and colours in turn, so every stroke changes its cells.
+        const int row = (i * 7) % kSide, colour = 1 + i % 4;
+        p.strokeAndDraw((i * 13) % (kSide - 10), row, colour);
+        ++i;
+    }
+}
+BENCHMARK(BM_Stroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FrameAfterStroke(benchmark::State& state) {
+    PuzzleScreen p;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.strokeAndDraw((i * 13) % (kSide - 10), (i * 7) % kSide, 1 + i % 4);
+        ++i;
+        state.ResumeTiming();
+        p.frame();
+    }
+}
+// A fixed count: each timed frame follows an untimed stroke.
+BENCHMARK(BM_FrameAfterStroke)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void pinchFrames(benchmark::State& state, bool withClues) {
+    PuzzleScreen p(withClues);
+    Director* d = Director::getInstance();
+    const Vec2 m(540, 960);
+    auto pair = [&](float dist) {
+        return Touches{PuzzleScreen::touch(m - Vec2(dist / 2, 0), 0),
+                       PuzzleScreen::touch(m + Vec2(dist / 2, 0), 1)};
+    };
+    d->touchesBegan(pair(300));
+    int k = 0;
+    for (auto _ : state) {
+        // Zooming in and out between 1x and 2x of the first layout.
+        const float dist = 300 + 300 * static_cast<float>((k < 20 ? k : 40 - k)) / 20;
+        k = (k + 1) % 40;
+        d->touchesMoved(pair(dist));
+        p.frame();
+    }
+    d->touchesEnded(pair(300));
+}
+
+void BM_PinchFrame(benchmark::State& state) {
+    pinchFrames(state, true);
+}
+BENCHMARK(BM_PinchFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same without the clue areas: how much of a zoom frame the clue numbers take.
+void BM_PinchFrameWithoutClues(benchmark::State& state) {
+    pinchFrames(state, false);
+}
+BENCHMARK(BM_PinchFrameWithoutClues)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_IdleFrame(benchmark::State& state) {
+    PuzzleScreen p;
+    for (auto _ : state) {
+        p.frame();
+    }
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace

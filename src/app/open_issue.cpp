@@ -1,0 +1,100 @@
+#include "app/open_issue.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "issue/jc_number.h"
+#include "library/zz_number_base.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/platform_data_path.h"
+#include "platform/base/usual.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+// No issue file is read beyond this (the reader refuses larger inflated content anyway).
+constexpr off_t kMaxIssueFile = off_t{64} << 20;
+constexpr const char* kExtension = ".znum";
+
+bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + ": no such file";
+        return false;
+    }
+    if (st.st_size > kMaxIssueFile) {
+        error = path + ": too large for an issue file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(static_cast<size_t>(st.st_size), '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool openIssueFromCommandLine(const std::string& path, int page, std::string& error) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const size_t extLength = std::char_traits<char>::length(kExtension);
+    if (name.size() <= extLength || name.compare(name.size() - extLength, extLength, kExtension)) {
+        error = path + ": not an issue file (.znum)";
+        return false;
+    }
+    unsigned long parts[3] = {0, 0, 0};
+    Usual::string2array3(name.substr(0, name.size() - extLength).c_str(), parts);
+    const int64_t number = static_cast<int64_t>(parts[2]);
+    if (number < 1) {
+        error = path + ": the name must be three numbers joined by dashes, e.g. 33-306-2777.znum";
+        return false;
+    }
+    std::string bytes;
+    if (!readWhole(path, bytes, error)) {
+        return false;
+    }
+    JCNumber& issue = JCNumber::instance();
+    const int result = issue.loadContent(bytes);
+    if (result == JCNumber::kTooNew) {
+        error = path + ": made for a newer version of the app";
+        return false;
+    }
+    if (result != JCNumber::kLoaded) {
+        error = path + ": not a readable issue file";
+        return false;
+    }
+    if (page < 0 || static_cast<size_t>(page) > issue.pages.size()) {
+        error = path + ": no page " + std::to_string(page) + " (the issue has " +
+                std::to_string(issue.pages.size()) + ")";
+        return false;
+    }
+
+    const std::string target = PlatformDataPath::getPath(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(target, ec)) {
+        std::filesystem::create_directories(PlatformDataPath::getDir(), ec);
+        if (!AtomicFile::write(target, bytes)) {
+            error = target + ": cannot be written";
+            return false;
+        }
+    }
+    // The first use of the register scans the files directory and registers new files.
+    zzNumberBase& base = zzNumberBase::instance();
+    if (!base.isExistsOnDisk(number)) {
+        base.addNumber(number, name);
+    }
+    if (issue.LoadFile(name) != JCNumber::kLoaded) {
+        error = target + ": not a readable issue file";
+        return false;
+    }
+    issue.loadSol();
+    JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(number));
+    if (page > 0) {
+        issue.curPage = &issue.pages[static_cast<size_t>(page - 1)];
+    }
+    return true;
+}

@@ -1,0 +1,580 @@
+#include "screen/zub_canvas.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "issue/jc_number.h"
+#include "platform/base/clock.h"
+#include "platform/base/json_writer.h"
+#include "platform/base/message_box.h"
+#include "platform/ui/director.h"
+#include "platform/ui/draw_node.h"
+#include "platform/ui/label.h"
+#include "screen/zub_drawing.h"
+#include "settings/jc_options.h"
+
+float ZUBCanvas::oldScale = 0;
+
+namespace {
+
+constexpr float kAutosaveSeconds = 20;
+constexpr int64_t kScrollStepMicros = 100001;
+const char* kSolvedTitle = "Решение завершено";
+
+}  // namespace
+
+ZUBCanvas::ZUBCanvas() {
+    setAnchorPoint(Vec2(0, 0));
+    for (int l = LayerNumFields; l <= LayerCurDrawing; ++l) {
+        updateDrawingLayer(static_cast<DrawingLayers>(l), DrawNode::create(2));
+    }
+    JCData* p = page();
+    if (p == nullptr) {
+        return;
+    }
+    colorCount = static_cast<int32_t>(p->colorCount);
+    fieldWidth = static_cast<int32_t>(p->width);
+    fieldHeight = static_cast<int32_t>(p->height);
+    pageNumber_ = p->number;
+    ZUBDrawing::setPageColors(p->colors, p->colorCount);
+    schedule([this](float dt) { saveSolution(dt); }, kAutosaveSeconds, "autosave");
+
+    auto listener = TouchListener::create();
+    listener->swallowTouches = true;
+    listener->onTouchesBegan = [this](const Touches& t) {
+        touchesBegan(t);
+        return true;
+    };
+    listener->onTouchesMoved = [this](const Touches& t) { touchesMoved(t); };
+    listener->onTouchesEnded = [this](const Touches& t) { touchesEnded(t); };
+    listener->onTouchesCancelled = [this](const Touches& t) {
+        for (const Touch& touch : t) {
+            down_.erase(touch.id);
+        }
+        cancelStroke();
+        pinchBase = 0;
+        if (down_.empty()) {
+            multiTouch_ = false;
+        }
+    };
+    addTouchListener(std::move(listener));
+}
+
+ZUBCanvas::~ZUBCanvas() = default;
+
+JCData* ZUBCanvas::page() const {
+    return JCNumber::instance().getCurPage();
+}
+
+// --- touches
+
+void ZUBCanvas::touchesBegan(const Touches& touches) {
+    for (const Touch& t : touches) {
+        down_[t.id] = t;
+    }
+    if (down_.size() > 1) {
+        multiTouch_ = true;
+        cancelStroke();
+        Touches all;
+        for (const auto& [id, t] : down_) {
+            all.push_back(t);
+        }
+        makeScaling(all, false);
+        return;
+    }
+    customTouchesBegan(getTouchedDot(touches));
+}
+
+void ZUBCanvas::touchesMoved(const Touches& touches) {
+    for (const Touch& t : touches) {
+        down_[t.id] = t;
+    }
+    if (multiTouch_) {
+        if (down_.size() > 1) {
+            Touches all;
+            for (const auto& [id, t] : down_) {
+                all.push_back(t);
+            }
+            makeScaling(all, false);
+        }
+        return;
+    }
+    customTouchesMove(getTouchedDot(touches));
+    checkIfOnEdge(touches);
+}
+
+void ZUBCanvas::touchesEnded(const Touches& touches) {
+    if (multiTouch_) {
+        if (down_.size() > 1) {
+            for (const Touch& t : touches) {
+                down_[t.id] = t;
+            }
+            Touches all;
+            for (const auto& [id, t] : down_) {
+                all.push_back(t);
+            }
+            makeScaling(all, false);
+        }
+    } else {
+        customTouchesEnds(getTouchedDot(touches));
+    }
+    pinchBase = 0;
+    for (const Touch& t : touches) {
+        down_.erase(t.id);
+    }
+    if (down_.empty()) {
+        multiTouch_ = false;
+    }
+    scrollDir = Vec2();
+    lastScrollTime = 0;
+}
+
+void ZUBCanvas::cancelStroke() {
+    if (dragStart.x >= 0 && drawValue == kErase) {
+        drawValue = savedDrawValue;
+    }
+    dragStart = ZUB::IntPoint();
+}
+
+ZUB::IntPoint ZUBCanvas::cellAt(Vec2 world) const {
+    const float s = ZUBDrawing::_scale;
+    if (s == 0) {
+        return {};
+    }
+    Vec2 p = convertToNodeSpace(world);
+    // Truncation toward zero: up to one cell left of or above the grid still counts as its
+    // first column or row.
+    return {static_cast<int32_t>(p.x / s), static_cast<int32_t>(-p.y / s)};
+}
+
+ZUB::IntPoint ZUBCanvas::getTouchedDot(const Touches& touches) const {
+    if (touches.empty()) {
+        return {};
+    }
+    return cellAt(touches.front().getLocation());
+}
+
+bool ZUBCanvas::isInside(ZUB::IntPoint p) const {
+    return p.x >= 0 && p.x < fieldWidth && p.y >= 0 && p.y < fieldHeight;
+}
+
+// --- the stroke
+
+void ZUBCanvas::customTouchesBegan(ZUB::IntPoint p) {
+    if (!isInside(p)) {
+        p = ZUB::IntPoint();
+    }
+    dragStart = dragCur = p;
+    if (isInside(p) && getTouchedDotColor(p) == drawValue) {
+        savedDrawValue = drawValue;
+        drawValue = kErase;
+    }
+}
+
+void ZUBCanvas::customTouchesMove(ZUB::IntPoint p) {
+    dragCur = isInside(p) ? p : ZUB::IntPoint();
+    if (drawValue != kNoTool) {
+        if (std::abs(dragStart.y - dragCur.y) < std::abs(dragStart.x - dragCur.x)) {
+            dragCur.y = dragStart.y;
+        } else {
+            dragCur.x = dragStart.x;
+        }
+    }
+}
+
+void ZUBCanvas::customTouchesEnds(ZUB::IntPoint p) {
+    customTouchesMove(p);
+    if (drawValue >= kCross) {
+        appendDrag();
+        if (drawValue == kErase) {
+            drawValue = savedDrawValue;
+        }
+        checkIsSolutionComplete();
+    }
+    dragStart = ZUB::IntPoint();
+}
+
+int ZUBCanvas::getTouchedDotColor(ZUB::IntPoint p) {
+    JCData* pg = page();
+    if (pg == nullptr || p.x < 0 || p.y < 0) {
+        return 0;
+    }
+    return pg->getField(static_cast<uint64_t>(p.x), static_cast<uint64_t>(p.y));
+}
+
+// --- geometry
+
+Rect ZUBCanvas::getBoundingBox() const {
+    const float s = ZUBDrawing::_scale;
+    return Rect(0, -(fieldHeight + 1) * s, (fieldWidth + 1) * s, (fieldHeight + 1) * s);
+}
+
+Size ZUBCanvas::getFieldSize() const {
+    JCData* p = page();
+    if (p == nullptr) {
+        return {};
+    }
+    return Size(static_cast<float>(p->width), static_cast<float>(p->height));
+}
+
+Size ZUBCanvas::getFullSize() const {
+    JCData* p = page();
+    if (p == nullptr) {
+        return {};
+    }
+    if (isPageJC() && !JCOptions::instance().is("HideNumberFields")) {
+        return Size(static_cast<float>(p->width + p->dx), static_cast<float>(p->height + p->dy));
+    }
+    return Size(static_cast<float>(p->width), static_cast<float>(p->height));
+}
+
+DrawNode* ZUBCanvas::getDrawingLayer(DrawingLayers layer) {
+    return layers[layer];
+}
+
+void ZUBCanvas::updateDrawingLayer(DrawingLayers layer, std::unique_ptr<DrawNode> node) {
+    auto it = layers.find(layer);
+    if (it != layers.end() && it->second != nullptr) {
+        removeChild(it->second);
+    }
+    layers[layer] = node ? addChild(std::move(node), static_cast<int>(layer)) : nullptr;
+}
+
+void ZUBCanvas::setScale(float scale, bool redraw) {
+    Node::setScale(scale);
+    if (redraw && (oldScale == 0 || std::fabs(scale - oldScale) > 0.2f * oldScale)) {
+        oldScale = scale;
+        updatePicture();
+    }
+}
+
+Rect ZUBCanvas::freeWindowArea() const {
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    if (b <= 0 || b * 4 > std::min(win.width, win.height)) {
+        return Rect(0, 0, win.width, win.height);
+    }
+    if (JCOptions::instance().is("BottomButtons")) {
+        return Rect(0, b, win.width, win.height - b);
+    }
+    return Rect(b, 0, win.width - b, win.height);
+}
+
+void ZUBCanvas::testScale() {
+    if (ZUBDrawing::_scale != 0) {
+        return;
+    }
+    const float s = ZUBDrawing::_scale = 32;
+    const Size full = getFullSize();
+    const Size field = getFieldSize();
+    const float fw = full.width, fh = full.height;
+    const float nx = fw - field.width, ny = fh - field.height;
+    setContentSize(Size(fw * s, fh * s));
+    setAnchorPoint(Vec2(0, 0));
+    // The page with its clue areas and the ruler bands right of and below the grid fits the
+    // part of the window the buttons leave free, and is centred there.
+    const Rect area = freeWindowArea();
+    const float bw = fw + 1, bh = fh + 1;
+    if (fw != 0 && fh != 0) {
+        setScale(std::min(area.size.height / bh, area.size.width / bw) / s, false);
+    }
+    const Vec2 centre((bw * s) / 2 - nx * s, ny * s - (bh * s) / 2);
+    const Vec2 areaCentre(area.minX() + area.size.width / 2, area.minY() + area.size.height / 2);
+    const Vec2 world = convertToWorldSpace(centre) - getPosition();
+    setPosition(areaCentre - world);
+}
+
+void ZUBCanvas::checkFitness() {
+    const Rect box = getBoundingBox();
+    const Vec2 a = convertToWorldSpace(box.origin);
+    const Vec2 b = convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
+    const float u = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    auto pull = [u](float lo, float hi, float far) {
+        const bool move = (lo < u && hi < u) || (u < lo && lo < far && hi > far) ||
+                          (lo < u && u < hi && hi < far) || (lo > far && hi > far);
+        if (!move) {
+            return 0.0f;
+        }
+        const float first = u - lo, second = far - hi;
+        return std::fabs(first) < std::fabs(second) ? first : second;
+    };
+    const float dx = pull(a.x, b.x, win.width - u);
+    const float dy = pull(a.y, b.y, win.height - u);
+    if (dx != 0 || dy != 0) {
+        setPosition(getPosition() + Vec2(dx, dy));
+    }
+}
+
+void ZUBCanvas::makeScaling(const Touches& touches, bool redraw) {
+    if (touches.size() < 2) {
+        return;
+    }
+    const Vec2 l0 = touches[0].getLocation(), l1 = touches[1].getLocation();
+    const Vec2 m = (l0 + l1) / 2;
+    const float d = l0.distance(l1);
+    if (pinchBase == 0) {
+        pinchMid = m;
+        pinchPos = getPosition();
+        const float k = getScale();
+        if (k != 0) {
+            pinchBase = d / k;
+        }
+        return;
+    }
+    const Vec2 o = convertToWorldSpace(Vec2(0, 0));
+    const float k = getScale();
+    const float n = d / pinchBase;
+    if (k == 0 || n <= 0) {
+        return;
+    }
+    setScale(n, redraw);
+    // The point under the fingers' midpoint stays under it.
+    setPosition(getPosition() + (o - m) * ((n - k) / k));
+    pinchPos = getPosition();
+    // The canvas follows the fingers.
+    setPosition(m + pinchPos - pinchMid);
+    pinchMid = m;
+    drawNetLines();
+    checkFitness();
+}
+
+void ZUBCanvas::checkIfOnEdge(const Touches& touches) {
+    if (!(drawValue < kCross || JCOptions::instance().is("AutoScroll"))) {
+        return;
+    }
+    const float e = edgeZone;
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    auto stop = [this] {
+        scrollDir = Vec2();
+        lastScrollTime = 0;
+    };
+    for (const Touch& t : touches) {
+        const Vec2 l = t.getLocation(), p = t.getPreviousLocation();
+        const float ex = l.x > win.width - e ? 1.f : l.x < e ? -1.f : 0.f;
+        const float ey = l.y > win.height - e ? 1.f : l.y < e ? -1.f : 0.f;
+        if (ex == 0 && ey == 0) {
+            stop();
+            return;
+        }
+        if (scrollDir == Vec2()) {
+            const bool into = (ex == -1 && p.x > l.x) || (ex == 1 && p.x < l.x) ||
+                              (ey == -1 && p.y > l.y) || (ey == 1 && p.y < l.y);
+            if (!into) {
+                lastScrollTime = 0;
+                return;
+            }
+            scrollDir = Vec2(ex, ey);
+        }
+        // The next cell in the scroll's direction (window y points up, rows down).
+        const ZUB::IntPoint c = getTouchedDot(touches);
+        const ZUB::IntPoint next(c.x + static_cast<int32_t>(scrollDir.x),
+                                 c.y - static_cast<int32_t>(scrollDir.y));
+        if (!isInside(next)) {
+            stop();
+            return;
+        }
+        const int64_t now = PlatformClock::micros();
+        if (lastScrollTime == 0 || now - lastScrollTime >= kScrollStepMicros) {
+            setPosition(getPosition() - scrollDir * ZUBDrawing::_scale);
+            lastScrollTime = now;
+        }
+    }
+}
+
+float ZUBCanvas::cellSize() const {
+    return ZUBDrawing::_scale * nodeToWorldTransform().sx;
+}
+
+Vec2 ZUBCanvas::gridOrigin() const {
+    const Vec2 w = convertToWorldSpace(Vec2(0, 0));
+    return Vec2(w.x, Director::getInstance()->getWinSizeInPixels().height - w.y);
+}
+
+// --- drawing
+
+void ZUBCanvas::drawMainField() {
+    DrawNode* node = getDrawingLayer(LayerMainField);
+    if (node == nullptr) {
+        return;
+    }
+    node->clear();
+    JCData* p = page();
+    if (p == nullptr) {
+        return;
+    }
+    const float s = ZUBDrawing::_scale;
+    const int w = fieldWidth, h = fieldHeight;
+    const Color4F background(0.9f, 0.9f, 0.9f, 1);
+    const Color4F empty(0.95f, 0.95f, 0.95f, 1);
+    node->drawSolidRect(Vec2(0, 0), Vec2(w * s, -h * s), background);
+    // Each column as runs of equal cells, one rectangle a run (undecided runs too, in the
+    // background's colour): few shapes to draw at any zoom.
+    for (int x = 0; x < w; ++x) {
+        int y = 0;
+        while (y < h) {
+            const int32_t v = p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y));
+            int end = y + 1;
+            while (end < h &&
+                   p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(end)) == v) {
+                ++end;
+            }
+            const Color4F c = v == 0 ? background : v < 0 ? empty : ZUBDrawing::getColor4F(v, 1);
+            node->drawSolidRect(Vec2(x * s, -end * s), Vec2((x + 1) * s, -y * s), c);
+            y = end;
+        }
+    }
+    const float q = s / 4;
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            if (p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y)) == -1) {
+                node->drawLine(Vec2(x * s + q, -y * s - q), Vec2((x + 1) * s - q, -(y + 1) * s + q),
+                               ZUBDrawing::_lineColor);
+                node->drawLine(Vec2(x * s + q, -(y + 1) * s + q), Vec2((x + 1) * s - q, -y * s - q),
+                               ZUBDrawing::_lineColor);
+            }
+        }
+    }
+}
+
+void ZUBCanvas::drawNetLines() {
+    DrawNode* node = getDrawingLayer(LayerNetLines);
+    if (node == nullptr) {
+        return;
+    }
+    const Size field = getFieldSize(), full = getFullSize();
+    const int w = static_cast<int>(field.width), h = static_cast<int>(field.height);
+    const int nx = static_cast<int>(full.width) - w, ny = static_cast<int>(full.height) - h;
+    const Color4F& line = ZUBDrawing::_lineColor;
+    node->clear();
+    for (int x = -nx; x <= w; ++x) {
+        const int top = x < 0 ? 0 : -ny;
+        ZUBDrawing::drawNetLine(node, x, top, 0, h - top, 1, line);
+    }
+    for (int y = -ny; y <= h; ++y) {
+        const int left = y < 0 ? 0 : -nx;
+        ZUBDrawing::drawNetLine(node, left, y, w - left, 0, 1, line);
+    }
+    if (isPageJC()) {
+        const float s = ZUBDrawing::_scale;
+        node->drawSolidRect(Vec2(0, -h * s), Vec2(w * s, -(h + 1) * s), line);
+        node->drawSolidRect(Vec2(w * s, 0), Vec2((w + 1) * s, -(h + 1) * s), line);
+        const Color4F band(0.9f, 1, 0.9f, 1);
+        if (w > 5) {
+            for (int x = 5; x < w; x += 5) {
+                const float width = x % 10 == 0 ? 5 : 3;
+                ZUBDrawing::drawNetLine(node, x, -ny, 0, h + ny, width, line);
+                ZUBDrawing::drawNetLine(node, x, h, 0, 1, width, band);
+            }
+        }
+        if (h > 5) {
+            for (int y = 5; y < h; y += 5) {
+                const float width = y % 10 == 0 ? 5 : 3;
+                ZUBDrawing::drawNetLine(node, -nx, y, w + nx, 0, width, line);
+                ZUBDrawing::drawNetLine(node, w, y, 1, 0, width, band);
+            }
+        }
+    }
+    node->setOpacity(128);
+}
+
+void ZUBCanvas::drawCurDrawing(bool diamond) {
+    DrawNode* node = getDrawingLayer(LayerCurDrawing);
+    if (node == nullptr) {
+        return;
+    }
+    node->removeAllChildren();
+    const Color4F cursor(ZUBDrawing::_lineColor.r, ZUBDrawing::_lineColor.g,
+                         ZUBDrawing::_lineColor.b, 0.2f);
+    if (isPageJC() && dragCur.x >= 0) {
+        ZUBDrawing::drawNetRect(node, 0, dragCur.y, fieldWidth, 1, cursor);
+        ZUBDrawing::drawNetRect(node, dragCur.x, 0, 1, fieldHeight, cursor);
+    }
+    if (isInside(dragStart) && isInside(dragCur) && drawValue >= kCross) {
+        const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);
+        const int y0 = std::min(dragStart.y, dragCur.y), y1 = std::max(dragStart.y, dragCur.y);
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y <= y1; ++y) {
+                ZUBDrawing::drawDot(node, x, y, drawValue, 0.5f, diamond);
+            }
+        }
+    }
+    node->setOpacity(128);
+}
+
+// --- page operations
+
+void ZUBCanvas::clearSol() {
+    if (JCData* p = page()) {
+        p->clearSol();
+        updateAfterChanged();
+    }
+}
+
+void ZUBCanvas::undo() {
+    if (JCData* p = page()) {
+        p->undo();
+        updateAfterChanged();
+    }
+}
+
+void ZUBCanvas::redo() {
+    if (JCData* p = page()) {
+        p->redo();
+        updateAfterChanged();
+    }
+}
+
+void ZUBCanvas::checkIsSolutionComplete() {
+    JCData* p = page();
+    if (p == nullptr) {
+        return;
+    }
+    bool error = false;
+    for (uint64_t x = 0; x < p->width; ++x) {
+        for (uint64_t y = 0; y < p->height; ++y) {
+            const int32_t v = p->getField(x, y);
+            int32_t a = p->getIOField(x, y);
+            if (a < 0) {
+                a = 0;
+            }
+            if (v == 0 && a != 0) {
+                return;  // unfinished
+            }
+            // A cross where the answer holds a colour is as wrong as a wrong colour.
+            if ((v > 0 && v != a) || (v < 0 && a != 0)) {
+                error = true;
+            }
+        }
+    }
+    if (error) {
+        if (!errorShown) {
+            errorShown = true;
+            MessageBox::show("Ошибка в решении!", kSolvedTitle);
+        }
+        return;
+    }
+    MessageBox::show("Решено без ошибок", kSolvedTitle);
+}
+
+void ZUBCanvas::saveSolution(float /*elapsed*/) {
+    JCNumber::instance().saveSol();
+}
+
+void ZUBCanvas::updateLabel(Label* label, const ZUB::CNDot& dot) {
+    if (label == nullptr) {
+        return;
+    }
+    label->setColor(ZUBDrawing::getColorInverse3B(dot.color));
+    label->setString(dot.number < 0 ? "*" : dot.number == 0 ? " " : std::to_string(dot.number));
+    label->setAlignment(TextHAlign::Center, TextVAlign::Center);
+}
+
+void ZUBCanvas::describe(JsonWriter& out) const {
+    const Vec2 g = gridOrigin();
+    out.field("page", pageNumber_);
+    out.field("cellSize", static_cast<double>(cellSize()));
+    out.field("gridX", static_cast<double>(g.x));
+    out.field("gridY", static_cast<double>(g.y));
+    out.field("drawValue", drawValue);
+}

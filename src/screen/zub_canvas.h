@@ -1,0 +1,147 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/ui/touch_listener.h"
+#include "platform/ui/widget.h"
+#include "screen/zub_types.h"
+
+class DrawNode;
+class JCData;
+class Label;
+
+// The widget that shows the current page of the open issue and turns touches into moves: the
+// common base of the nonogram, linked-number and X3 canvases. It lays the page out to fit the
+// window, zooms by pinching, scrolls at the window's edges, keeps the one-finger stroke
+// (straightened to one row or column), checks the page after each stroke and saves the
+// issue's solutions every 20 seconds.
+//
+// Drawing space: cell (x, y) covers (x * s, -(y + 1) * s) to ((x + 1) * s, -y * s), s being
+// ZUBDrawing::_scale; zooming scales the node and never changes s.
+class ZUBCanvas : public Widget {
+  public:
+    enum DrawingLayers {
+        LayerNumFields = 0,
+        LayerMainField = 1,
+        LayerNetLines = 2,
+        LayerMarks = 3,
+        LayerPaths = 4,
+        LayerLabels = 5,
+        LayerCurDrawing = 6,
+    };
+
+    // The draw values besides colours 1, 2, ...
+    static constexpr int32_t kNoTool = -2;
+    static constexpr int32_t kCross = -1;
+    static constexpr int32_t kErase = 0;
+
+    ZUBCanvas();
+    ~ZUBCanvas() override;
+
+    // --- touches (every event reaching the canvas is consumed)
+    virtual void touchesBegan(const Touches& touches);
+    virtual void touchesMoved(const Touches& touches);
+    virtual void touchesEnded(const Touches& touches);
+
+    // The grid plus the one-cell band right of and below it, in the canvas's space.
+    Rect getBoundingBox() const override;
+    virtual bool isPageJC() const { return false; }
+    // Scales the node; with `redraw`, redraws when the scale moved by more than 20 % since
+    // the last redraw of any canvas.
+    using Node::setScale;
+    virtual void setScale(float scale, bool redraw);
+    // Lays out and redraws everything.
+    virtual void updatePicture() = 0;
+    // The canvas's own drawing on a node of the puzzle screen, over the canvas (corner hint).
+    virtual void initCustomDraw(DrawNode* /*node*/) {}
+    virtual void updateCustomDraw(DrawNode* /*node*/) {}
+    virtual void clearSol();
+    virtual void undo();
+    virtual void redo();
+    // Redraws what a change of the page affects.
+    virtual void updateAfterChanged() = 0;
+    virtual int getTouchedDotColor(ZUB::IntPoint p);
+    // Applies the finished stroke to the page.
+    virtual void appendDrag() = 0;
+    virtual void checkIsSolutionComplete();
+    virtual void customTouchesBegan(ZUB::IntPoint p);
+    virtual void customTouchesMove(ZUB::IntPoint p);
+    virtual void customTouchesEnds(ZUB::IntPoint p);
+
+    // (width, height) of the current page.
+    Size getFieldSize() const;
+    // The grid plus the clue areas (nonogram canvas unless "HideNumberFields"), in cells.
+    Size getFullSize() const;
+    DrawNode* getDrawingLayer(DrawingLayers layer);
+    void updateDrawingLayer(DrawingLayers layer, std::unique_ptr<DrawNode> node);
+    // The first layout: the page with its clue areas fits the window and is centred.
+    void testScale();
+    // Pulls the canvas back towards the window when it drifted out.
+    void checkFitness();
+    // Pinch zoom with two or more touches.
+    void makeScaling(const Touches& touches, bool redraw);
+    // Edge scrolling while one finger rests near or moves into an edge of the window.
+    void checkIfOnEdge(const Touches& touches);
+    // The cell under the first touch; (-1, -1) without one.
+    ZUB::IntPoint getTouchedDot(const Touches& touches) const;
+    // The cell under a point of the window (world coordinates, y up).
+    ZUB::IntPoint cellAt(Vec2 world) const;
+    bool isInside(ZUB::IntPoint p) const;
+    void drawMainField();
+    void drawNetLines();
+    void drawCurDrawing(bool diamond);
+    void saveSolution(float elapsed);
+
+    static void updateLabel(Label* label, const ZUB::CNDot& dot);
+
+    // The page the canvas shows (the open issue's current page); null without one.
+    JCData* page() const;
+
+    // --- state the screen and the tests read
+    int32_t getDrawValue() const { return drawValue; }
+    void setDrawValue(int32_t v) { drawValue = v; }
+    int32_t getColorCount() const { return colorCount; }
+    ZUB::IntPoint getDragStart() const { return dragStart; }
+    ZUB::IntPoint getDragCur() const { return dragCur; }
+    bool isStrokeRunning() const { return isInside(dragStart) && isInside(dragCur); }
+    // Window pixels of one cell at the current zoom.
+    float cellSize() const;
+    // The grid's top-left corner in window pixels from the window's top-left corner.
+    Vec2 gridOrigin() const;
+
+    static float oldScale;
+
+    const char* typeName() const override { return "ZUBCanvas"; }
+    void describe(JsonWriter& out) const override;
+
+  protected:
+    // The strip of the window that the puzzle screen's buttons take (left or bottom edge),
+    // left free by the first layout.
+    Rect freeWindowArea() const;
+    // The stroke was cut off by a second finger.
+    void cancelStroke();
+
+    int32_t fieldWidth = 0;
+    int32_t fieldHeight = 0;
+    ZUB::IntPoint dragStart;
+    ZUB::IntPoint dragCur;
+    int32_t drawValue = kNoTool;
+    int32_t savedDrawValue = kNoTool;
+    int32_t colorCount = 0;
+    Vec2 pinchMid;
+    Vec2 pinchPos;
+    float pinchBase = 0;
+    float edgeZone = 32;
+    Vec2 scrollDir;
+    int64_t lastScrollTime = 0;  // microseconds; 0 = none yet
+    bool errorShown = false;
+    std::map<DrawingLayers, DrawNode*> layers;
+
+  private:
+    // Fingers now down, by id: a second finger that arrives in an event of its own still
+    // makes a pinch.
+    std::map<int, Touch> down_;
+    bool multiTouch_ = false;
+    int pageNumber_ = 0;
+};

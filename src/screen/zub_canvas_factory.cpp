@@ -1,0 +1,30 @@
+#include "screen/zub_canvas_factory.h"
+
+#include "model/jc_data.h"
+#include "platform/base/log.h"
+#include "screen/zub_canvas_jc.h"
+#include "screen/zub_canvas_phil.h"
+#include "screen/zub_canvas_x3.h"
+#include "settings/jc_options.h"
+
+ZUBCanvasFactory::Kind ZUBCanvasFactory::kindOf(const JCData& page) {
+    if (page.isPhil()) {
+        return Kind::LinkedNumbers;
+    }
+    if (JCOptions::instance().is("CurType")) {
+        return Kind::X3;
+    }
+    return Kind::Nonogram;
+}
+
+std::unique_ptr<ZUBCanvas> ZUBCanvasFactory::create(const JCData& page) {
+    switch (kindOf(page)) {
+        case Kind::LinkedNumbers:
+            return std::make_unique<ZUBCanvasPhil>();
+        case Kind::X3:
+            return std::make_unique<ZUBCanvasX3>();
+        case Kind::Nonogram:
+            break;
+    }
+    return std::make_unique<ZUBCanvasJC>();
+}

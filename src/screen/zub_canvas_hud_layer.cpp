@@ -1,0 +1,273 @@
+#include "screen/zub_canvas_hud_layer.h"
+
+#include <algorithm>
+
+#include "issue/jc_number.h"
+#include "kit/png_helper.h"
+#include "kit/screen_factories.h"
+#include "kit/standard_buttons.h"
+#include "platform/base/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/director.h"
+#include "platform/ui/draw_node.h"
+#include "platform/ui/layer_color.h"
+#include "platform/ui/sprite.h"
+#include "screen/zub_canvas.h"
+#include "screen/zub_canvas_factory.h"
+#include "screen/zub_canvas_jc.h"
+#include "screen/zub_drawing.h"
+#include "settings/jc_options.h"
+
+int ZUBCanvasHudLayer::lastTapTag = 0;
+
+namespace {
+
+ZUBCanvasJC* asJC(ZUBCanvas* canvas) {
+    return canvas != nullptr && canvas->isPageJC() ? static_cast<ZUBCanvasJC*>(canvas) : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> ZUBCanvasHudLayer::scene() {
+    JCData* page = JCNumber::instance().getCurPage();
+    if (page == nullptr) {
+        return nullptr;
+    }
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    auto scene = Scene::create();
+    const float side = std::max(win.width, win.height) + 2 * b;
+    scene->addChild(
+        LayerGradient::create(Color4B{102, 153, 102, 255}, Color4B{51, 102, 51, 255}, side, side),
+        -1);
+    ZUBCanvas* canvas = scene->addChild(ZUBCanvasFactory::create(*page), 0);
+    auto layer = std::make_unique<ZUBCanvasHudLayer>();
+    if (!layer->init()) {
+        return nullptr;
+    }
+    layer->setCanvas(canvas);
+    scene->addChild(std::move(layer), 2);
+    return scene;
+}
+
+void ZUBCanvasHudLayer::returnToMainScene() {
+    if (!JCNumber::instance().saveSol()) {
+        Log::error("the solutions could not be saved");
+    }
+    ScreenFactories::showMainScreen();
+}
+
+ZUBCanvasHudLayer::ZUBCanvasHudLayer() {
+    buttonSize = JCOptions::instance().get("ButtonSize");
+}
+
+bool ZUBCanvasHudLayer::init() {
+    winSize = Director::getInstance()->getWinSizeInPixels();
+    auto keys = KeyListener::create();
+    keys->onKeyReleased = [](KeyCode key) {
+        if (key == KeyCode::Back) {
+            returnToMainScene();
+        }
+    };
+    addKeyListener(std::move(keys));
+    scheduleUpdate();
+    return true;
+}
+
+void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
+    canvas = c;
+    removeAllChildren();
+    customDrawNode = nullptr;
+    const int b = buttonSize;
+    Vec2 position(static_cast<float>(b / 2), static_cast<float>(b / 2));
+    addButton("undo", kUndo, position);
+    addButton("redo", kRedo, position);
+    addButton("clear", kClear, position);
+    if (canvas != nullptr && canvas->isPageJC()) {
+        addButton("mark", kMarks, position);
+        addButton("cross", kCross, position);
+        for (int i = 1; i <= canvas->getColorCount(); ++i) {
+            addButton("gcolor", kColor + i, position);
+        }
+    } else {
+        addButton("gcolor", kColor + 1, position);
+    }
+    customDrawNode = addChild(DrawNode::create(2), 100);
+    if (canvas == nullptr) {
+        return;
+    }
+    ZUBDrawing::_scale = 0;
+    canvas->updatePicture();
+    canvas->initCustomDraw(customDrawNode);
+    canvas->setDrawValue(ZUBCanvas::kNoTool);
+    canvas->setPropagateTouchEvents(false);
+    if (JCOptions::instance().is("CornerScroll")) {
+        const Size win = Director::getInstance()->getWinSizeInPixels();
+        const float half = static_cast<float>(b / 2);
+        const Vec2 homes[2] = {Vec2(win.width - half, half), Vec2(half, win.height - half)};
+        const int tags[2] = {kArrowBottomRight, kArrowTopLeft};
+        for (int i = 0; i < 2; ++i) {
+            auto arrow = DragControl::create(this, b, "_corner_arrows.png", "_corner_arrows_h.png",
+                                             homes[i], 96, 255);
+            if (arrow) {
+                addChild(std::move(arrow), 0, tags[i]);
+            }
+        }
+    }
+}
+
+void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& position) {
+    const int b = buttonSize;
+    const Size size(static_cast<float>(b), static_cast<float>(b));
+    std::unique_ptr<Widget> widget;
+    if (tag == kMarks || tag > 6998) {
+        if (tag >= kColor) {
+            PngHelper png;
+            if (auto tint = png.createSprite(b, "_gbutton.png")) {
+                tint->setColor(ZUBDrawing::getColor3B(tag - kColor));
+                const float w = tint->getContentSize().width;
+                if (w > 0) {
+                    tint->setScale(static_cast<float>(b) / w);
+                }
+                tint->setPosition(position);
+                addChild(std::move(tint));
+            }
+        }
+        PngHelper png;
+        const std::string background = png.fileName(b, "_" + name + ".png");
+        const std::string mark = png.fileName(b, "_" + name + "_h.png");
+        auto box = CheckBox::create(background, background, mark);
+        if (box) {
+            box->setContentSize(size);
+            box->addEventListener([this, tag](CheckBox*, CheckBox::EventType type) {
+                onToggle(tag, type == CheckBox::EventType::Selected);
+            });
+            widget = std::move(box);
+        }
+    } else {
+        auto button = StandardButtons::create("", false, size, name, "h");
+        if (button) {
+            // A picture, not a framed title: scaled whole rather than stretched by its parts.
+            button->setScale9Enabled(false);
+            button->setContentSize(size);
+            button->addClickEventListener([this, tag](Widget*) { onClick(tag); });
+            widget = std::move(button);
+        }
+    }
+    if (widget) {
+        widget->setPosition(position);
+        addChild(std::move(widget), 1, tag);
+    } else {
+        Log::error("puzzle screen: no button %s", name.c_str());
+    }
+    if (JCOptions::instance().is("BottomButtons")) {
+        position.x += static_cast<float>(b);
+    } else {
+        position.y += static_cast<float>(b);
+    }
+}
+
+bool ZUBCanvasHudLayer::checkDoubleClick(int tag) {
+    const bool twice = lastTapTag == tag;
+    lastTapTag = tag;
+    return twice;
+}
+
+CheckBox* ZUBCanvasHudLayer::toggle(int tag) const {
+    Node* node = getChildByTag(tag);
+    return node != nullptr && (tag == kMarks || tag > 6998) ? static_cast<CheckBox*>(node)
+                                                            : nullptr;
+}
+
+void ZUBCanvasHudLayer::onClick(int tag) {
+    const bool twice = checkDoubleClick(tag);
+    if (canvas == nullptr) {
+        return;
+    }
+    switch (tag) {
+        case kUndo:
+            canvas->undo();
+            break;
+        case kRedo:
+            canvas->redo();
+            break;
+        case kClear:
+            if (ZUBCanvasJC* jc = asJC(canvas); jc != nullptr && jc->isMarksMode()) {
+                // In pencil-mark mode the marks are dropped; the page stays.
+                jc->toggleMarks(false);
+                if (CheckBox* marks = toggle(kMarks)) {
+                    marks->setSelected(false);
+                }
+            } else if (twice) {
+                canvas->clearSol();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ZUBCanvasHudLayer::onToggle(int tag, bool selected) {
+    checkDoubleClick(tag);
+    if (canvas == nullptr) {
+        return;
+    }
+    if (tag == kMarks) {
+        if (ZUBCanvasJC* jc = asJC(canvas)) {
+            if (selected) {
+                jc->toggleMarks(true);
+            } else {
+                jc->applyMarks();
+                jc->toggleMarks(false);
+            }
+        }
+        return;
+    }
+    if (CheckBox* previous = toggle(kColor + canvas->getDrawValue());
+        previous != nullptr && kColor + canvas->getDrawValue() != tag) {
+        previous->setSelected(false);
+    }
+    canvas->setDrawValue(selected ? tag - kColor : ZUBCanvas::kNoTool);
+}
+
+void ZUBCanvasHudLayer::moved(Node* /*node*/, Vec2 delta) {
+    if (canvas != nullptr) {
+        canvas->setPosition(canvas->getPosition() + delta);
+        canvas->checkFitness();
+    }
+}
+
+void ZUBCanvasHudLayer::placeArrows() {
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const float half = static_cast<float>(buttonSize / 2);
+    if (auto* a = static_cast<DragControl*>(getChildByTag(kArrowBottomRight))) {
+        a->setHome(Vec2(win.width - half, half));
+        a->setPosition(a->getHome());
+    }
+    if (auto* a = static_cast<DragControl*>(getChildByTag(kArrowTopLeft))) {
+        a->setHome(Vec2(half, win.height - half));
+        a->setPosition(a->getHome());
+    }
+}
+
+void ZUBCanvasHudLayer::update(float /*dt*/) {
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    if (win.width != winSize.width) {
+        const float dw = win.width - winSize.width, dh = win.height - winSize.height;
+        if (customDrawNode != nullptr) {
+            customDrawNode->setPosition(customDrawNode->getPosition() + Vec2(dw, dh));
+        }
+        if (canvas != nullptr) {
+            canvas->setPosition(canvas->getPosition() + Vec2(dw / 2, dh / 2));
+        }
+        winSize = win;
+        if (canvas != nullptr) {
+            canvas->checkFitness();
+        }
+        placeArrows();
+    }
+    if (canvas != nullptr && customDrawNode != nullptr) {
+        canvas->updateCustomDraw(customDrawNode);
+    }
+}

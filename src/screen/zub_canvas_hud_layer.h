@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ui/node.h"
+#include "screen/drag_control.h"
+
+class CheckBox;
+class DrawNode;
+class ZUBCanvas;
+
+// The puzzle screen: the canvas of the current page under a row of square buttons along one
+// edge (undo, redo, clear; for nonograms also pencil marks, cross and one button per colour),
+// two draggable corner arrows that scroll the page, and the back key that saves and returns to
+// the main screen.
+class ZUBCanvasHudLayer : public Node, public DragControlMaster {
+  public:
+    enum Tags {
+        kUndo = 6001,
+        kRedo = 6002,
+        kClear = 6003,
+        kMarks = 6004,
+        kCross = 6999,
+        kColor = 7000,  // + colour index
+        kArrowBottomRight = 7100,
+        kArrowTopLeft = 7101,
+    };
+
+    // The puzzle screen scene for the current page of the open issue; null without one.
+    static std::unique_ptr<Scene> scene();
+    // Saves the open issue's solutions and shows the main screen.
+    static void returnToMainScene();
+
+    ZUBCanvasHudLayer();
+    // Takes the window size and listens for the back key.
+    bool init();
+    // Attaches the canvas and builds the buttons.
+    void setCanvas(ZUBCanvas* canvas);
+    // Adds a button at `position`, which then moves on by one button.
+    void addButton(const std::string& name, int tag, Vec2& position);
+    void moved(Node* node, Vec2 delta) override;
+    void update(float dt) override;
+
+    ZUBCanvas* getCanvas() const { return canvas; }
+    DrawNode* getCustomDrawNode() const { return customDrawNode; }
+    // What a tap on the button `tag` does (the buttons' listeners call these).
+    void onClick(int tag);
+    void onToggle(int tag, bool selected);
+
+    // The last button that reported a tap; a second tap on the same one is a double tap.
+    static int lastTapTag;
+    static bool checkDoubleClick(int tag);
+
+    const char* typeName() const override { return "ZUBCanvasHudLayer"; }
+
+  private:
+    CheckBox* toggle(int tag) const;
+    void placeArrows();
+
+    int buttonSize = 64;
+    Size winSize;
+    ZUBCanvas* canvas = nullptr;
+    DrawNode* customDrawNode = nullptr;
+};

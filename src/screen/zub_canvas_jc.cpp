@@ -1,0 +1,339 @@
+#include "screen/zub_canvas_jc.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "issue/jc_number.h"
+#include "platform/ui/draw_node.h"
+#include "platform/ui/label.h"
+#include "screen/zub_drawing.h"
+#include "settings/jc_options.h"
+#include "solver/field_solver.h"
+
+namespace {
+
+const Color3B kRulerColor{239, 255, 239};
+
+// The page's cell, 0 outside the grid.
+int32_t cellValue(const JCData& page, int32_t x, int32_t y) {
+    if (x < 0 || y < 0) {
+        return 0;
+    }
+    return page.getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y));
+}
+
+}  // namespace
+
+ZUBCanvasJC::ZUBCanvasJC() {
+    JCData* p = page();
+    if (p == nullptr) {
+        return;
+    }
+    JCOptions& options = JCOptions::instance();
+    cornerCell = ZUB::IntPoint();
+    pomet.reset(fieldWidth, fieldHeight);
+    podsM = options.get("PodsM");
+    podsFrameM = options.get("PodsFrameM");
+    if (options.get("ButtonSize") > 64) {
+        podsM *= 2;
+        podsFrameM *= 2;
+    }
+    isPods = options.is("IsPods");
+    isPodsEmptyB = options.is("IsPodsEmptyB");
+    isPodsB = options.is("IsPodsB");
+    hideNumberFields_ = options.is("HideNumberFields");
+    p->beginUndoGroup();
+    test(nullptr);
+    p->dropUndoGroup();
+    scheduleUpdate();
+}
+
+void ZUBCanvasJC::onEnter() {
+    ZUBCanvas::onEnter();
+    framesDrawn_ = false;
+}
+
+void ZUBCanvasJC::test(const wxRect* area) {
+    if (JCData* p = JCNumber::instance().getCurPage()) {
+        runHints(*p, area, JCOptions::instance().getHints());
+    }
+}
+
+Rect ZUBCanvasJC::getBoundingBox() const {
+    const float s = ZUBDrawing::_scale;
+    const Size field = getFieldSize(), full = getFullSize();
+    const float w = field.width, h = field.height;
+    const float nx = full.width - w, ny = full.height - h;
+    return Rect(-nx * s, -(h + 1) * s, (w + 1 + nx) * s, (h + 1 + ny) * s);
+}
+
+int ZUBCanvasJC::getTouchedDotColor(ZUB::IntPoint p) {
+    if (pomet.active) {
+        return pomet.get(p.x, p.y);
+    }
+    return ZUBCanvas::getTouchedDotColor(p);
+}
+
+void ZUBCanvasJC::updatePicture() {
+    testScale();
+    drawMainField();
+    drawNetLines();
+    drawCurDrawing(pomet.active);
+    drawNumFields();
+    drawLabels();
+    curKey_ = frameKey();
+}
+
+void ZUBCanvasJC::updateAfterChanged() {
+    drawNumFields();
+    updateNumFields();
+    drawMainField();
+    drawMarks();
+    marksKey_ = frameKey();
+}
+
+ZUBCanvasJC::FrameKey ZUBCanvasJC::frameKey() const {
+    return FrameKey{dragStart, dragCur, drawValue, pomet.active, marksVersion_, ZUBDrawing::_scale};
+}
+
+void ZUBCanvasJC::update(float /*dt*/) {
+    // Both layers depend only on the stroke, the tool and the marks: an idle frame draws
+    // nothing again.
+    const FrameKey key = frameKey();
+    if (!framesDrawn_ || !(key == marksKey_)) {
+        drawMarks();
+        marksKey_ = key;
+    }
+    if (!framesDrawn_ || !(key == curKey_)) {
+        drawCurDrawing(pomet.active);
+        curKey_ = key;
+    }
+    framesDrawn_ = true;
+}
+
+// --- strokes and marks
+
+void ZUBCanvasJC::appendDrag() {
+    cornerCell = ZUB::IntPoint();
+    JCData* p = page();
+    if (p == nullptr || !isInside(dragStart) || !isInside(dragCur)) {
+        return;
+    }
+    wxRect run;
+    run.x = std::min(dragStart.x, dragCur.x);
+    run.y = std::min(dragStart.y, dragCur.y);
+    run.width = std::abs(dragStart.x - dragCur.x) + 1;
+    run.height = std::abs(dragStart.y - dragCur.y) + 1;
+    if (pomet.active) {
+        for (int x = run.x; x < run.x + run.width; ++x) {
+            for (int y = run.y; y < run.y + run.height; ++y) {
+                pomet.set(x, y, drawValue);
+            }
+        }
+        ++marksVersion_;
+    } else {
+        // The stroke and the dots and marks of its hint run are one undo step.
+        p->beginUndoGroup();
+        p->setFieldRect(run, drawValue);
+        test(&run);
+        p->endUndoGroup();
+    }
+    updateAfterChanged();
+}
+
+void ZUBCanvasJC::toggleMarks(bool on) {
+    pomet.clear();
+    pomet.active = on;
+    ++marksVersion_;
+    cornerCell = ZUB::IntPoint();
+    drawMarks();
+}
+
+void ZUBCanvasJC::applyMarks() {
+    JCData* p = page();
+    if (p == nullptr) {
+        return;
+    }
+    const bool crosses = JCOptions::instance().is("ActiveEmptyPomet");
+    p->beginUndoGroup();
+    for (const auto& [cell, mark] : pomet.getAll()) {
+        if (mark > 0 || crosses) {
+            p->setFieldSingle(static_cast<uint64_t>(cell.x), static_cast<uint64_t>(cell.y), mark);
+        }
+    }
+    test(nullptr);
+    p->endUndoGroup();
+    pomet.clear();
+    pomet.active = false;
+    ++marksVersion_;
+    cornerCell = ZUB::IntPoint();
+    updateAfterChanged();
+}
+
+// --- clue areas and labels
+
+int ZUBCanvasJC::getVisibleColor(const NumLine& line, size_t index) const {
+    const NumLine::NumDot& dot = line.dot(index);
+    int value = dot.color + (dot.marked ? 16 : 0);
+    if (!line.mixed && value == 1 && colorCount == 1) {
+        value = 0;
+    }
+    return value;
+}
+
+Color4F ZUBCanvasJC::clueFieldColor(int value) {
+    Color4F c = ZUBDrawing::getColor4F(value % 16, 1);
+    if (value >= 16) {
+        if (c.r + c.g + c.b > 1.5f) {
+            c = Color4F(c.r / 2, c.g / 2, c.b / 2, 1);
+        } else {
+            c = Color4F((c.r + 1) / 2, (c.g + 1) / 2, (c.b + 1) / 2, 1);
+        }
+    }
+    return c;
+}
+
+void ZUBCanvasJC::drawSingleNumField(DrawNode* node, int x, int y, int value) {
+    const float s = ZUBDrawing::_scale;
+    node->drawSolidRect(Vec2(x * s, -y * s), Vec2((x + 1) * s, -(y + 1) * s),
+                        clueFieldColor(value));
+}
+
+void ZUBCanvasJC::drawNumFields() {
+    if (hideNumberFields_) {
+        return;
+    }
+    DrawNode* node = getDrawingLayer(LayerNumFields);
+    JCData* p = page();
+    if (node == nullptr || p == nullptr) {
+        return;
+    }
+    const float s = ZUBDrawing::_scale;
+    const float w = static_cast<float>(p->width), h = static_cast<float>(p->height);
+    const float nx = static_cast<float>(p->dx), ny = static_cast<float>(p->dy);
+    node->clear();
+    node->drawSolidRect(Vec2(0, 0), Vec2(-nx * s, -h * s), ZUBDrawing::_lineColor);
+    node->drawSolidRect(Vec2(0, 0), Vec2(w * s, ny * s), ZUBDrawing::_lineColor);
+    for (uint64_t x = 0; x < p->width; ++x) {
+        const NumLine& line = p->getNumLine(false, x);
+        for (size_t i = 0; i < line.dots.size() && i < p->dy; ++i) {
+            drawSingleNumField(node, static_cast<int>(x), -1 - static_cast<int>(i),
+                               getVisibleColor(line, i));
+        }
+    }
+    for (uint64_t y = 0; y < p->height; ++y) {
+        const NumLine& line = p->getNumLine(true, y);
+        for (size_t j = 0; j < line.dots.size() && j < p->dx; ++j) {
+            drawSingleNumField(node, -1 - static_cast<int>(j), static_cast<int>(y),
+                               getVisibleColor(line, j));
+        }
+    }
+}
+
+void ZUBCanvasJC::drawLabels() {
+    DrawNode* node = getDrawingLayer(LayerLabels);
+    JCData* p = page();
+    if (node == nullptr || p == nullptr) {
+        return;
+    }
+    node->removeAllChildren();
+    clueLabels_.clear();
+    pointLabelNodes_.clear();
+    const float s = ZUBDrawing::_scale;
+    const int w = fieldWidth, h = fieldHeight;
+    if (w > 5) {
+        for (int k = 5; k < w; k += 5) {
+            auto label = ZUBDrawing::createNumLabel(k, k, h, kRulerColor, 0);
+            label->setTag(0);
+            if (k >= 10) {
+                label->setPosition(label->getPosition() + Vec2(s / 6, 0));
+            }
+            node->addChild(std::move(label));
+        }
+    }
+    if (h > 5) {
+        for (int k = 5; k < h; k += 5) {
+            auto label = ZUBDrawing::createNumLabel(k, w, k - 1, kRulerColor, 0);
+            label->setTag(0);
+            node->addChild(std::move(label));
+        }
+    }
+    if (!hideNumberFields_) {
+        int tag = kClueTag;
+        for (int row = 0; row < 2; ++row) {
+            const uint64_t count = row == 0 ? p->width : p->height;
+            const uint64_t depth = row == 0 ? p->dy : p->dx;
+            for (uint64_t n = 0; n < count; ++n) {
+                const NumLine& line = p->getNumLine(row == 1, n);
+                for (size_t i = 0; i < line.dots.size() && i < depth; ++i) {
+                    const int cx = row == 0 ? static_cast<int>(n) : -1 - static_cast<int>(i);
+                    const int cy = row == 0 ? -1 - static_cast<int>(i) : static_cast<int>(n);
+                    const int visible = getVisibleColor(line, i);
+                    clueLabels_.push_back(node->addChild(
+                        ZUBDrawing::createNumLabel(line.dots[i].count, cx, cy,
+                                                   ZUBDrawing::getColorInverse3B(visible), tag++)));
+                }
+            }
+        }
+    }
+    pointLabels.clear();
+    int tag = kPointTag;
+    for (const JCData::konkursPoint& point : p->getKonkursPoints()) {
+        pointLabels[tag] = ZUB::IntPoint(point.point.x, point.point.y);
+        Label* label = ZUBDrawing::createLabel(
+            node, 0, Vec2(point.point.x * s, (-1 - point.point.y) * s), s, point.label.c_str());
+        label->setTag(tag);
+        label->setColor(ZUBDrawing::getColorInverse3B(cellValue(*p, point.point.x, point.point.y)));
+        pointLabelNodes_[tag] = label;
+        ++tag;
+    }
+}
+
+void ZUBCanvasJC::updateNumFields() {
+    JCData* p = page();
+    if (p == nullptr) {
+        return;
+    }
+    if (!hideNumberFields_) {
+        size_t k = 0;
+        for (int row = 0; row < 2; ++row) {
+            const uint64_t count = row == 0 ? p->width : p->height;
+            const uint64_t depth = row == 0 ? p->dy : p->dx;
+            for (uint64_t n = 0; n < count; ++n) {
+                const NumLine& line = p->getNumLine(row == 1, n);
+                for (size_t i = 0; i < line.dots.size() && i < depth; ++i, ++k) {
+                    if (k < clueLabels_.size()) {
+                        clueLabels_[k]->setColor(
+                            ZUBDrawing::getColorInverse3B(getVisibleColor(line, i)));
+                    }
+                }
+            }
+        }
+    }
+    for (const auto& [tag, cell] : pointLabels) {
+        auto it = pointLabelNodes_.find(tag);
+        if (it != pointLabelNodes_.end()) {
+            it->second->setColor(ZUBDrawing::getColorInverse3B(cellValue(*p, cell.x, cell.y)));
+        }
+    }
+}
+
+void ZUBCanvasJC::drawMarks() {
+    DrawNode* node = getDrawingLayer(LayerMarks);
+    if (node == nullptr) {
+        return;
+    }
+    node->removeAllChildren();
+    if (!pomet.active || pomet.cells.empty()) {
+        return;
+    }
+    const bool erasing = drawValue == kErase && isStrokeRunning();
+    const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);
+    const int y0 = std::min(dragStart.y, dragCur.y), y1 = std::max(dragStart.y, dragCur.y);
+    for (const auto& [cell, mark] : pomet.getAll()) {
+        if (erasing && cell.x >= x0 && cell.x <= x1 && cell.y >= y0 && cell.y <= y1) {
+            continue;
+        }
+        ZUBDrawing::drawDot(node, cell.x, cell.y, mark, 1, true);
+    }
+}

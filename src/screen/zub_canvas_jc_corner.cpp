@@ -1,0 +1,179 @@
+// The corner hint of the nonogram canvas: the cursor row's clues in a strip running left from
+// the window's top-right corner, the cursor column's in a strip running down from it, and the
+// lengths of the runs of equal cells through the cursor. Coordinates are window pixels, y up.
+#include <algorithm>
+#include <cstdlib>
+
+#include "issue/jc_number.h"
+#include "platform/ui/director.h"
+#include "platform/ui/draw_node.h"
+#include "platform/ui/label.h"
+#include "screen/zub_canvas_jc.h"
+#include "screen/zub_drawing.h"
+
+Vec2 ZUBCanvasJC::slotOrigin(int a, int b) const {
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
+    return Vec2(win.width - (a + 1) * (p + 1) - f - (a >= 1 ? f : 0),
+                win.height - b * (p + 1) - f - (b >= 1 ? f : 0));
+}
+
+Label* ZUBCanvasJC::drawAngleRect(DrawNode* node, int a, int b, AnglePair& pair) {
+    const float p = static_cast<float>(podsM);
+    const Vec2 o = slotOrigin(a, b);
+    auto square = ZUBDrawing::drawFramedSquare(p + 2, 0);
+    square->setPosition(o);
+    pair.square = node->addChild(std::move(square));
+    pair.label = ZUBDrawing::createLabel(node, 0, Vec2(o.x, o.y - p), p);
+    return pair.label;
+}
+
+void ZUBCanvasJC::initCustomDraw(DrawNode* node) {
+    if (node == nullptr || page() == nullptr) {
+        return;
+    }
+    JCData* pg = page();
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
+    const float dx = static_cast<float>(pg->dx), dy = static_cast<float>(pg->dy);
+    Color4F strip = ZUBDrawing::_lineColor;
+    strip.a = 0.7f;
+
+    const float e = 3 * f + (dx + 3) * (p + 1), fh = p + 2 * f + 2;
+    auto row = DrawNode::create(2);
+    row->drawSolidRect(Vec2(0, 0), Vec2(e, fh), strip);
+    row->setPosition(win.width - e, win.height - fh);
+    rowStrip = node->addChild(std::move(row));
+
+    const float l = 3 * f + (dy + 3) * (p + 1);
+    auto col = DrawNode::create(2);
+    col->drawSolidRect(Vec2(0, 0), Vec2(fh, l), strip);
+    col->setPosition(win.width - fh, win.height - l);
+    colStrip = node->addChild(std::move(col));
+
+    if (isPodsEmptyB) {
+        AnglePair h, v;
+        drawAngleRect(node, 1, 0, h);
+        drawAngleRect(node, 0, 1, v);
+        runSquareH = h.square;
+        runLabelH = h.label;
+        runSquareV = v.square;
+        runLabelV = v.label;
+    }
+    const int r = isPodsEmptyB ? 3 : 1;
+    angleSquares[0].assign(pg->dx, AnglePair{});
+    angleSquares[1].assign(pg->dy, AnglePair{});
+    for (size_t i = 0; i < angleSquares[0].size(); ++i) {
+        drawAngleRect(node, r + static_cast<int>(i), 0, angleSquares[0][i]);
+    }
+    for (size_t i = 0; i < angleSquares[1].size(); ++i) {
+        drawAngleRect(node, 0, r + static_cast<int>(i), angleSquares[1][i]);
+    }
+    node->setVisible(false);
+}
+
+void ZUBCanvasJC::computeCorner() {
+    JCData* pg = page();
+    runLenH = runLenV = 0;
+    angleData.rowClues.clear();
+    angleData.colClues.clear();
+    cornerCell = dragCur;
+    if (pg == nullptr || dragCur.x == -1 || !isInside(dragCur)) {
+        return;
+    }
+    const int x = dragCur.x, y = dragCur.y;
+    const int32_t mark = pomet.get(x, y);
+    const int32_t v =
+        mark != 0 ? mark : pg->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y));
+    runColorH = runColorV = v;
+    runLenH = runLenV = 1;
+    int hx0 = x, hx1 = x, vy0 = y, vy1 = y;
+    if (drawValue >= kCross && isStrokeRunning()) {
+        runColorH = runColorV = drawValue;
+        runLenH = std::abs(dragStart.x - dragCur.x) + 1;
+        runLenV = std::abs(dragStart.y - dragCur.y) + 1;
+        hx0 = std::min(dragStart.x, dragCur.x);
+        hx1 = std::max(dragStart.x, dragCur.x);
+        vy0 = std::min(dragStart.y, dragCur.y);
+        vy1 = std::max(dragStart.y, dragCur.y);
+    }
+    auto same = [&](int cx, int cy, int32_t colour) {
+        const int32_t m = pomet.get(cx, cy);
+        return pg->getField(static_cast<uint64_t>(cx), static_cast<uint64_t>(cy)) == colour ||
+               (m != 0 && m == colour);
+    };
+    for (int cx = hx0 - 1; cx >= 0 && same(cx, y, runColorH); --cx) {
+        ++runLenH;
+    }
+    for (int cx = hx1 + 1; cx < fieldWidth && same(cx, y, runColorH); ++cx) {
+        ++runLenH;
+    }
+    for (int cy = vy0 - 1; cy >= 0 && same(x, cy, runColorV); --cy) {
+        ++runLenV;
+    }
+    for (int cy = vy1 + 1; cy < fieldHeight && same(x, cy, runColorV); ++cy) {
+        ++runLenV;
+    }
+    const NumLine& rowLine = pg->getNumLine(true, static_cast<size_t>(y));
+    for (size_t i = 0; i < rowLine.dots.size(); ++i) {
+        angleData.rowClues.emplace_back(rowLine.dots[i].count, getVisibleColor(rowLine, i));
+    }
+    const NumLine& colLine = pg->getNumLine(false, static_cast<size_t>(x));
+    for (size_t i = 0; i < colLine.dots.size(); ++i) {
+        angleData.colClues.emplace_back(colLine.dots[i].count, getVisibleColor(colLine, i));
+    }
+    std::reverse(angleData.colClues.begin(), angleData.colClues.end());
+}
+
+void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
+    if (!isPods || node == nullptr || rowStrip == nullptr) {
+        return;
+    }
+    if (!isStrokeRunning() && dragCur.x < 0) {
+        node->setVisible(false);
+        return;
+    }
+    const bool moved = !(dragCur == cornerCell);
+    if (moved) {
+        computeCorner();
+    } else if (node->isVisible()) {
+        return;  // nothing the panel shows has changed
+    }
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
+    const float z = isPodsEmptyB ? 1 : 0;
+    const float n = static_cast<float>(angleData.rowClues.size());
+    const float m = static_cast<float>(angleData.colClues.size());
+    rowStrip->setPosition(win.width - (3 * f + (n + 1 + 2 * z) * (p + 1)),
+                          rowStrip->getPosition().y);
+    colStrip->setPosition(colStrip->getPosition().x,
+                          win.height - (3 * f + (m + 1 + 2 * z) * (p + 1)));
+    if (isPodsEmptyB) {
+        auto showRun = [&](DrawNode* square, Label* label, int32_t len, int32_t colour) {
+            const bool on = len != 0;
+            square->setVisible(on);
+            label->setVisible(on);
+            if (on) {
+                ZUBDrawing::redrawFramedSquare(square, p + 2, colour);
+                updateLabel(label, ZUB::CNDot{len, colour});
+            }
+        };
+        showRun(runSquareH, runLabelH, runLenH, runColorH);
+        showRun(runSquareV, runLabelV, runLenV, runColorV);
+    }
+    auto showSlots = [&](std::vector<AnglePair>& slots,
+                         const std::vector<std::pair<int32_t, int32_t>>& clues) {
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const bool on = i < clues.size() && clues[i].first != 0;
+            slots[i].square->setVisible(on);
+            slots[i].label->setVisible(on);
+            if (on) {
+                ZUBDrawing::redrawFramedSquare(slots[i].square, p + 2, clues[i].second);
+                updateLabel(slots[i].label, ZUB::CNDot{clues[i].first, clues[i].second});
+            }
+        }
+    };
+    showSlots(angleSquares[0], angleData.rowClues);
+    showSlots(angleSquares[1], angleData.colClues);
+    node->setVisible(true);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/geometry.h"
+#include "platform/ui/ui_types.h"
+
+class DrawNode;
+class Label;
+class Node;
+
+// Drawing primitives every puzzle canvas shares, and the colour tables of the page on screen.
+// Cell (x, y) of a grid covers (x * _scale, -(y + 1) * _scale) to ((x + 1) * _scale,
+// -y * _scale) in the canvas's space, whose vertical axis points up; clue cells use negative x
+// (row clues) or negative y (column clues). A colour index is taken modulo 16 (so -1 stays -1);
+// 16 and above also select the marked look of the squares.
+class ZUBDrawing {
+  public:
+    ZUBDrawing() = delete;
+
+    static float _scale;  // cell size in drawing units; 0 until a canvas lays itself out
+    static Color4F _lineColor;
+    static std::vector<Color3B> _pageColors;
+    static std::vector<Color3B> _pageColorsInverse;
+
+    // Rebuilds both tables from entries 0 to `count` of a page's colour values (0xBBGGRR).
+    static void setPageColors(const std::vector<int64_t>& colors, int64_t count);
+
+    // --- colours
+    static Color3B getColor3B(int index);
+    static Color3B getColorInverse3B(int index);
+    static Color4F getColor4F(int index, float alpha);
+    // The table's entry when 0 < index < table size, else `def`.
+    static Color3B getColor(int index, const std::vector<Color3B>& table, Color3B def);
+    // White on dark colours, black on light ones: the backing of the marked look.
+    static Color3B contrastOf(Color3B c);
+
+    // --- labels
+    // The text is `text`, else "*" for a negative number, " " for 0, the digits otherwise; a
+    // box of size x size centred at (x + size / 2, y + size / 2), font 0.8 x size.
+    static std::unique_ptr<Label> createLabel(int number, Vec2 pos, float size,
+                                              const char* text = nullptr);
+    // The same, added to `parent` when there is one (else the label is dropped: null).
+    static Label* createLabel(Node* parent, int number, Vec2 pos, float size,
+                              const char* text = nullptr);
+    static void setLabelColor(Label* label, Color3B c);
+    // A clue number centred in cell (x, y), coloured, with `tag` when it is not 0.
+    static std::unique_ptr<Label> createNumLabel(int number, int x, int y, Color3B c, int tag);
+
+    // --- cells (each node's origin is the cell's top-left corner)
+    static DrawNode* drawDot(Node* parent, int x, int y, int index, float alpha, bool diamond);
+    static void redrawDot(DrawNode* node, int index, float alpha, bool diamond);
+    static void redrawDotSquare(DrawNode* node, float size, int index, float alpha);
+    static std::unique_ptr<DrawNode> drawFramedSquare(float size, int index);
+    static void redrawFramedSquare(DrawNode* node, float size, int index);
+
+    // --- grid
+    static void drawNetRect(Node* parent, int x, int y, int w, int h, const Color4F& c);
+    static void drawNetLine(DrawNode* node, float x, float y, float w, float h, float lineWidth,
+                            const Color4F& c);
+    // An open polyline through the centres of the cells, in red when highlighted.
+    static void drawPath(DrawNode* node, const std::vector<wxPoint>& points, bool highlighted);
+};

@@ -1,0 +1,131 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "issue/jc_number.h"
+#include "platform/base/message_box.h"
+#include "platform/ui/director.h"
+#include "platform/ui/draw_node.h"
+#include "screen/zub_canvas_hud_layer.h"
+#include "screen/zub_canvas_jc.h"
+#include "screen/zub_drawing.h"
+#include "support/screen_fixture.h"
+
+// A puzzle screen on a small page built in the test: the issue is an XML document of pages
+// read into the open issue; message boxes are collected instead of shown.
+class CanvasTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ZUBCanvasHudLayer::lastTapTag = 0;
+        ZUBCanvas::oldScale = 0;
+        ZUBDrawing::_scale = 0;
+        previous = MessageBox::setHandler(
+            [this](const std::string& text, const std::string&) { messages.push_back(text); });
+    }
+    void TearDown() override {
+        MessageBox::setHandler(previous);
+        JCNumber::instance().clear();
+        JCNumber::instance().pages.clear();
+        JCNumber::instance().curPage = nullptr;
+        JCNumber::instance().path.clear();
+        JCNumber::instance().solutionPath.clear();
+        ShellTest::TearDown();
+    }
+
+    // One page: `rows` are the answer's rows from the top, '0' empty, '1'... colours.
+    static std::string pageXml(const std::vector<std::string>& rows, int colours,
+                               const std::string& colourTable, const std::string& extra = "",
+                               bool helpful = false) {
+        std::string grid;
+        for (const auto& r : rows) {
+            grid += r;
+        }
+        return "<page usedcolcount=\"" + std::to_string(colours) + "\" usedcolors=\"" +
+               colourTable + "\" helpful=\"" + (helpful ? "1" : "0") + "\" sizex=\"" +
+               std::to_string(rows.empty() ? 0 : rows[0].size()) + "\" sizey=\"" +
+               std::to_string(rows.size()) + "\">" + extra + grid + "</page>";
+    }
+    // Reads the pages into the open issue; the first is current.
+    static void loadPages(const std::vector<std::string>& pages) {
+        std::string bytes;
+        auto put32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+            }
+        };
+        put32(0x20600);
+        for (int i = 0; i < 3; ++i) {
+            put32(0);
+        }
+        bytes.append(64 + 31, '\0');
+        for (int i = 0; i < 4; ++i) {
+            put32(0);
+        }
+        bytes.push_back(static_cast<char>(pages.size()));
+        bytes += "<pages>";
+        for (const auto& p : pages) {
+            bytes += p;
+        }
+        bytes += "</pages>";
+        ASSERT_EQ(JCNumber::instance().loadInflated(bytes.data(), bytes.size()), 0);
+    }
+    // The puzzle screen of the current page, running.
+    void openScreen() {
+        auto s = ZUBCanvasHudLayer::scene();
+        ASSERT_NE(s, nullptr);
+        Scene* raw = s.get();
+        director->replaceScene(std::move(s));
+        director->step(0);
+        for (const auto& c : raw->getChildren()) {
+            if (auto* h = dynamic_cast<ZUBCanvasHudLayer*>(c.get())) {
+                hud = h;
+            }
+        }
+        ASSERT_NE(hud, nullptr);
+        canvas = static_cast<ZUBCanvasJC*>(hud->getCanvas());
+    }
+    JCData& page() { return *JCNumber::instance().getCurPage(); }
+
+    // The world point at the centre of cell (x, y).
+    Vec2 cellPoint(float x, float y) const {
+        const float s = ZUBDrawing::_scale;
+        return canvas->convertToWorldSpace(Vec2((x + 0.5f) * s, -(y + 0.5f) * s));
+    }
+    static Touch touchAt(Vec2 p, Vec2 previous, int id = 0) {
+        Touch t;
+        t.id = id;
+        t.location = p;
+        t.previousLocation = previous;
+        t.startLocation = previous;
+        return t;
+    }
+    // One finger from cell a to cell b, one move per cell step.
+    void stroke(Vec2 a, Vec2 b, bool lift = true) {
+        Vec2 from = cellPoint(a.x, a.y), to = cellPoint(b.x, b.y);
+        director->touchesBegan({touchAt(from, from)});
+        director->step(1.f / 30);
+        director->touchesMoved({touchAt(to, from)});
+        director->step(1.f / 30);
+        if (lift) {
+            director->touchesEnded({touchAt(to, to)});
+            director->step(1.f / 30);
+        }
+    }
+    std::string rowText(int y) {
+        std::string s;
+        for (uint64_t x = 0; x < page().width; ++x) {
+            int v = page().getField(x, static_cast<uint64_t>(y));
+            s += v == 0 ? '.' : v < 0 ? 'x' : static_cast<char>('0' + v);
+        }
+        return s;
+    }
+
+    MessageBox::Handler previous;
+    std::vector<std::string> messages;
+    ZUBCanvasHudLayer* hud = nullptr;
+    ZUBCanvasJC* canvas = nullptr;
+};

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "canvas_fixture.h"
+#include "platform/ui/label.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+const char* kBW = "16777215-0";
+const char* kTwo = "16777215-255-65280";
+
+using NonogramCanvas = CanvasTest;
+
+// The labels of the labels layer with `tag`, as (text, cell x, cell y) by their centres.
+struct Shown {
+    std::string text;
+    float cx, cy;
+};
+std::vector<Shown> labelsTagged(ZUBCanvasJC* canvas, int tag) {
+    std::vector<Shown> out;
+    const float s = ZUBDrawing::_scale;
+    for (const auto& c : canvas->getDrawingLayer(ZUBCanvas::LayerLabels)->getChildren()) {
+        if (c->getTag() == tag) {
+            auto* l = static_cast<Label*>(c.get());
+            out.push_back(
+                {l->getString(), l->getPosition().x / s - 0.5f, -l->getPosition().y / s - 0.5f});
+        }
+    }
+    return out;
+}
+
+TEST_F(NonogramCanvas, RulersOfATwelveBySevenPage) {
+    std::vector<std::string> rows(7, "100000000001");
+    loadPages({pageXml(rows, 1, kBW)});
+    openScreen();
+    const auto rulers = labelsTagged(canvas, 0);
+    const struct {
+        const char* text;
+        float cx, cy;
+    } expected[] = {{"5", 5, 7}, {"10", 10 + 1.f / 6, 7}, {"5", 12, 4}};
+    ASSERT_EQ(rulers.size(), 3u);
+    for (size_t i = 0; i < rulers.size(); ++i) {
+        EXPECT_EQ(rulers[i].text, expected[i].text);
+        EXPECT_NEAR(rulers[i].cx, expected[i].cx, 1e-4) << i;
+        EXPECT_NEAR(rulers[i].cy, expected[i].cy, 1e-4) << i;
+    }
+}
+
+// The fill of clue cell (x, y) on the clue-area layer.
+Color4F clueFill(ZUBCanvasJC* canvas, int x, int y) {
+    const float s = ZUBDrawing::_scale;
+    for (const auto& shape : canvas->getDrawingLayer(ZUBCanvas::LayerNumFields)->shapes()) {
+        if (shape.a == Vec2(x * s, -y * s) && shape.b == Vec2((x + 1) * s, -(y + 1) * s)) {
+            return shape.color;
+        }
+    }
+    ADD_FAILURE() << "no clue cell " << x << "," << y;
+    return {};
+}
+Label* clueLabel(ZUBCanvasJC* canvas, int tag) {
+    return static_cast<Label*>(canvas->getDrawingLayer(ZUBCanvas::LayerLabels)->getChildByTag(tag));
+}
+
+TEST_F(NonogramCanvas, ClueCellColoursMarkedAndUnmarked) {
+    // Row 0 "11011" is mixed; row 1 "10100" ordinary. Columns: 0 "11", 1 "1", ...
+    loadPages({pageXml({"11011", "10100"}, 1, kBW, "<line number=\"0\" dest=\"1\" mixed=\"1\"/>")});
+    openScreen();
+    const Color4F white(1, 1, 1, 1);
+    const Color3B black3{0, 0, 0}, white3{255, 255, 255};
+    const Color4F dark = ZUBDrawing::getColor4F(1, 1);
+    const Color4F grey((dark.r + 1) / 2, (dark.g + 1) / 2, (dark.b + 1) / 2, 1);
+    // Labels: columns first (5 columns, one clue each: tags 5000..5004), then rows.
+    const int row0 = 5005, row1 = 5007;
+    const struct {
+        const char* what;
+        int x, y, tag;
+        Color4F fill;
+        Color3B text;
+    } before[] = {{"column clue", 0, -1, 5000, white, black3},
+                  {"mixed row clue", -1, 0, row0, dark, white3},
+                  {"ordinary row clue", -1, 1, row1, white, black3}};
+    for (const auto& c : before) {
+        EXPECT_EQ(clueFill(canvas, c.x, c.y), c.fill) << c.what;
+        EXPECT_EQ(clueLabel(canvas, c.tag)->getColor(), c.text) << c.what;
+    }
+    page().setMark(true, 1, 0, true);  // the clue nearest row 1's end
+    canvas->updateAfterChanged();
+    EXPECT_EQ(clueFill(canvas, -1, 1), grey);
+    EXPECT_EQ(clueLabel(canvas, row1)->getColor(), white3);
+    EXPECT_EQ(ZUBCanvasJC::clueFieldColor(16 + 1), grey);
+}
+
+TEST_F(NonogramCanvas, HideNumberFields) {
+    JCOptions::instance().setInt("HideNumberFields", 1);
+    loadPages({pageXml({"11011", "10100"}, 1, kBW)});
+    openScreen();
+    EXPECT_TRUE(canvas->getDrawingLayer(ZUBCanvas::LayerNumFields)->shapes().empty());
+    EXPECT_EQ(clueLabel(canvas, 5000), nullptr);
+    const float s = ZUBDrawing::_scale;
+    EXPECT_EQ(canvas->getBoundingBox(), Rect(0, -3 * s, 6 * s, 3 * s));
+    canvas->updateAfterChanged();
+    EXPECT_EQ(clueLabel(canvas, 5000), nullptr);
+}
+
+TEST_F(NonogramCanvas, BoundingBoxHoldsTheClueAreas) {
+    loadPages({pageXml({"11011", "10100"}, 1, kBW)});  // dx 2, dy 1
+    openScreen();
+    const float s = ZUBDrawing::_scale;
+    EXPECT_EQ(canvas->getBoundingBox(), Rect(-2 * s, -3 * s, 8 * s, 4 * s));
+}
+
+TEST_F(NonogramCanvas, OutOfRangeCellValuesDrawInsideTheTable) {
+    loadPages({pageXml({"12", "00"}, 2, kTwo)});
+    openScreen();
+    page().solution.field[0][1] = 40;  // a record from elsewhere
+    page().solution.field[1][1] = -7;
+    canvas->updateAfterChanged();
+    canvas->updatePicture();
+    SUCCEED();
+}
+
+TEST_F(NonogramCanvas, PencilMarksApplyInOneStep) {
+    loadPages({pageXml({"1100", "0011", "0000"}, 2, kTwo)});
+    openScreen();
+    const std::vector<std::string> start = {rowText(0), rowText(1), rowText(2)};
+    const size_t history = page().solution.undoStack.size();
+    canvas->toggleMarks(true);
+    canvas->setDrawValue(1);
+    stroke({0, 0}, {1, 0});
+    canvas->setDrawValue(-1);
+    stroke({2, 0}, {3, 0});
+    EXPECT_EQ(rowText(0), start[0]) << "a pencil stroke changes no cell";
+    EXPECT_EQ(canvas->getPomet().get(0, 0), 1);
+    EXPECT_EQ(canvas->getPomet().get(3, 0), -1);
+    canvas->applyMarks();
+    EXPECT_EQ(rowText(0).substr(0, 2), "11");
+    EXPECT_NE(rowText(0).substr(2, 2), "xx") << "crosses stay marks without ActiveEmptyPomet";
+    EXPECT_EQ(page().solution.undoStack.size(), history + 1);
+    EXPECT_FALSE(canvas->isMarksMode());
+    canvas->undo();
+    EXPECT_EQ(rowText(0), start[0]);
+}
+
+TEST_F(NonogramCanvas, ErasingPencilStrokeHidesTheMarksUnderIt) {
+    loadPages({pageXml({"1100", "0011"}, 2, kTwo)});
+    openScreen();
+    canvas->toggleMarks(true);
+    canvas->setDrawValue(2);
+    stroke({0, 1}, {3, 1});
+    director->step(0);
+    EXPECT_EQ(canvas->getDrawingLayer(ZUBCanvas::LayerMarks)->getChildrenCount(), 4u);
+    stroke({1, 1}, {2, 1}, false);  // starts on a mark of colour 2: erases
+    director->step(0);
+    EXPECT_EQ(canvas->getDrawingLayer(ZUBCanvas::LayerMarks)->getChildrenCount(), 2u);
+}
+
+TEST_F(NonogramCanvas, ClearInMarksModeDropsTheMarks) {
+    loadPages({pageXml({"1100", "0011"}, 2, kTwo)});
+    openScreen();
+    hud->onToggle(ZUBCanvasHudLayer::kMarks, true);
+    canvas->setDrawValue(1);
+    stroke({0, 0}, {1, 0});
+    hud->onClick(ZUBCanvasHudLayer::kClear);
+    EXPECT_FALSE(canvas->isMarksMode());
+    EXPECT_EQ(canvas->getPomet().get(0, 0), 0);
+    EXPECT_EQ(rowText(0).substr(0, 2), "..");
+}
+
+using CornerHint = CanvasTest;
+
+TEST_F(CornerHint, HiddenUntilTouchedThenShowsTheCursorClues) {
+    // 6 x 6, colour 2 in row 4 at columns 5; column 3: "1" at rows 0-1, "2" at row 4.
+    loadPages({pageXml({"000100", "000100", "000000", "000000", "222202", "000000"}, 2, kTwo)});
+    openScreen();
+    DrawNode* panel = hud->getCustomDrawNode();
+    director->step(0);
+    EXPECT_FALSE(panel->isVisible());
+    stroke({3, 4}, {3, 4});
+    director->step(0);
+    EXPECT_TRUE(panel->isVisible());
+    const auto& data = canvas->getAngleData();
+    // Row 4 "222202": clues from the row's end: 1 (colour 2), 4 (colour 2).
+    ASSERT_EQ(data.rowClues.size(), 2u);
+    EXPECT_EQ(data.rowClues[0], std::make_pair(1, 2));
+    EXPECT_EQ(data.rowClues[1], std::make_pair(4, 2));
+    // Column 3 top to bottom: 2 (colour 1), 1 (colour 2).
+    ASSERT_EQ(data.colClues.size(), 2u);
+    EXPECT_EQ(data.colClues[0], std::make_pair(2, 1));
+    EXPECT_EQ(data.colClues[1], std::make_pair(1, 2));
+    // Slots: shown for the clues, hidden past them.
+    const auto& rowSlots = canvas->getAngleSquares(true);
+    ASSERT_GE(rowSlots.size(), 2u);
+    EXPECT_TRUE(rowSlots[0].label->isVisible());
+    EXPECT_EQ(rowSlots[0].label->getString(), "1");
+    EXPECT_EQ(rowSlots[1].label->getString(), "4");
+    for (size_t i = 2; i < rowSlots.size(); ++i) {
+        EXPECT_FALSE(rowSlots[i].square->isVisible());
+    }
+}
+
+TEST_F(CornerHint, RunLengthsNextToCellsOfTheSameColour) {
+    // Row 2 has colour 2 at column 0; column 4 has colour 2 at rows 1 and 3.
+    loadPages({pageXml({"000000", "000020", "200000", "000020", "000000"}, 2, kTwo)});
+    openScreen();
+    page().setFieldSingle(0, 2, 2);
+    page().setFieldSingle(4, 1, 2);
+    page().setFieldSingle(4, 3, 2);
+    canvas->setDrawValue(2);
+    // A running stroke of 4 cells in colour 2 from column 1 to 4 of row 2.
+    stroke({1, 2}, {4, 2}, false);
+    canvas->updateCustomDraw(hud->getCustomDrawNode());
+    const struct {
+        const char* what;
+        int32_t len, colour;
+    } cases[] = {{"horizontal", canvas->getRunLenH(), canvas->getRunColorH()},
+                 {"vertical", canvas->getRunLenV(), canvas->getRunColorV()}};
+    EXPECT_EQ(cases[0].len, 5) << cases[0].what;  // 4 drawn + the cell of colour 2 before
+    EXPECT_EQ(cases[1].len, 3) << cases[1].what;  // 1 + the cells above and below
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.colour, 2) << c.what;
+    }
+    EXPECT_EQ(canvas->runSquare(true).label->getString(), "5");
+    // An undecided cell between two filled ones: the length of the undecided stretch.
+    director->touchesCancelled({touchAt(cellPoint(4, 2), Vec2())});
+    canvas->setDrawValue(ZUBCanvas::kNoTool);
+    stroke({2, 4}, {2, 4});
+    canvas->updateCustomDraw(hud->getCustomDrawNode());
+    EXPECT_EQ(canvas->getRunColorH(), 0);
+    EXPECT_EQ(canvas->getRunLenH(), 6);
+}
+
+TEST_F(CornerHint, OffWithIsPods) {
+    JCOptions::instance().setInt("IsPods", 0);
+    loadPages({pageXml({"1100", "0011"}, 2, kTwo)});
+    openScreen();
+    canvas->setDrawValue(1);
+    stroke({0, 0}, {0, 0});
+    director->step(0);
+    EXPECT_FALSE(hud->getCustomDrawNode()->isVisible());
+}
+
+TEST_F(CornerHint, SlotGeometry) {
+    loadPages({pageXml({"1100", "0011"}, 2, kTwo)});
+    openScreen();
+    const float p = 24, f = 4;
+    EXPECT_EQ(canvas->slotOrigin(0, 0), Vec2(480 - (p + 1) - f, 800 - f));
+    EXPECT_EQ(canvas->slotOrigin(3, 0), Vec2(480 - 4 * (p + 1) - 2 * f, 800 - f));
+    EXPECT_EQ(canvas->slotOrigin(0, 3), Vec2(480 - (p + 1) - f, 800 - 3 * (p + 1) - 2 * f));
+}
+
+}  // namespace

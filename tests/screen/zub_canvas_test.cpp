@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "canvas_fixture.h"
+#include "platform/base/json_writer.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/label.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+// A 10 x 8 black-and-white page: row 0 is filled from column 2 to 5, the rest is empty.
+std::vector<std::string> smallPage() {
+    std::vector<std::string> rows(8, "0000000000");
+    rows[0] = "0011110000";
+    return rows;
+}
+const char* kBW = "16777215-0";
+const char* kThree = "16777215-255-65280-16711680";
+
+using CanvasLayout = CanvasTest;
+
+TEST_F(CanvasLayout, ButtonPositions) {
+    const struct {
+        bool bottom;
+        int colours;
+        std::vector<int> tags;
+    } cases[] = {
+        {false, 3, {6001, 6002, 6003, 6004, 6999, 7001, 7002, 7003}},
+        {true, 3, {6001, 6002, 6003, 6004, 6999, 7001, 7002, 7003}},
+        {false, 1, {6001, 6002, 6003, 6004, 6999, 7001}},
+    };
+    for (const auto& c : cases) {
+        JCOptions::instance().setInt("ButtonSize", 64);
+        JCOptions::instance().setInt("BottomButtons", c.bottom ? 1 : 0);
+        std::vector<std::string> rows(4, "0123");
+        loadPages({pageXml(rows, c.colours, c.colours == 3 ? kThree : kBW)});
+        openScreen();
+        for (size_t i = 0; i < c.tags.size(); ++i) {
+            Node* b = hud->getChildByTag(c.tags[i]);
+            ASSERT_NE(b, nullptr) << c.tags[i];
+            const float along = 32 + 64 * static_cast<float>(i);
+            EXPECT_EQ(b->getPosition(), c.bottom ? Vec2(along, 32) : Vec2(32, along))
+                << "tag " << c.tags[i] << " bottom " << c.bottom;
+        }
+        EXPECT_EQ(hud->getChildByTag(7000 + c.colours + 1), nullptr);
+        EXPECT_NE(hud->getChildByTag(ZUBCanvasHudLayer::kArrowBottomRight), nullptr);
+        EXPECT_EQ(hud->getChildByTag(ZUBCanvasHudLayer::kArrowBottomRight)->getPosition(),
+                  Vec2(480 - 32, 32));
+        EXPECT_EQ(hud->getChildByTag(ZUBCanvasHudLayer::kArrowTopLeft)->getPosition(),
+                  Vec2(32, 800 - 32));
+    }
+}
+
+TEST_F(CanvasLayout, FirstLayoutFitsBesideTheButtons) {
+    JCOptions::instance().setInt("ButtonSize", 64);
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    EXPECT_FLOAT_EQ(ZUBDrawing::_scale, 32);
+    // Grid, clue areas (dx 1, dy 1) and the ruler bands fit the 416 x 800 beside the buttons.
+    const Rect box = canvas->getBoundingBox();
+    const Vec2 a = canvas->convertToWorldSpace(box.origin);
+    const Vec2 b = canvas->convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
+    EXPECT_NEAR(a.x, 64, 0.5);
+    EXPECT_NEAR(b.x, 480, 0.5);
+    EXPECT_GE(a.y, 0);
+    EXPECT_LE(b.y, 800);
+    EXPECT_NEAR((a.y + b.y) / 2, 400, 0.5);
+    EXPECT_EQ(canvas->getDrawValue(), ZUBCanvas::kNoTool);
+}
+
+TEST_F(CanvasLayout, TouchToCellTruncatesTowardZero) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    const struct {
+        float x, y;
+        ZUB::IntPoint cell;
+    } cases[] = {{0.5f, 0.5f, {0, 0}},   {-0.5f, 0.5f, {0, 0}}, {0.5f, -0.5f, {0, 0}},
+                 {-1.5f, 0.5f, {-1, 0}}, {9.5f, 7.5f, {9, 7}},  {3.2f, 2.9f, {3, 2}}};
+    for (const auto& c : cases) {
+        const float s = ZUBDrawing::_scale;
+        const Vec2 w = canvas->convertToWorldSpace(Vec2(c.x * s, -c.y * s));
+        EXPECT_EQ(canvas->cellAt(w), c.cell) << c.x << "," << c.y;
+    }
+}
+
+using CanvasStroke = CanvasTest;
+
+TEST_F(CanvasStroke, StraightenedRuns) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    const struct {
+        Vec2 from, to;
+        ZUB::IntPoint end;
+    } cases[] = {{{2, 5}, {6, 7}, {6, 5}}, {{2, 5}, {4, 7}, {2, 7}}, {{2, 5}, {4, 3}, {2, 3}}};
+    canvas->setDrawValue(1);
+    for (const auto& c : cases) {
+        stroke(c.from, c.to, false);
+        EXPECT_EQ(canvas->getDragCur(), c.end);
+        director->touchesCancelled({touchAt(cellPoint(c.to.x, c.to.y), Vec2())});
+    }
+}
+
+TEST_F(CanvasStroke, PaintEraseCrossAndNoTool) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    stroke({0, 3}, {4, 3});  // no tool: nothing changes
+    EXPECT_EQ(rowText(3), "..........");
+    canvas->setDrawValue(1);
+    stroke({0, 3}, {4, 4});
+    EXPECT_EQ(rowText(3), "11111.....");
+    stroke({1, 3}, {2, 3});  // starts on colour 1: erases, and colour 1 stays the tool
+    EXPECT_EQ(rowText(3), "1..11.....");
+    EXPECT_EQ(canvas->getDrawValue(), 1);
+    canvas->setDrawValue(-1);
+    stroke({6, 3}, {8, 3});
+    EXPECT_EQ(rowText(3), "1..11.xxx.");
+    stroke({-3, 3}, {2, 3});  // begins outside the grid: nothing
+    EXPECT_EQ(rowText(3), "1..11.xxx.");
+    EXPECT_EQ(canvas->getDragStart(), ZUB::IntPoint());
+}
+
+TEST_F(CanvasStroke, CompletionMessages) {
+    const char* solved = "Решено без ошибок";
+    const char* wrong = "Ошибка в решении!";
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    canvas->setDrawValue(1);
+    stroke({2, 0}, {4, 0});
+    EXPECT_TRUE(messages.empty()) << "unfinished";
+    stroke({5, 0}, {5, 0});
+    ASSERT_EQ(messages, std::vector<std::string>{solved});
+    stroke({9, 7}, {9, 7});  // a wrong colour
+    stroke({9, 6}, {9, 6});
+    EXPECT_EQ(messages, (std::vector<std::string>{solved, wrong}));  // the error once
+    stroke({9, 7}, {9, 7});                                          // erased
+    stroke({9, 6}, {9, 6});
+    EXPECT_EQ(messages, (std::vector<std::string>{solved, wrong, solved}));
+    // A cross on a cell the answer fills is an error, never a success.
+    canvas->setDrawValue(-1);
+    stroke({3, 0}, {3, 0});
+    EXPECT_EQ(messages.size(), 3u);
+}
+
+TEST_F(CanvasStroke, CrossOnAFilledAnswerCellIsNotSolved) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    canvas->setDrawValue(1);
+    stroke({2, 0}, {4, 0});
+    canvas->setDrawValue(-1);
+    stroke({5, 0}, {5, 0});
+    EXPECT_EQ(messages, std::vector<std::string>{"Ошибка в решении!"});
+}
+
+TEST_F(CanvasStroke, UndoRedoClearByButtons) {
+    loadPages({pageXml(smallPage(), 1, kBW, "", true)});
+    openScreen();
+    const std::string initial = rowText(0);  // with the dots of the first hint run
+    const size_t history = page().solution.undoStack.size();
+    canvas->setDrawValue(1);
+    stroke({2, 0}, {5, 0});  // completes row 0: the hints cross out its other cells
+    EXPECT_EQ(rowText(0), "xx1111xxxx");
+    EXPECT_EQ(page().solution.undoStack.size(), history + 1) << "stroke and hints: one step";
+    hud->onClick(ZUBCanvasHudLayer::kUndo);
+    EXPECT_EQ(rowText(0), initial);
+    hud->onClick(ZUBCanvasHudLayer::kRedo);
+    EXPECT_EQ(rowText(0), "xx1111xxxx");
+    hud->onClick(ZUBCanvasHudLayer::kClear);  // redo, clear: a single tap
+    EXPECT_EQ(rowText(0), "xx1111xxxx");
+    hud->onClick(ZUBCanvasHudLayer::kClear);  // clear, clear: a double tap
+    EXPECT_EQ(rowText(0), "..........");
+    hud->onClick(ZUBCanvasHudLayer::kUndo);
+    EXPECT_EQ(rowText(0), "xx1111xxxx");
+    hud->onClick(ZUBCanvasHudLayer::kClear);  // clear, undo, clear: no
+    EXPECT_EQ(rowText(0), "xx1111xxxx");
+}
+
+TEST_F(CanvasStroke, TogglesSelectOneTool) {
+    loadPages({pageXml({"0123"}, 3, kThree)});
+    openScreen();
+    auto box = [&](int tag) { return static_cast<CheckBox*>(hud->getChildByTag(tag)); };
+    box(6999)->setSelected(true);
+    hud->onToggle(6999, true);
+    EXPECT_EQ(canvas->getDrawValue(), -1);
+    box(7002)->setSelected(true);
+    hud->onToggle(7002, true);
+    EXPECT_EQ(canvas->getDrawValue(), 2);
+    EXPECT_FALSE(box(6999)->isSelected());
+    box(7002)->setSelected(false);
+    hud->onToggle(7002, false);
+    EXPECT_EQ(canvas->getDrawValue(), -2);
+}
+
+TEST_F(CanvasStroke, SetScaleRedrawsOnlyPastOneFifth) {
+    struct Counting : ZUBCanvasJC {
+        int pictures = 0;
+        void updatePicture() override {
+            ++pictures;
+            ZUBCanvasJC::updatePicture();
+        }
+    };
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    ZUBDrawing::_scale = 32;
+    Counting c;
+    ZUBCanvas::oldScale = 0;
+    c.setScale(1.0f, true);
+    EXPECT_EQ(c.pictures, 1);
+    c.setScale(1.15f, true);
+    EXPECT_EQ(c.pictures, 1);
+    c.setScale(1.25f, true);
+    EXPECT_EQ(c.pictures, 2);
+    c.setScale(3.0f, false);
+    EXPECT_EQ(c.pictures, 2);
+    EXPECT_FLOAT_EQ(c.getScale(), 3.0f);
+}
+
+TEST_F(CanvasStroke, PinchKeepsTheCellUnderTheFingers) {
+    // Tall enough to stay larger than the window both ways once zoomed: nothing pulls back.
+    loadPages({pageXml(std::vector<std::string>(30, "0000000000"), 1, kBW)});
+    openScreen();
+    const Vec2 m = cellPoint(6, 5);
+    auto pair = [&](float d) {
+        return Touches{touchAt(m - Vec2(d / 2, 0), m, 0), touchAt(m + Vec2(d / 2, 0), m, 1)};
+    };
+    const float k = canvas->getScale();
+    // One step: the page at once larger than the window both ways, so that nothing pulls it
+    // back.
+    director->touchesBegan(pair(100));
+    director->touchesMoved(pair(200));
+    director->touchesEnded(pair(200));
+    EXPECT_NEAR(canvas->getScale(), 2 * k, 1e-4);
+    EXPECT_EQ(canvas->cellAt(m), ZUB::IntPoint(6, 5))
+        << m.x << "," << m.y << " pos " << canvas->getPosition().x << "," << canvas->getPosition().y
+        << " k " << k;
+    EXPECT_EQ(rowText(5), "..........") << "a pinch draws nothing";
+}
+
+TEST_F(CanvasStroke, AutosaveEveryTwentySeconds) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    JCNumber& issue = JCNumber::instance();
+    issue.path = dataDir + "/1-1-5.znum";
+    issue.setSolutionExtension("zjs");
+    openScreen();
+    canvas->setDrawValue(1);
+    stroke({0, 3}, {0, 3});
+    for (int i = 0; i < 19; ++i) {
+        director->step(1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(issue.solutionPath));
+    director->step(1.1f);
+    EXPECT_TRUE(std::filesystem::exists(issue.solutionPath));
+}
+
+TEST_F(CanvasStroke, DescribesItsGrid) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    JsonWriter out;
+    out.beginObject();
+    canvas->describe(out);
+    out.endObject();
+    const Vec2 g = canvas->gridOrigin();
+    EXPECT_NEAR(g.x, canvas->convertToWorldSpace(Vec2()).x, 1e-3);
+    EXPECT_NEAR(g.y, 800 - canvas->convertToWorldSpace(Vec2()).y, 1e-3);
+    EXPECT_NEAR(canvas->cellSize(), 32 * canvas->getScale(), 1e-3);
+    EXPECT_NE(out.text().find("\"page\":1,"), std::string::npos) << out.text();
+    EXPECT_NE(out.text().find("\"drawValue\":-2"), std::string::npos) << out.text();
+}
+
+}  // namespace
