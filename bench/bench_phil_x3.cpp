@@ -1,0 +1,125 @@
+// The linked-number and X3 canvases: one frame of a path drag on a 50 x 50 linked-number page
+// at 1080 x 1920 (the finger moves one cell, the path grows or shrinks, the frame is drawn),
+// and the X3 layout of a 100 x 100 page, which is made when the page opens.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "issue/jc_number.h"
+#include "platform/ui/cairo_renderer.h"
+#include "platform/ui/director.h"
+#include "platform/ui/draw_node.h"
+#include "platform/ui/file_utils.h"
+#include "screen/zub_canvas_phil.h"
+#include "screen/zub_canvas_x3.h"
+#include "screen/zub_drawing.h"
+
+namespace {
+
+// A 50 x 50 linked-number page: a 9 and its partner at the ends of every other row, and
+// numbers on every third cell of the lower half, some 450 labels in all.
+JCData philPage() {
+    JCData page;
+    page.width = page.height = 50;
+    page.colorCount = 1;
+    page.colors.assign(12, 0);
+    page.picture.assign(50, 50, 0);
+    page.number = 1;
+    for (int32_t y = 0; y < 25; y += 2) {
+        page.philDots.push_back({0, y, 9});
+        page.philDots.push_back({8, y, 9});
+    }
+    for (int32_t y = 26; y < 50; ++y) {
+        for (int32_t x = y % 3; x < 50; x += 3) {
+            page.philDots.push_back({x, y, 1 + (x + y) % 9});
+        }
+    }
+    page.prepareColors();
+    return page;
+}
+
+// A 100 x 100 picture in two colours: rings and stripes with empty gaps.
+JCData picturePage() {
+    JCData page;
+    page.width = page.height = 100;
+    page.colorCount = 2;
+    page.colors.assign(12, 0x336699);
+    page.picture.assign(100, 100, 0);
+    page.number = 1;
+    for (int x = 0; x < 100; ++x) {
+        for (int y = 0; y < 100; ++y) {
+            const int r = ((x - 50) * (x - 50) + (y - 50) * (y - 50)) / 90;
+            page.picture[x][y] = r % 3 == 0 ? 0 : (x / 7 + y / 9) % 2 + 1;
+        }
+    }
+    page.prepareColors();
+    return page;
+}
+
+class Screen {
+  public:
+    explicit Screen(JCData page) {
+        FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
+        Director::getInstance()->setWinSizeInPixels(Size(1080, 1920));
+        JCNumber& number = JCNumber::instance();
+        number.pages = {std::move(page)};
+        number.curPage = &number.pages[0];
+        auto s = Scene::create();
+        scene = s.get();
+        Director::getInstance()->runWithScene(std::move(s));
+        ZUBDrawing::_scale = 0;
+    }
+    ~Screen() {
+        Director::destroyInstance();
+        JCNumber::instance().pages.clear();
+        JCNumber::instance().curPage = nullptr;
+    }
+    Scene* scene = nullptr;
+};
+
+void BM_PhilDragFrame(benchmark::State& state) {
+    Screen screen(philPage());
+    auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasPhil>());
+    canvas->updatePicture();
+    DrawNode* custom = screen.scene->addChild(DrawNode::create(2), 2);
+    canvas->initCustomDraw(custom);
+    CairoRenderer renderer(1080, 1920);
+    Director* d = Director::getInstance();
+    d->step(0);
+    renderer.renderFrame(*d);
+    canvas->customTouchesBegan({0, 0});
+    int k = 0;
+    for (auto _ : state) {
+        // The finger goes along row 0 and back, so the path grows to 8 cells and shrinks.
+        const int step = k++ % 14;
+        canvas->customTouchesMove({step < 7 ? step + 1 : 14 - step, 0});
+        d->step(1.0f / 60);
+        canvas->updateCustomDraw(custom);
+        auto regions = renderer.renderFrame(*d);
+        benchmark::DoNotOptimize(regions);
+    }
+    state.counters["lastPathCells"] = static_cast<double>(canvas->getCurPath().size());
+}
+BENCHMARK(BM_PhilDragFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_X3Layout(benchmark::State& state) {
+    Screen screen(picturePage());
+    for (auto _ : state) {
+        auto canvas = std::make_unique<ZUBCanvasX3>();  // the layout, and the digit-0 cells open
+        benchmark::DoNotOptimize(canvas->getDigitGrid().data());
+    }
+}
+BENCHMARK(BM_X3Layout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_X3FirstPicture(benchmark::State& state) {
+    // For comparison: laying out the page and its 10,000 digit labels after the layout.
+    Screen screen(picturePage());
+    auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasX3>());
+    for (auto _ : state) {
+        ZUBDrawing::_scale = 0;
+        canvas->updatePicture();
+    }
+}
+BENCHMARK(BM_X3FirstPicture)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
