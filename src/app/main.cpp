@@ -64,12 +64,13 @@ std::string exeDir() {
     return p.substr(0, p.rfind('/'));
 }
 
-// The resources of the build tree the executable lies in (build/src/app/kletka ->
-// build/resources), or resources/ beside it.
+// The fonts and pictures the app draws with.
 std::string findResources() {
     std::string dir = exeDir();
-    for (const std::string& c :
-         {dir + "/../../resources", dir + "/resources", dir + "/../resources"}) {
+    // The build tree (build/src/app/kletka), beside the program, then an installed prefix
+    // (PREFIX/bin/kletka with PREFIX/share/kletka/resources).
+    for (const std::string& c : {dir + "/../../resources", dir + "/resources",
+                                 dir + "/../resources", dir + "/../share/kletka/resources"}) {
         struct stat st {};
         if (::stat((c + "/fonts/arial.ttf").c_str(), &st) == 0) {
             return c;
