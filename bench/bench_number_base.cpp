@@ -8,11 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "issue_writer.h"
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
-#include "platform/base/usual.h"
+#include "support/issue_file.h"
 
 namespace {
 
@@ -21,21 +20,12 @@ constexpr int64_t kFirstNumber = 10000;
 
 // A small real issue: the 128-byte header and one 10 x 10 binary page.
 std::string issueFile() {
-    std::string data(128, '\0');
-    data[0] = 1;  // version 1: binary page records
-    std::string title = Usual::to1251string("Звюк - Японские кроссворды. Цветные");
-    std::string date = Usual::to1251string("05.12.11");
-    data.replace(16, title.size(), title);
-    data.replace(80, date.size(), date);
-    data[127] = 1;
-    std::string page(228 + 20, '\0');
-    page[161] = 1;
-    page[226] = 10;
-    page[227] = 10;
+    std::string picture(20, '\0');
     for (int i = 0; i < 20; i += 3) {
-        page[228 + i] = 0x15;
+        picture[i] = 0x15;
     }
-    return kimport::deflateRaw(data + page);
+    return test_support::oneBinaryPageIssue("Звюк - Японские кроссворды. Цветные", "05.12.11", 10,
+                                            10, picture);
 }
 
 // A private files directory holding kIssues copies of one issue file.

@@ -3,6 +3,7 @@
 // and the X3 layout of a 100 x 100 page, which is made when the page opens.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "issue/jc_number.h"
@@ -16,15 +17,22 @@
 
 namespace {
 
+// The first page of an issue, side x side empty cells of `colorCount` colours, a palette of 12
+// entries all `color`.
+JCData emptyPage(uint64_t side, uint64_t colorCount, int64_t color) {
+    JCData page;
+    page.width = page.height = side;
+    page.colorCount = colorCount;
+    page.colors.assign(12, color);
+    page.picture.assign(side, side, 0);
+    page.number = 1;
+    return page;
+}
+
 // A 50 x 50 linked-number page: a 9 and its partner at the ends of every other row, and
 // numbers on every third cell of the lower half, some 450 labels in all.
 JCData philPage() {
-    JCData page;
-    page.width = page.height = 50;
-    page.colorCount = 1;
-    page.colors.assign(12, 0);
-    page.picture.assign(50, 50, 0);
-    page.number = 1;
+    JCData page = emptyPage(50, 1, 0);
     for (int32_t y = 0; y < 25; y += 2) {
         page.philDots.push_back({0, y, 9});
         page.philDots.push_back({8, y, 9});
@@ -40,12 +48,7 @@ JCData philPage() {
 
 // A 100 x 100 picture in two colours: rings and stripes with empty gaps.
 JCData picturePage() {
-    JCData page;
-    page.width = page.height = 100;
-    page.colorCount = 2;
-    page.colors.assign(12, 0x336699);
-    page.picture.assign(100, 100, 0);
-    page.number = 1;
+    JCData page = emptyPage(100, 2, 0x336699);
     for (int x = 0; x < 100; ++x) {
         for (int y = 0; y < 100; ++y) {
             const int r = ((x - 50) * (x - 50) + (y - 50) * (y - 50)) / 90;

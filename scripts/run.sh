@@ -49,37 +49,18 @@ if [ "$given" = 0 ]; then
 fi
 
 # The demo site, stopped however this script ends.
-mkdir -p "$build/demo-site/entries"
-log=$build/demo-site/site.log
-site_pid=""
-stop_site() {
-    if [ -n "$site_pid" ]; then
-        kill "$site_pid" 2>/dev/null || true
-        wait "$site_pid" 2>/dev/null || true
-        site_pid=""
-    fi
-}
-trap stop_site EXIT
+# shellcheck source=../tests/e2e/demo_site.bash
+source tests/e2e/demo_site.bash
 trap 'exit 130' INT
 trap 'exit 143' TERM
-"$site" --port 0 --issues "$issues" --entries "$build/demo-site/entries" \
-    --login demo --password demo >"$log" 2>&1 &
-site_pid=$!
-url=""
-for _ in $(seq 1 200); do
-    url=$(sed -n 's/^demo-site listening on \(http:\/\/127\.0\.0\.1:[0-9]*\)$/\1/p' "$log")
-    [ -n "$url" ] && break
-    if ! kill -0 "$site_pid" 2>/dev/null; then
-        echo "the demo site did not start:" >&2
-        cat "$log" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
-if [ -z "$url" ]; then
-    echo "the demo site printed no address" >&2
+log=$build/demo-site/site.log
+mkdir -p "$build/demo-site"
+if ! start_demo_site "$site" "$issues" "$build/demo-site/entries" "$log" "$log" \
+    --login demo --password demo; then
+    echo "$demo_site_error" >&2
     exit 1
 fi
+url=$demo_site_url
 echo "demo site: $url (entries in $build/demo-site/entries, log in $log)"
 echo "to download from its tab \"На сайте\", type the login demo and the password demo in \"Настройки\""
 
@@ -88,7 +69,7 @@ set +e
 rc=$?
 set -e
 if [ "$rc" -eq 3 ]; then
-    stop_site
+    stop_demo_site
     echo "the window could not be opened: playing the headless tour instead"
     tour
     exit 0

@@ -15,13 +15,10 @@ using contest_test::XmlPage;
 
 class ContestEntryTest : public ContestTest {
   protected:
+    // The profile with a password that needs escaping, the purse and the way to pay.
     void fillProfile() {
+        ContestTest::fillProfile("secret&1");
         JCOptions& o = JCOptions::instance();
-        o.setString("Fio", "Иванов Иван");
-        o.setString("Email", "ivan@example.org");
-        o.setString("Address", "Москва");
-        o.setString("Login", "ivan");
-        o.setString("Pass", "secret&1");
         o.setString("Wmyd_str", "+79990001122");
         o.setInt("Pay", 2);
     }

@@ -24,6 +24,7 @@
 #include "library/site_address.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
+#include "settings/jc_options.h"
 
 namespace contest_test {
 
@@ -121,6 +122,16 @@ class ContestTest : public ShellTest {
         ASSERT_FALSE(number.pages.empty());
         number.curPage = &number.pages.front();
         number.loadSol();
+    }
+    // The reader's profile an entry needs: name, e-mail, address, and the account ivan with
+    // that password.
+    static void fillProfile(const std::string& password = "secret") {
+        JCOptions& o = JCOptions::instance();
+        o.setString("Fio", "Иванов Иван");
+        o.setString("Email", "ivan@example.org");
+        o.setString("Address", "Москва");
+        o.setString("Login", "ivan");
+        o.setString("Pass", password);
     }
     // Waits until no entry is on its way.
     void awaitReply() {

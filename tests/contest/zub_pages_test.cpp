@@ -442,14 +442,6 @@ TEST_F(ZUBPagesTest, PictureOfALargePageStaysInsideItsSquare) {
 
 class ZUBPagesSendTest : public ZUBPagesTest {
   protected:
-    void fillProfile() {
-        JCOptions& o = JCOptions::instance();
-        o.setString("Fio", "Иванов Иван");
-        o.setString("Email", "ivan@example.org");
-        o.setString("Address", "Москва");
-        o.setString("Login", "ivan");
-        o.setString("Pass", "secret");
-    }
     void tapSend() {
         Widget* item = pages->getItems().back();
         tap(item->convertToWorldSpace(

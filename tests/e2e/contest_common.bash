@@ -5,38 +5,24 @@
 [ -n "${KLETKA_DEMO_SITE:-}" ] || fail "KLETKA_DEMO_SITE is not set"
 znum=${KLETKA_ZNUM:?KLETKA_ZNUM names the built znum}
 puzzles="$src/../data/puzzles"
-site_pid=""
 app_pid=""
+# shellcheck source=demo_site.bash
+source "$src/demo_site.bash"
 
 stop_all() {
     if [ -n "$app_pid" ]; then
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
-    if [ -n "$site_pid" ]; then
-        kill "$site_pid" 2>/dev/null || true
-        wait "$site_pid" 2>/dev/null || true
-    fi
+    stop_demo_site
 }
 trap stop_all EXIT
 
 # start_site: the demo site with the account ivan / secret, its entries in $out/entries.
 start_site() {
-    mkdir -p "$out/site-issues" "$out/entries"
-    "$KLETKA_DEMO_SITE" --port 0 --issues "$out/site-issues" --entries "$out/entries" \
-        --login ivan --password secret >"$out/site.log" 2>"$out/site.err" &
-    site_pid=$!
-    local i
-    site_port=""
-    for i in $(seq 1 200); do
-        site_port=$(sed -n 's/^demo-site listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' \
-            "$out/site.log")
-        [ -n "$site_port" ] && break
-        kill -0 "$site_pid" 2>/dev/null || fail "demo site did not start: $(cat "$out/site.err")"
-        sleep 0.05
-    done
-    [ -n "$site_port" ] || fail "demo site printed no port"
-    site_url="http://127.0.0.1:$site_port"
+    start_demo_site "$KLETKA_DEMO_SITE" "$out/site-issues" "$out/entries" "$out/site.log" \
+        "$out/site.err" --login ivan --password secret || fail "$demo_site_error"
+    site_url=$demo_site_url
 }
 
 # pack FILE ARGS...: an issue file packed by znum (sources and options).

@@ -1,19 +1,12 @@
-# Sourced by the site_*.sh end-to-end scripts (after run_setup.sh): packs issue files from the
-# public puzzles, starts tools/demo-site on a free loopback port with folders of its own, reads
-# its request counts, and stops it when the script ends, also on failure.
+# Sourced by the site_*.sh end-to-end scripts and the tour (after run_setup.sh): packs issue
+# files from the public puzzles, starts tools/demo-site on a free loopback port with folders of
+# its own (demo_site.bash: stopped by stop_demo_site and when the script ends, also on
+# failure), reads its request counts.
 [ -n "${KLETKA_DEMO_SITE:-}" ] || fail "KLETKA_DEMO_SITE is not set"
 [ -n "${KLETKA_ZNUM:-}" ] || fail "KLETKA_ZNUM is not set"
 puzzles="$src/../data/puzzles"
-site_pid=""
-
-stop_site() {
-    if [ -n "$site_pid" ]; then
-        kill "$site_pid" 2>/dev/null || true
-        wait "$site_pid" 2>/dev/null || true
-        site_pid=""
-    fi
-}
-trap stop_site EXIT
+# shellcheck source=demo_site.bash
+source "$src/demo_site.bash"
 
 # pack NAME TITLE DATE PUZZLE: one issue file NAME (a-b-n.znum) in $out/issues.
 pack() {
@@ -44,20 +37,10 @@ pack_dozen() {
 # start_site [ARGS...]: the demo site over $out/issues, its entries in $out/entries; sets
 # site_port and site_url.
 start_site() {
-    mkdir -p "$out/issues" "$out/entries"
-    "$KLETKA_DEMO_SITE" --port 0 --issues "$out/issues" --entries "$out/entries" "$@" \
-        >"$out/site.log" 2>"$out/site.err" &
-    site_pid=$!
-    local i
-    for i in $(seq 1 200); do
-        site_port=$(sed -n 's/^demo-site listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' \
-            "$out/site.log")
-        [ -n "$site_port" ] && break
-        kill -0 "$site_pid" 2>/dev/null || fail "demo site did not start: $(cat "$out/site.err")"
-        sleep 0.05
-    done
-    [ -n "$site_port" ] || fail "demo site printed no port"
-    site_url="http://127.0.0.1:$site_port"
+    start_demo_site "$KLETKA_DEMO_SITE" "$out/issues" "$out/entries" "$out/site.log" \
+        "$out/site.err" "$@" || fail "$demo_site_error"
+    site_port=$demo_site_port
+    site_url=$demo_site_url
 }
 
 # site_count NAME: how many requests of that kind (catalog, download, entry, refused) arrived.

@@ -58,7 +58,7 @@ grep -q '"text":" № 34 от 01.10.07"' "$d/local.json" && fail "the damaged is
 grep -q '"text":" № 33 от 01.09.07"' "$d/local.json" && fail "the refused issue is registered"
 
 # A site that wants a login the app does not have.
-stop_site
+stop_demo_site
 closed_url=$site_url
 start_site --login ivan --password secret
 cat >"$out/auth.script" <<'S'

@@ -12,7 +12,9 @@
       (a path of two cells joins them).
 """
 import fnmatch
+import importlib.util
 import json
+import os
 import sys
 
 
@@ -33,31 +35,36 @@ def at(argv):
     sys.exit("no %s %s %s in %s" % (kind, tag, text or "", argv[0]))
 
 
+def puzzle_script():
+    """puzzle_script.py, beside this file, as a module. It reads its command line when loaded,
+    so it is loaded with none (the usage exit that follows is caught) and only its functions
+    are used."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "puzzle_script.py")
+    spec = importlib.util.spec_from_file_location("puzzle_script", path)
+    module = importlib.util.module_from_spec(spec)
+    argv, sys.argv = sys.argv, sys.argv[:1]
+    try:
+        spec.loader.exec_module(module)
+    except SystemExit:
+        pass
+    finally:
+        sys.argv = argv
+    return module
+
+
 def rows(argv):
     page = json.load(open(argv[0]))["pages"][int(argv[1]) - 1]
-    left = int(argv[2])
-    lines, current = [], None
-    for y, row in enumerate(page["picture"]):
-        if left == 0:
-            break
-        if not any(v > 0 for v in row):
-            continue
-        left -= 1
-        x = 0
-        while x < len(row):
-            v = row[x]
-            if v <= 0:
-                x += 1
-                continue
-            end = x
-            while end + 1 < len(row) and row[end + 1] == v:
-                end += 1
-            if current != v:
-                lines.append("tap {b %d}" % (7000 + v))
-                current = v
-            lines.append("drag {c %d %d} {c %d %d} 4" % (x, y, end, y))
-            x = end + 1
-    print("\n".join(lines))
+    picture, left = page["picture"], int(argv[2])
+    end = 0  # the rows up to the N-th that holds a run
+    while left > 0 and end < len(picture):
+        if any(v > 0 for v in picture[end]):
+            left -= 1
+        end += 1
+    # The strokes puzzle_script.py's {solve} makes, with the points left as its placeholders.
+    script = puzzle_script()
+    script.cell_point = lambda geo, x, y: "{c %d %d}" % (x, y)
+    script.button_point = lambda geo, tag: "{b %d}" % tag
+    print(script.solve_lines(None, {"picture": picture[:end]}, False))
 
 
 def pair(argv):

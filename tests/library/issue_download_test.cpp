@@ -5,35 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "issue_writer.h"
 #include "library/issue_download.h"
 #include "library/site_catalog.h"
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
-#include "platform/base/usual.h"
 #include "settings/jc_options.h"
+#include "support/issue_file.h"
 
 namespace {
-
-// A small real issue file: header with title and date, one 5 x 5 binary page.
-std::string issueFile(const std::string& title, const std::string& date) {
-    std::string data(128, '\0');
-    data[0] = 1;
-    const std::string title1251 = Usual::to1251string(title);
-    const std::string date1251 = Usual::to1251string(date);
-    data.replace(16, title1251.size(), title1251);
-    data.replace(80, date1251.size(), date1251);
-    data[127] = 1;
-    std::string page(228 + 5, '\0');
-    page[161] = 1;
-    page[226] = 5;
-    page[227] = 5;
-    for (int i = 0; i < 5; i += 2) {
-        page[228 + i] = 0x1F;
-    }
-    return kimport::deflateRaw(data + page);
-}
 
 std::vector<char> bytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -116,7 +96,8 @@ TEST(IssueDownloadNames, RefusalsAreTranslated) {
 }
 
 TEST_F(IssueDownloadTest, AGoodFileIsStoredAndRegistered) {
-    const std::string file = issueFile("Звюк - Японские кроссворды. Цветные", "13.02.12");
+    const std::string file =
+        test_support::smallIssueFile("Звюк - Японские кроссворды. Цветные", "13.02.12");
     const IssueDownload::Result r = IssueDownload::store(bytes(file), "1-31-4613.znum");
     ASSERT_EQ(r.outcome, IssueDownload::Outcome::Stored);
     EXPECT_EQ(r.number, 4613);
@@ -129,7 +110,7 @@ TEST_F(IssueDownloadTest, AGoodFileIsStoredAndRegistered) {
 }
 
 TEST_F(IssueDownloadTest, BadDownloadsChangeNothing) {
-    const std::string good = issueFile("Бесплатный пробный номер", "01.09.07");
+    const std::string good = test_support::smallIssueFile("Бесплатный пробный номер", "01.09.07");
     struct Case {
         std::string body;
         std::string name;

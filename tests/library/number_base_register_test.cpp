@@ -11,36 +11,16 @@
 #include <vector>
 
 #include "issue/jc_number.h"
-#include "issue_writer.h"
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
-#include "platform/base/usual.h"
 #include "settings/jc_options.h"
+#include "support/issue_file.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// A small real issue file: header with title and date, one 5 x 5 binary page.
-std::string issueFile(const std::string& title, const std::string& date) {
-    std::string data(128, '\0');
-    data[0] = 1;  // version 1: binary page records
-    std::string title1251 = Usual::to1251string(title);
-    std::string date1251 = Usual::to1251string(date);
-    data.replace(16, title1251.size(), title1251);
-    data.replace(80, date1251.size(), date1251);
-    data[127] = 1;  // one page
-    std::string page(228 + 5, '\0');
-    page[161] = 1;  // one colour
-    page[226] = 5;
-    page[227] = 5;
-    for (int i = 0; i < 5; i += 2) {
-        page[228 + i] = 0x1F;  // rows 0, 2 and 4 filled
-    }
-    return kimport::deflateRaw(data + page);
-}
 
 using Row = std::vector<std::string>;  // "NULL" for a NULL column
 
@@ -65,7 +45,7 @@ class NumberBaseTest : public ::testing::Test {
     }
     void writeIssue(const std::string& name, const std::string& title = "Номер",
                     const std::string& date = "01.02.12") {
-        writeFile(name, issueFile(title, date));
+        writeFile(name, test_support::smallIssueFile(title, date));
     }
     std::string dbPath() const { return PlatformDataPath::getPath("numbers.db"); }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/director.h"
 #include "platform/ui/file_utils.h"
 #include "support/app_state.h"
+#include "support/tap.h"
 
 // A fresh director with a small window per test, resources from the build tree; the engine's
 // process state is reset before and after (support/app_state.h).
@@ -22,6 +23,9 @@ class UiTest : public ::testing::Test {
         director->runWithScene(std::move(s));
     }
     void TearDown() override { test_support::resetEngineState(); }
+
+    // A tap at a world point (y up), then the end of the frame.
+    void tap(Vec2 p) { test_support::tap(*director, p); }
 
     // Renders a frame; pixel (x, y) counted from the top-left.
     uint32_t px(CairoRenderer& r, int x, int y) { return r.pixel(x, y); }

@@ -31,13 +31,6 @@ class EditBoxTest : public UiTest {
         b->setDelegate(&recorder);
         box = scene->addChild(std::move(b), 0, 6000);
     }
-    void tap(Vec2 p) {
-        Touch t;
-        t.location = t.previousLocation = t.startLocation = p;
-        director->touchesBegan({t});
-        director->touchesEnded({t});
-        director->step(0);
-    }
     // Taps the box, types each piece, presses return; the text the box then holds.
     std::string typed(const std::vector<std::string>& pieces) {
         box->setText("");

@@ -30,13 +30,6 @@ class TabControlTest : public UiTest {
         tabs->setTabChangedEventListener(
             [this](int i, TabControl::EventType) { events.push_back(i); });
     }
-    void tap(Vec2 p) {
-        Touch t;
-        t.location = t.previousLocation = t.startLocation = p;
-        director->touchesBegan({t});
-        director->touchesEnded({t});
-        director->step(0);
-    }
     TabControl* tabs = nullptr;
     std::vector<int> events;
 };

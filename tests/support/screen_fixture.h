@@ -8,6 +8,7 @@
 #include "platform/ui/file_utils.h"
 #include "support/app_state.h"
 #include "support/private_dir.h"
+#include "support/tap.h"
 
 // The fixture of the screens' tests: every piece of process state reset (support/app_state.h),
 // a fresh director with a 480 x 800 window and an empty scene, the build's pictures, and an
@@ -34,13 +35,7 @@ class ShellTest : public ::testing::Test {
         privateDir.reset();
     }
     // A tap at a world point (y up), then the end of the frame.
-    void tap(Vec2 p) {
-        Touch t;
-        t.location = t.previousLocation = t.startLocation = p;
-        director->touchesBegan({t});
-        director->touchesEnded({t});
-        director->step(0);
-    }
+    void tap(Vec2 p) { test_support::tap(*director, p); }
 
     std::string dataDir;
     Director* director = nullptr;
