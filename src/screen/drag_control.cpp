@@ -15,6 +15,14 @@ std::unique_ptr<DragControl> DragControl::create(DragControlMaster* master, long
     if (!idle || !dragged) {
         return nullptr;
     }
+    // A picture found only at a larger size (64 for a 48-pixel control) is shown at `size`,
+    // so that a control placed half its size from a window corner lies wholly inside.
+    for (Sprite* sprite : {idle.get(), dragged.get()}) {
+        const float w = sprite->getContentSize().width * sprite->getScale();
+        if (size > 0 && w > static_cast<float>(size)) {
+            sprite->setScale(sprite->getScale() * static_cast<float>(size) / w);
+        }
+    }
     auto control = std::make_unique<DragControl>();
     control->master_ = master;
     idle->setOpacity(opacity);

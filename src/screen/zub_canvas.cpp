@@ -251,13 +251,19 @@ void ZUBCanvas::setScale(float scale, bool redraw) {
 Rect ZUBCanvas::freeWindowArea() const {
     const Size win = Director::getInstance()->getWinSizeInPixels();
     const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
-    if (b <= 0 || b * 4 > std::min(win.width, win.height)) {
-        return Rect(0, 0, win.width, win.height);
+    Rect area(0, 0, win.width, win.height);
+    if (b > 0 && b * 4 <= std::min(win.width, win.height)) {
+        area = JCOptions::instance().is("BottomButtons") ? Rect(0, b, win.width, win.height - b)
+                                                         : Rect(b, 0, win.width - b, win.height);
     }
-    if (JCOptions::instance().is("BottomButtons")) {
-        return Rect(0, b, win.width, win.height - b);
+    // A margin of a quarter button on every side, so that the clue areas and the ruler bands
+    // never touch the window's edges or the buttons.
+    const float m = std::max(b, 0.0f) / 4;
+    if (area.size.width > 4 * m && area.size.height > 4 * m) {
+        area = Rect(area.origin.x + m, area.origin.y + m, area.size.width - 2 * m,
+                    area.size.height - 2 * m);
     }
-    return Rect(b, 0, win.width - b, win.height);
+    return area;
 }
 
 void ZUBCanvas::testScale() {

@@ -116,8 +116,8 @@ class ZUBCanvas : public Widget {
     void describe(JsonWriter& out) const override;
 
   protected:
-    // The strip of the window that the puzzle screen's buttons take (left or bottom edge),
-    // left free by the first layout.
+    // The part of the window the first layout fits the page into: beside the puzzle screen's
+    // buttons (left or bottom edge), a quarter button in from every edge.
     Rect freeWindowArea() const;
     // The stroke was cut off by a second finger.
     void cancelStroke();

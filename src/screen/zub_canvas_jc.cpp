@@ -34,10 +34,7 @@ ZUBCanvasJC::ZUBCanvasJC() {
     pomet.reset(fieldWidth, fieldHeight);
     podsM = options.get("PodsM");
     podsFrameM = options.get("PodsFrameM");
-    if (options.get("ButtonSize") > 64) {
-        podsM *= 2;
-        podsFrameM *= 2;
-    }
+    fitCornerPanel(*p, options.get("ButtonSize"));
     isPods = options.is("IsPods");
     isPodsEmptyB = options.is("IsPodsEmptyB");
     isPodsB = options.is("IsPodsB");

@@ -8,6 +8,7 @@
 #include "screen/zub_canvas.h"
 
 struct NumLine;
+class JCData;
 
 // The canvas of nonogram pages, black-and-white and colour: the clue areas left of and above
 // the grid with their numbers and marks, rulers every five cells, the contest cells' labels,
@@ -28,6 +29,8 @@ class ZUBCanvasJC : public ZUBCanvas {
 
     static constexpr int kClueTag = 5000;
     static constexpr int kPointTag = 15000;
+    // The corner hint's cells never shrink below this to fit the window.
+    static constexpr int32_t kMinPodsM = 12;
 
     // For the current page: hints over the whole page, outside the history.
     ZUBCanvasJC();
@@ -90,6 +93,10 @@ class ZUBCanvasJC : public ZUBCanvas {
   private:
     // The corner hint's clue lists and runs for the cursor cell.
     void computeCorner();
+    // The corner hint's cell size and frame from the settings, scaled for the window.
+    void fitCornerPanel(const JCData& page, int buttonSize);
+    // The corner hint's strips, `rowLength` across and `colLength` down from the corner.
+    void placeStrips(float rowLength, float colLength);
     // The drawing state the per-frame layers were last drawn for.
     struct FrameKey {
         ZUB::IntPoint start, cur;
@@ -112,6 +119,7 @@ class ZUBCanvasJC : public ZUBCanvas {
     Label* runLabelV = nullptr;
     DrawNode* rowStrip = nullptr;
     DrawNode* colStrip = nullptr;
+    Size panelWin_;  // the window size the corner hint was built for
     int32_t podsM = 24;
     int32_t podsFrameM = 4;
     bool isPods = true;

@@ -2,6 +2,7 @@
 // the window's top-right corner, the cursor column's in a strip running down from it, and the
 // lengths of the runs of equal cells through the cursor. Coordinates are window pixels, y up.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "issue/jc_number.h"
@@ -11,11 +12,49 @@
 #include "screen/zub_canvas_jc.h"
 #include "screen/zub_drawing.h"
 
+void ZUBCanvasJC::fitCornerPanel(const JCData& pg, int buttonSize) {
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    // Doubled for large buttons, and on a large window, where the settings' sizes are too
+    // small to read.
+    if (buttonSize > 64 || std::min(win.width, win.height) >= 1000) {
+        podsM *= 2;
+        podsFrameM *= 2;
+    }
+    if (podsM <= 0) {
+        return;
+    }
+    // The panel at its longest (every clue slot, the run squares and the gaps) leaves the
+    // corner arrows' squares free: a page with many clues gets smaller slots rather than a
+    // panel cut off by the window's edge.
+    const float f = static_cast<float>(podsFrameM), b = static_cast<float>(buttonSize);
+    auto largest = [&](float room, int64_t clues) {
+        const float slots = static_cast<float>(clues + 3);
+        return static_cast<int32_t>(std::floor((room - 3 * f) / slots)) - 1;
+    };
+    const int32_t fits = std::min(largest(win.width - b, static_cast<int64_t>(pg.dx)),
+                                  largest(win.height - b, static_cast<int64_t>(pg.dy)));
+    podsM = std::max(std::min(podsM, fits), std::min<int32_t>(podsM, kMinPodsM));
+}
+
 Vec2 ZUBCanvasJC::slotOrigin(int a, int b) const {
     const Size win = Director::getInstance()->getWinSizeInPixels();
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
     return Vec2(win.width - (a + 1) * (p + 1) - f - (a >= 1 ? f : 0),
                 win.height - b * (p + 1) - f - (b >= 1 ? f : 0));
+}
+
+void ZUBCanvasJC::placeStrips(float rowLength, float colLength) {
+    // Each strip is drawn at the length it shows, from the corner of the window the panel was
+    // built for, so that no part of it lies beyond the window's edge.
+    const float f = static_cast<float>(podsFrameM), across = static_cast<float>(podsM) + 2 * f + 2;
+    Color4F strip = ZUBDrawing::_lineColor;
+    strip.a = 0.7f;
+    rowStrip->clear();
+    rowStrip->drawSolidRect(Vec2(0, 0), Vec2(rowLength, across), strip);
+    rowStrip->setPosition(panelWin_.width - rowLength, panelWin_.height - across);
+    colStrip->clear();
+    colStrip->drawSolidRect(Vec2(0, 0), Vec2(across, colLength), strip);
+    colStrip->setPosition(panelWin_.width - across, panelWin_.height - colLength);
 }
 
 Label* ZUBCanvasJC::drawAngleRect(DrawNode* node, int a, int b, AnglePair& pair) {
@@ -36,20 +75,11 @@ void ZUBCanvasJC::initCustomDraw(DrawNode* node) {
     const Size win = Director::getInstance()->getWinSizeInPixels();
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
     const float dx = static_cast<float>(pg->dx), dy = static_cast<float>(pg->dy);
-    Color4F strip = ZUBDrawing::_lineColor;
-    strip.a = 0.7f;
 
-    const float e = 3 * f + (dx + 3) * (p + 1), fh = p + 2 * f + 2;
-    auto row = DrawNode::create(2);
-    row->drawSolidRect(Vec2(0, 0), Vec2(e, fh), strip);
-    row->setPosition(win.width - e, win.height - fh);
-    rowStrip = node->addChild(std::move(row));
-
-    const float l = 3 * f + (dy + 3) * (p + 1);
-    auto col = DrawNode::create(2);
-    col->drawSolidRect(Vec2(0, 0), Vec2(fh, l), strip);
-    col->setPosition(win.width - fh, win.height - l);
-    colStrip = node->addChild(std::move(col));
+    panelWin_ = win;
+    rowStrip = node->addChild(DrawNode::create(2));
+    colStrip = node->addChild(DrawNode::create(2));
+    placeStrips(3 * f + (dx + 3) * (p + 1), 3 * f + (dy + 3) * (p + 1));
 
     if (isPodsEmptyB) {
         AnglePair h, v;
@@ -139,15 +169,11 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
     } else if (node->isVisible()) {
         return;  // nothing the panel shows has changed
     }
-    const Size win = Director::getInstance()->getWinSizeInPixels();
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
     const float z = isPodsEmptyB ? 1 : 0;
     const float n = static_cast<float>(angleData.rowClues.size());
     const float m = static_cast<float>(angleData.colClues.size());
-    rowStrip->setPosition(win.width - (3 * f + (n + 1 + 2 * z) * (p + 1)),
-                          rowStrip->getPosition().y);
-    colStrip->setPosition(colStrip->getPosition().x,
-                          win.height - (3 * f + (m + 1 + 2 * z) * (p + 1)));
+    placeStrips(3 * f + (n + 1 + 2 * z) * (p + 1), 3 * f + (m + 1 + 2 * z) * (p + 1));
     if (isPodsEmptyB) {
         auto showRun = [&](DrawNode* square, Label* label, int32_t len, int32_t colour) {
             const bool on = len != 0;

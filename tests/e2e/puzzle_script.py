@@ -15,6 +15,9 @@
       Prints one field of the canvas node (gridX, gridY, cellSize, drawValue, page).
   puzzle_script.py node GEO.json TAG
       Prints "x y w h" of the node with that tag.
+  puzzle_script.py hud-inside DUMP.json
+      Fails, naming them, when any drawn node of the puzzle screen's button layer (buttons,
+      corner arrows, corner hint) reaches past the window's edges.
 """
 import json
 import re
@@ -93,6 +96,23 @@ def expand(argv):
     sys.stdout.write(text)
 
 
+def hud_outside(dump):
+    """The drawn nodes under the button layer that reach past the window."""
+    w, h = dump["width"], dump["height"]
+    out, depth = [], None
+    for n in dump["nodes"]:
+        if depth is not None and n["depth"] <= depth:
+            depth = None
+        if n["type"] == "ZUBCanvasHudLayer":
+            depth = n["depth"]
+            continue
+        if depth is None or n["w"] <= 0 or n["h"] <= 0 or n.get("text", None) == "":
+            continue  # not under the layer, or draws nothing (a button's empty title)
+        if n["x"] < 0 or n["y"] < 0 or n["x"] + n["w"] > w or n["y"] + n["h"] > h:
+            out.append(n)
+    return out
+
+
 def cells(argv):
     page = json.load(open(argv[0]))["pages"][int(argv[1]) - 1]
     sol = page.get("solution") or {}
@@ -113,6 +133,11 @@ def main():
     elif cmd == "node":
         n = node(json.load(open(argv[0])), int(argv[1]))
         print("%s %s %s %s" % (n["x"], n["y"], n["w"], n["h"]))
+    elif cmd == "hud-inside":
+        bad = hud_outside(json.load(open(argv[0])))
+        for n in bad:
+            print("outside the window: %s" % json.dumps(n))
+        sys.exit(1 if bad else 0)
     else:
         sys.exit(__doc__)
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The puzzle screen's view: pinch zoom keeps the cell under the fingers, edge scrolling makes at
-# most one step per 0.1 s and none while the finger rests, a corner arrow drags the page. Also
-# writes the screenshots people look at: a black-and-white and a colour page at 1080 x 1920
-# and 540 x 960, before and after zooming (shot-*.png in the output folder).
+# most one step per 0.1 s and none while the finger rests, a corner arrow drags the page, the
+# buttons, corner arrows and corner hint lie inside the window. Also writes the screenshots
+# people look at: a black-and-white and a colour page at 1080 x 1920 and 540 x 960, before and
+# after zooming, and after a stroke with the buttons left and below (shot-*.png in the output
+# folder).
 set -euo pipefail
 # shellcheck source=run_setup.sh
 source "$(dirname "$0")/run_setup.sh"
@@ -31,6 +33,26 @@ pinch {c 5 5} 150 300 10
 shot zoomed"
         cp "$out/shots-$size-$page/first.png" "$out/shot-$size-page$page.png"
         cp "$out/shots-$size-$page/zoomed.png" "$out/shot-$size-page$page-zoomed.png"
+    done
+done
+
+# The button layer as a person sees it after a stroke, buttons left and below: the corner
+# arrows and the corner hint lie wholly inside the window (shot-SIZE-hud-left/below.png).
+for size in 1080x1920 540x960; do
+    for side in left below; do
+        hud=$out/hud-data-$size-$side
+        rm -rf "$out/measure-data-$size" "$hud"
+        mkdir -p "$out/measure-data-$size" "$hud"
+        printf '# kletka settings 1\nBottomButtons\t%d\n' "$([ $side = below ] && echo 1 || echo 0)" |
+            tee "$out/measure-data-$size/settings.kv" >"$hud/settings.kv"
+        measure "$issue" 1 "$size"
+        play "hud-$size-$side" "$hud" "$issue" 1 "$size" "tap {b 7001}
+drag {c 1 2} {c 4 2} 4
+shot hud
+dump hud"
+        py hud-inside "$out/hud-$size-$side/hud.json" >"$out/hud-$size-$side.txt" ||
+            fail "$size, buttons $side: $(cat "$out/hud-$size-$side.txt")"
+        cp "$out/hud-$size-$side/hud.png" "$out/shot-$size-hud-$side.png"
     done
 done
 

@@ -119,6 +119,51 @@ TEST_F(NonogramCanvas, OutOfRangeCellValuesDrawInsideTheTable) {
     SUCCEED();
 }
 
+TEST_F(NonogramCanvas, CursorBandLeavesFilledCellsClearlyFilled) {
+    // The cursor row and column are drawn over the cells in the grid colour at alpha 0.2 on a
+    // half-opaque layer (0.1 each): a filled cell under one band or both keeps its colour
+    // within 0.15 on every channel.
+    const struct {
+        const char* what;
+        const char* colours;
+        int value;
+        ZUB::IntPoint cell;
+        int bands;
+    } cases[] = {{"black, cursor row", kBW, 1, {0, 1}, 1},
+                 {"black, cursor cell", kBW, 1, {3, 1}, 2},
+                 {"colour 2, cursor cell", kTwo, 2, {3, 1}, 2}};
+    for (const auto& c : cases) {
+        loadPages({pageXml({"00000", "00000", "00000"}, 2, c.colours)});
+        openScreen();
+        canvas->setDrawValue(c.value);
+        stroke({0, 1}, {3, 1});
+        ASSERT_EQ(page().getField(static_cast<uint64_t>(c.cell.x), 1), c.value) << c.what;
+        DrawNode* layer = canvas->getDrawingLayer(ZUBCanvas::LayerCurDrawing);
+        const float s = ZUBDrawing::_scale, opacity = layer->getOpacity() / 255.f;
+        const Vec2 centre((c.cell.x + 0.5f) * s, -(c.cell.y + 0.5f) * s);
+        const Color4F cell = ZUBDrawing::getColor4F(c.value, 1);
+        Color4F seen = cell;
+        int bands = 0;
+        for (const auto& child : layer->getChildren()) {
+            const auto* band = static_cast<const DrawNode*>(child.get());
+            for (const auto& shape : band->shapes()) {
+                if (!shape.bounds.containsPoint(centre)) {
+                    continue;
+                }
+                ++bands;
+                const float a = shape.color.a * opacity;
+                seen = Color4F(seen.r * (1 - a) + shape.color.r * a,
+                               seen.g * (1 - a) + shape.color.g * a,
+                               seen.b * (1 - a) + shape.color.b * a, 1);
+            }
+        }
+        EXPECT_EQ(bands, c.bands) << c.what;
+        EXPECT_NEAR(seen.r, cell.r, 0.15) << c.what;
+        EXPECT_NEAR(seen.g, cell.g, 0.15) << c.what;
+        EXPECT_NEAR(seen.b, cell.b, 0.15) << c.what;
+    }
+}
+
 TEST_F(NonogramCanvas, PencilMarksApplyInOneStep) {
     loadPages({pageXml({"1100", "0011", "0000"}, 2, kTwo)});
     openScreen();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "canvas_fixture.h"
@@ -58,16 +60,102 @@ TEST_F(CanvasLayout, FirstLayoutFitsBesideTheButtons) {
     loadPages({pageXml(smallPage(), 1, kBW)});
     openScreen();
     EXPECT_FLOAT_EQ(ZUBDrawing::_scale, 32);
-    // Grid, clue areas (dx 1, dy 1) and the ruler bands fit the 416 x 800 beside the buttons.
+    // Grid, clue areas (dx 1, dy 1) and the ruler bands fit the 416 x 800 beside the buttons,
+    // a quarter button (16) in from its edges.
     const Rect box = canvas->getBoundingBox();
     const Vec2 a = canvas->convertToWorldSpace(box.origin);
     const Vec2 b = canvas->convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
-    EXPECT_NEAR(a.x, 64, 0.5);
-    EXPECT_NEAR(b.x, 480, 0.5);
-    EXPECT_GE(a.y, 0);
-    EXPECT_LE(b.y, 800);
+    EXPECT_NEAR(a.x, 64 + 16, 0.5);
+    EXPECT_NEAR(b.x, 480 - 16, 0.5);
+    EXPECT_GE(a.y, 16);
+    EXPECT_LE(b.y, 800 - 16);
     EXPECT_NEAR((a.y + b.y) / 2, 400, 0.5);
     EXPECT_EQ(canvas->getDrawValue(), ZUBCanvas::kNoTool);
+}
+
+// A node's own drawing in window pixels (y up).
+Rect windowRect(const Node* n) {
+    const Rect r = n->contentBounds();
+    const Vec2 p = n->convertToWorldSpace(r.origin);
+    const Vec2 q = n->convertToWorldSpace(Vec2(r.maxX(), r.maxY()));
+    return Rect(std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y));
+}
+std::string text(const Rect& r) {
+    return std::to_string(r.minX()) + "," + std::to_string(r.minY()) + " to " +
+           std::to_string(r.maxX()) + "," + std::to_string(r.maxY());
+}
+
+TEST_F(CanvasLayout, ArrowsCornerHintAndPageLieInsideTheWindow) {
+    // Rows 1 to 3 alternate filled and empty cells (dx: half the width), column 0 also has
+    // cells in rows 0 and 5 (dy 2); the cursor cell (2, 0) has fewer clues than both, so that
+    // the corner hint's strips are shorter than at their longest.
+    auto pairs = [](size_t width) {
+        std::string row, first = "1" + std::string(width - 1, '0');
+        for (size_t x = 0; x < width; ++x) {
+            row += x % 2 == 0 ? '1' : '0';
+        }
+        return std::vector<std::string>{first, row, row, row, std::string(width, '0'), first};
+    };
+    const struct {
+        float w, h;
+        int button;
+        bool bottom;
+        size_t width;
+        int32_t pods;  // the corner hint's cell size
+    } cases[] = {
+        {540, 960, 48, false, 8, 24},    {540, 960, 48, true, 8, 24},
+        {1080, 1920, 64, false, 8, 48},  {1080, 1920, 64, true, 8, 48},
+        {1080, 1920, 128, false, 8, 48},  // doubled once, for the buttons and the window
+        {540, 960, 48, false, 40, 19},    // 20 clues a row: smaller cells, the arrow left free
+        {1080, 1920, 64, false, 40, 42},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(static_cast<int>(c.w)) + " B " +
+                                 std::to_string(c.button) + (c.bottom ? " below" : " left") +
+                                 " width " + std::to_string(c.width);
+        director->setWinSizeInPixels(Size(c.w, c.h));
+        JCOptions::instance().setInt("ButtonSize", c.button);
+        JCOptions::instance().setInt("BottomButtons", c.bottom ? 1 : 0);
+        ZUBDrawing::_scale = 0;
+        loadPages({pageXml(pairs(c.width), 1, kBW)});
+        openScreen();
+        const Rect win(0, 0, c.w, c.h);
+        auto inside = [&](const Rect& r) {
+            return r.minX() >= win.minX() && r.minY() >= win.minY() && r.maxX() <= win.maxX() &&
+                   r.maxY() <= win.maxY();
+        };
+        for (int tag : {ZUBCanvasHudLayer::kArrowBottomRight, ZUBCanvasHudLayer::kArrowTopLeft}) {
+            Node* arrow = hud->getChildByTag(tag);
+            ASSERT_NE(arrow, nullptr) << what;
+            for (const auto& sprite : arrow->getChildren()) {
+                const Rect r = windowRect(sprite.get());
+                EXPECT_TRUE(inside(r)) << what << " arrow " << tag << ": " << text(r);
+                EXPECT_NEAR(r.size.width, c.button, 0.5) << what << " arrow " << tag;
+            }
+        }
+        stroke({2, 0}, {2, 0});
+        director->step(0);
+        DrawNode* panel = hud->getCustomDrawNode();
+        ASSERT_TRUE(panel->isVisible()) << what;
+        EXPECT_EQ(canvas->getPodsM(), c.pods) << what;
+        for (const auto& part : panel->getChildren()) {
+            if (part->isVisible() && dynamic_cast<DrawNode*>(part.get()) != nullptr) {
+                const Rect r = windowRect(part.get());
+                EXPECT_TRUE(inside(r)) << what << " corner hint: " << text(r);
+                // Clear of the top-left arrow's square.
+                EXPECT_GE(r.minX(), c.button) << what << " corner hint: " << text(r);
+            }
+        }
+        // The page keeps a quarter button from the window's edges and from the buttons.
+        const Rect box = canvas->getBoundingBox();
+        const Vec2 a = canvas->convertToWorldSpace(box.origin);
+        const Vec2 b = canvas->convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
+        const float m = static_cast<float>(c.button) / 4 - 0.5f;
+        EXPECT_GE(a.x, (c.bottom ? 0 : c.button) + m) << what;
+        EXPECT_GE(a.y, (c.bottom ? c.button : 0) + m) << what;
+        EXPECT_LE(b.x, c.w - m) << what;
+        EXPECT_LE(b.y, c.h - m) << what;
+    }
 }
 
 TEST_F(CanvasLayout, TouchToCellTruncatesTowardZero) {
