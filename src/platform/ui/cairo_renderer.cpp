@@ -9,6 +9,7 @@
 
 #include "platform/ui/cairo_text.h"
 #include "platform/ui/director.h"
+#include "platform/ui/glyph_cache.h"
 
 namespace {
 float snap(float v) {
@@ -104,6 +105,11 @@ std::vector<Rect> CairoRenderer::renderFrame(Director& director) {
     Size win = director.getWinSizeInPixels();
     resize(static_cast<int>(win.width), static_cast<int>(win.height));
     std::vector<Rect> regions = frames_.render(director, *this);
+    if (directWrites_) {
+        // Text is composited into the pixels directly: Cairo is told they changed.
+        cairo_surface_mark_dirty(surface_);
+        directWrites_ = false;
+    }
     cairo_surface_flush(surface_);
     return regions;
 }
@@ -347,6 +353,78 @@ void CairoRenderer::verticalGradient(const Rect& r, const Color4F& bottom, const
     cairo_pattern_destroy(p);
 }
 
+GlyphCache& CairoRenderer::glyphCache(cairo_scaled_font_t* base, double k) {
+    for (size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].base == base && fonts_[i].k == k) {
+            // Most recently used first: a zoom asks for one new scale a frame.
+            std::rotate(fonts_.begin(), fonts_.begin() + static_cast<long>(i),
+                        fonts_.begin() + static_cast<long>(i) + 1);
+            return *fonts_.front().glyphs;
+        }
+    }
+    cairo_scaled_font_t* f = cairo_scaled_font_reference(base);
+    if (k != 1) {
+        // The font at k times its size, for glyphs placed in window pixels.
+        cairo_matrix_t fm, ctm;
+        cairo_scaled_font_get_font_matrix(base, &fm);
+        cairo_matrix_scale(&fm, k, k);
+        cairo_matrix_init_identity(&ctm);
+        cairo_font_options_t* opt = cairo_font_options_create();
+        cairo_scaled_font_get_font_options(base, opt);
+        cairo_scaled_font_destroy(f);
+        f = cairo_scaled_font_create(cairo_scaled_font_get_font_face(base), &fm, &ctm, opt);
+        cairo_font_options_destroy(opt);
+    }
+    if (fonts_.size() >= kFonts) {
+        fonts_.pop_back();
+    }
+    fonts_.insert(fonts_.begin(), ScaledGlyphs(base, k, std::make_unique<GlyphCache>(f)));
+    cairo_scaled_font_destroy(f);
+    return *fonts_.front().glyphs;
+}
+
+CairoRenderer::ScaledGlyphs::ScaledGlyphs(cairo_scaled_font_t* b, double scale,
+                                          std::unique_ptr<GlyphCache> g)
+    : base(cairo_scaled_font_reference(b)), k(scale), glyphs(std::move(g)) {}
+
+CairoRenderer::ScaledGlyphs::ScaledGlyphs(ScaledGlyphs&& o) noexcept
+    : base(o.base), k(o.k), glyphs(std::move(o.glyphs)) {
+    o.base = nullptr;
+}
+
+CairoRenderer::ScaledGlyphs& CairoRenderer::ScaledGlyphs::operator=(ScaledGlyphs&& o) noexcept {
+    std::swap(base, o.base);
+    std::swap(k, o.k);
+    std::swap(glyphs, o.glyphs);
+    return *this;
+}
+
+CairoRenderer::ScaledGlyphs::~ScaledGlyphs() {
+    if (base) {
+        cairo_scaled_font_destroy(base);
+    }
+}
+
+void CairoRenderer::cairoText(const CairoTextLayout& t, Vec2 o, float k, const Color4F& c) {
+    cairo_set_scaled_font(cr_, t.font);
+    setSource(c);
+    if (std::fabs(k - 1) < 1e-3f) {
+        thread_local std::vector<cairo_glyph_t> moved;
+        moved.assign(t.glyphs.begin(), t.glyphs.end());
+        for (auto& g : moved) {
+            g.x += snap(o.x);
+            g.y += snap(o.y);
+        }
+        cairo_show_glyphs(cr_, moved.data(), static_cast<int>(moved.size()));
+        return;
+    }
+    cairo_save(cr_);
+    cairo_translate(cr_, o.x, o.y);
+    cairo_scale(cr_, k, k);
+    cairo_show_glyphs(cr_, t.glyphs.data(), static_cast<int>(t.glyphs.size()));
+    cairo_restore(cr_);
+}
+
 void CairoRenderer::text(const TextLayout& layout, Vec2 topLeft, const Color4F& c) {
     const auto& t = static_cast<const CairoTextLayout&>(layout);
     if (!t.font || t.glyphs.empty()) {
@@ -360,25 +438,55 @@ void CairoRenderer::text(const TextLayout& layout, Vec2 topLeft, const Color4F& 
         return;
     }
     flushFill();
-    cairo_set_scaled_font(cr_, t.font);
-    setSource(c);
-    if (std::fabs(k - 1) < 1e-3f) {
-        // Unscaled text: the laid-out glyphs moved to a whole-pixel origin.
-        float ox = snap(o.x), oy = snap(o.y);
-        thread_local std::vector<cairo_glyph_t> moved;
-        moved.assign(t.glyphs.begin(), t.glyphs.end());
-        for (auto& g : moved) {
-            g.x += ox;
-            g.y += oy;
-        }
-        cairo_show_glyphs(cr_, moved.data(), static_cast<int>(moved.size()));
+    if (!cachedText_) {
+        cairoText(t, o, k, c);
         return;
     }
-    cairo_save(cr_);
-    cairo_translate(cr_, o.x, o.y);
-    cairo_scale(cr_, k, k);
-    cairo_show_glyphs(cr_, t.glyphs.data(), static_cast<int>(t.glyphs.size()));
-    cairo_restore(cr_);
+    // Glyphs placed in window pixels and composited from masks kept per font and scale (see
+    // GlyphCache): the pixels of cairo_show_glyphs, at a fraction of its cost per label.
+    thread_local std::vector<GlyphCache::Placed> placed;
+    placed.resize(t.glyphs.size());
+    double scale = 1;
+    if (std::fabs(k - 1) < 1e-3f) {
+        // Unscaled text: the laid-out glyphs moved to a whole-pixel origin.
+        double ox = snap(o.x), oy = snap(o.y);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            placed[i] = {t.glyphs[i].index, t.glyphs[i].x + ox, t.glyphs[i].y + oy};
+        }
+    } else {
+        // Scaled text: the font at the scaled size, each glyph mapped as a transform scaling
+        // by k about the origin maps it (k * x + origin), so the pixels are those of drawing
+        // the unscaled layout under that transform.
+        double ox = o.x, oy = o.y;
+        scale = k;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            placed[i] = {t.glyphs[i].index, scale * t.glyphs[i].x + ox, scale * t.glyphs[i].y + oy};
+        }
+    }
+    Rect box =
+        clip_.intersection(Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)));
+    if (box.empty()) {
+        return;
+    }
+    GlyphCache& glyphs = glyphCache(t.font, scale);
+    uint32_t pixel = GlyphCache::solidPixel(c.r, c.g, c.b, c.a * opacity_);
+    directWrites_ = true;
+    if (glyphs.composite(placed.data(), placed.size(), pixel,
+                         cairo_image_surface_get_data(surface_),
+                         cairo_image_surface_get_stride(surface_), static_cast<int>(box.minX()),
+                         static_cast<int>(box.minY()), static_cast<int>(box.maxX()),
+                         static_cast<int>(box.maxY()))) {
+        return;
+    }
+    // Glyphs that share pixels, or a long text: Cairo draws the same placed glyphs.
+    thread_local std::vector<cairo_glyph_t> cg;
+    cg.resize(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        cg[i] = {placed[i].index, placed[i].x, placed[i].y};
+    }
+    cairo_set_scaled_font(cr_, glyphs.font());
+    setSource(c);
+    cairo_show_glyphs(cr_, cg.data(), static_cast<int>(cg.size()));
 }
 
 void CairoRenderer::image(const Image& img, const Rect& src, const Rect& dst, const Color3B& tint) {

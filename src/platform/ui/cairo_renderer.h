@@ -5,9 +5,11 @@
 
 #include "platform/ui/draw_target.h"
 #include "platform/ui/frame_renderer.h"
+#include "platform/ui/glyph_cache.h"
 
 struct _cairo;
 struct _cairo_surface;
+struct _cairo_scaled_font;
 
 // Draws into a 32-bit ARGB image (premultiplied, native byte order) with Cairo. Geometry is
 // snapped to whole pixels; runs of solid rectangles of one colour are filled in one go.
@@ -32,6 +34,9 @@ class CairoRenderer : public RenderSurface {
     // The pixel at (x, y) from the top-left as 0xAARRGGBB (premultiplied).
     uint32_t pixel(int x, int y) const;
     bool writePng(const std::string& path) const;
+    // Off: every text is drawn by Cairo from its layout under the node's scale, one call per
+    // text, as a reference for the glyph cache (which draws the same pixels, faster).
+    void setCachedText(bool on) { cachedText_ = on; }
 
     // RenderSurface
     Size pixelSize() const override;
@@ -58,6 +63,19 @@ class CairoRenderer : public RenderSurface {
     void setSource(const Color4F& c);
     bool snappedBox(const Rect& world, float& x0, float& y0, float& x1, float& y1) const;
     void fillPixels(float x0, float y0, float x1, float y1, const Color4F& c);
+    // Text the way Cairo draws it: the layout's font under a transform scaling by k about `o`.
+    void cairoText(const class CairoTextLayout& t, Vec2 o, float k, const Color4F& c);
+    // The glyph masks of a layout's font at `k` times its size (the last few kept).
+    GlyphCache& glyphCache(_cairo_scaled_font* base, double k);
+    struct ScaledGlyphs {
+        ScaledGlyphs(_cairo_scaled_font* base, double k, std::unique_ptr<GlyphCache> glyphs);
+        ScaledGlyphs(ScaledGlyphs&& o) noexcept;
+        ScaledGlyphs& operator=(ScaledGlyphs&& o) noexcept;
+        ~ScaledGlyphs();
+        _cairo_scaled_font* base;  // referenced, so its address is not reused while kept
+        double k;
+        std::unique_ptr<GlyphCache> glyphs;
+    };
 
     int width_, height_;
     _cairo_surface* surface_ = nullptr;
@@ -69,4 +87,8 @@ class CairoRenderer : public RenderSurface {
     bool pendingFill_ = false;
     Color4F pendingColor_;
     FrameRenderer frames_;
+    static constexpr size_t kFonts = 16;
+    std::vector<ScaledGlyphs> fonts_;  // most recently used first
+    bool cachedText_ = true;
+    bool directWrites_ = false;  // pixels written past Cairo since the last frame
 };

@@ -20,31 +20,44 @@ Rect toWorld(const Rect& px, float windowHeight) {
     return {px.minX(), windowHeight - px.maxY(), px.size.width, px.size.height};
 }
 
-// Joins overlapping regions; many small ones become their bounding box.
+// Joins overlapping regions; many small ones become their bounding box. Each region is added
+// to a list of disjoint ones, swallowing every one it meets until it meets none, so the result
+// is the same as joining pairs until none overlap. Large regions go first, so a frame where a
+// whole field moves (thousands of node rectangles inside a few big ones) stays linear.
 std::vector<Rect> mergeRegions(std::vector<Rect> rects, float windowArea) {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                if (rects[i].intersects(rects[j])) {
-                    rects[i] = rects[i].unite(rects[j]);
-                    rects.erase(rects.begin() + static_cast<long>(j));
-                    merged = true;
+    std::stable_sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
+        return a.size.width * a.size.height > b.size.width * b.size.height;
+    });
+    std::vector<Rect> out;
+    Rect all;
+    for (const Rect& r : rects) {
+        all = all.unite(r);
+    }
+    for (Rect r : rects) {
+        if (out.size() > 256) {
+            return {all};  // scattered damage: it would end as the bounding box anyway
+        }
+        bool grew = true;
+        while (grew) {
+            grew = false;
+            for (size_t j = 0; j < out.size(); ++j) {
+                if (out[j].intersects(r)) {
+                    r = r.unite(out[j]);
+                    out[j] = out.back();
+                    out.pop_back();
+                    grew = true;
                     break;
                 }
             }
         }
+        out.push_back(r);
     }
+    rects = std::move(out);
     float area = 0;
     for (const Rect& r : rects) {
         area += r.size.width * r.size.height;
     }
     if (rects.size() > 16 || area > windowArea * 0.5f) {
-        Rect all;
-        for (const Rect& r : rects) {
-            all = all.unite(r);
-        }
         rects = {all};
     }
     return rects;
