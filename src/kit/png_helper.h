@@ -18,4 +18,8 @@ class PngHelper {
     std::unique_ptr<Sprite> createSprite(long size, const std::string& name);
     // A stretchable picture as large as the size asked for; null when it is missing.
     std::unique_ptr<Scale9Sprite> createScale9Sprite(long size, const std::string& name);
+
+    // fileName() remembers what it found, by resource directory, size and name (pictures do
+    // not change while the app runs); this forgets it all.
+    static void clearCache();
 };

@@ -1,13 +1,44 @@
 #include "kit/standard_buttons.h"
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 #include "kit/png_helper.h"
 #include "platform/ui/button.h"
-#include "platform/ui/label.h"
 #include "platform/ui/tab_control.h"
+#include "platform/ui/text_layout.h"
 
 namespace {
 const char* kFont = "fonts/arial.ttf";
 const Color3B kTitleColor{51, 102, 51};
+
+// Widths of titles set in kFont, by font size and title. The lists make every row again on
+// each fold and unfold, with the same titles: each is measured once. Kept to a bound.
+constexpr size_t kMaxWidths = 8192;
+
+std::unordered_map<std::string, float>& widths() {
+    static std::unordered_map<std::string, float> w;
+    return w;
+}
+
+float titleWidth(const std::string& title, float fontSize) {
+    auto& known = widths();
+    std::string key = std::to_string(fontSize);
+    key.append(1, '\0').append(title);
+    auto it = known.find(key);
+    if (it != known.end()) {
+        return it->second;
+    }
+    // Set once without a box (no label is made for it).
+    const auto set = TextShaper::instance().layout(kFont, fontSize, title, 0, TextHAlign::Left);
+    const float w = set ? set->size.width : 0;
+    if (known.size() >= kMaxWidths) {
+        known.clear();
+    }
+    known.emplace(std::move(key), w);
+    return w;
+}
 }  // namespace
 
 std::unique_ptr<Button> StandardButtons::create(const std::string& title, bool big, Size size,
@@ -26,19 +57,24 @@ std::unique_ptr<Button> StandardButtons::create(const std::string& title, bool b
         return nullptr;
     }
     button->setScale9Enabled(true);
-    float fontSize = big ? size.height * 3 / 4 : size.height * 3 / 8;
+    const float fontSize = big ? size.height * 3 / 4 : size.height * 3 / 8;
     button->setTitleFontName(kFont);
     button->setTitleFontSize(fontSize);
     button->setTitleColor(kTitleColor);
-    button->setTitleText(title);
     if (size.width == 0) {
-        Label measure(title, kFont, fontSize);
-        size.width = measure.getContentSize().width + 2 * size.height;
+        size.width = titleWidth(title, fontSize) + 2 * size.height;
         button->setTitleColor(Color3B{255, 255, 255});
         button->setTitleAlignment(TextHAlign::Right, TextVAlign::Center);
     }
+    // Alignment and size first and the text last: the title is laid out once, in its final box
+    // (every change of the label's size or alignment sets its text again).
     button->setContentSize(size);
+    button->setTitleText(title);
     return button;
+}
+
+void StandardButtons::clearCache() {
+    widths().clear();
 }
 
 std::unique_ptr<TabHeader> StandardButtons::createTabHeader(const std::string& title, long size,

@@ -21,4 +21,7 @@ class StandardButtons {
     // A tab header on "_back.png" ("_back_h.png" while selected) for headers `size` high.
     static std::unique_ptr<TabHeader> createTabHeader(const std::string& title, long size,
                                                       bool big);
+    // create() remembers the widths of the titles it fitted (the lists make the same rows
+    // again at every fold and unfold); this forgets them.
+    static void clearCache();
 };

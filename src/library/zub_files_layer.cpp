@@ -9,6 +9,7 @@
 #include "library/issue_download.h"
 #include "library/site_address.h"
 #include "library/zz_number_base.h"
+#include "platform/base/form_text.h"
 #include "platform/base/log.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/button.h"
@@ -96,7 +97,10 @@ void ZUBFilesLayer::updateTree() {
     const float rowHeight = before > 0 ? innerHeight / static_cast<float>(before) : 1;
 
     removeRows();
+    // Each row appended would stack all rows before it again: stack them once at the end.
+    holdLayout_ = true;
     updateBranch(root.children, 0);
+    holdLayout_ = false;
     doLayout();
 
     const float above = innerHeight + y - visible;
@@ -108,8 +112,22 @@ void ZUBFilesLayer::updateTree() {
     }
 }
 
+void ZUBFilesLayer::doLayout() {
+    if (!holdLayout_) {
+        ZUBScrollView::doLayout();
+    }
+}
+
 void ZUBFilesLayer::removeRows() {
-    removeAllItems();
+    // Last row first, stacked once at the end: taking rows from the front would move all the
+    // rows behind each one along, and stack them again, each time.
+    const bool held = holdLayout_;
+    holdLayout_ = true;
+    for (size_t i = getItems().size(); i > 0; --i) {
+        removeItem(i - 1);
+    }
+    holdLayout_ = held;
+    doLayout();
 }
 
 void ZUBFilesLayer::optimizeTree() {
@@ -256,8 +274,11 @@ TabControl* ZUBFilesLayer::findTabControl() const {
 
 std::string ZUBFilesLayer::authParams() {
     JCOptions& options = JCOptions::instance();
+    // The login and password are the user's own texts: a '&', '=', '+' or '%' in them must not
+    // cut the form.
     return std::string("ext=znum&zz=") + build_settings::kAppToken +
-           "&login=" + options.getString("Login") + "&pass=" + options.getString("Pass");
+           "&login=" + FormText::escape(options.getString("Login")) +
+           "&pass=" + FormText::escape(options.getString("Pass"));
 }
 
 void ZUBFilesLayer::query(const std::string& page, int kind, const std::string& params) {

@@ -68,6 +68,8 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     int getRowSize() const { return rowSize; }
     int getRequestKind() const { return requestKind; }
 
+    // Stacks the rows, except while updateTree() appends them: they are stacked once at its end.
+    void doLayout() override;
     const char* typeName() const override { return "ZUBFilesLayer"; }
 
   protected:
@@ -98,6 +100,8 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     KindReceiver catalogReceiver_{this, kCatalogRequest};
     KindReceiver downloadReceiver_{this, kDownloadRequest};
     int downloadsInFlight_ = 0;
+    // True while updateTree() appends rows.
+    bool holdLayout_ = false;
 
   protected:
     // The site request object; downloads go through `downloadCall`.

@@ -9,12 +9,14 @@
 #include "../support/main_queue_wait.h"
 #include "../support/screen_fixture.h"
 #include "library/site_address.h"
+#include "library/zub_files_layer.h"
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
 #include "library/zz_number_base.h"
 #include "platform/base/clock.h"
 #include "platform/base/http_client.h"
 #include "platform/ui/label.h"
+#include "settings/jc_options.h"
 
 namespace {
 
@@ -134,6 +136,15 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
 
     server.stop();
     thread.join();
+}
+
+TEST_F(FilesLayerTest, LoginAndPasswordArriveWholeInTheForm) {
+    JCOptions& options = JCOptions::instance();
+    options.setString("Login", "iv&an=1");
+    options.setString("Pass", "p+2%");
+    const std::string form = ZUBFilesLayer::authParams();
+    EXPECT_NE(form.find("&login=iv%26an%3D1&pass=p%2B2%25"), std::string::npos) << form;
+    EXPECT_EQ(form.rfind("ext=znum&zz=", 0), 0u) << form;
 }
 
 }  // namespace

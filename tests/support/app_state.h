@@ -5,7 +5,9 @@
 //   resetAppState()     all of it, for the tests of the screens (kit and above).
 // A new piece of process-wide state belongs here, in the part of its layer.
 #include "issue/jc_number.h"
+#include "kit/png_helper.h"
 #include "kit/screen_factories.h"
+#include "kit/standard_buttons.h"
 #include "kit/zub_scroll_view.h"
 #include "platform/base/clock.h"
 #include "platform/base/key_value_store.h"
@@ -26,8 +28,8 @@ inline void resetEngineState() {
 }
 
 // The engine's part, then: no issue open, no scroll position remembered, no screen makers
-// installed, and the key-value store and the settings cache read again from the private files
-// directory.
+// installed, no picture look-up or title width remembered, and the key-value store and the settings
+// cache read again from the private files directory.
 inline void resetAppState() {
     resetEngineState();
     JCNumber& number = JCNumber::instance();
@@ -38,6 +40,8 @@ inline void resetAppState() {
     ZUBScrollView::ScrollPosition::sps.clear();
     ScreenFactories::mainScreen = nullptr;
     ScreenFactories::puzzleScreen = nullptr;
+    PngHelper::clearCache();
+    StandardButtons::clearCache();
     KeyValueStore::reopen();
     JCOptions::instance() = JCOptions();
 }
