@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -47,11 +48,28 @@ std::string validUtf8(const std::string& s) {
     return out;
 }
 
+struct Advance {
+    double x = 0, y = 0;
+};
+
+// A scaled font and the advances of the glyphs it has set so far.
+struct FontEntry {
+    cairo_scaled_font_t* font = nullptr;
+    std::unordered_map<unsigned long, Advance> advances;
+};
+
+// One line converted to glyphs from the origin, with each glyph's advance and the line's width.
+struct Run {
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<Advance> advances;
+    float width = 0;
+};
+
 class CairoTextShaper : public TextShaper {
   public:
     ~CairoTextShaper() override {
         for (auto& [k, f] : scaled_) {
-            cairo_scaled_font_destroy(f);
+            cairo_scaled_font_destroy(f.font);
         }
         for (auto& [k, f] : faces_) {
             cairo_font_face_destroy(f);
@@ -66,29 +84,31 @@ class CairoTextShaper : public TextShaper {
         if (!(fontSize > 0) || !std::isfinite(fontSize)) {
             return result;
         }
-        cairo_scaled_font_t* font = scaledFont(fontFile, fontSize);
+        FontEntry& entry = scaledFont(fontFile, fontSize);
+        cairo_scaled_font_t* font = entry.font;
         result->font = cairo_scaled_font_reference(font);
         cairo_font_extents_t fe;
         cairo_scaled_font_extents(font, &fe);
         float lineHeight = static_cast<float>(fe.ascent + fe.descent);
 
-        std::vector<std::string> lines = breakLines(font, validUtf8(utf8), boxWidth);
+        std::vector<Run> lines = breakLines(entry, validUtf8(utf8), boxWidth);
         float maxWidth = 0;
-        std::vector<float> widths;
-        for (const auto& l : lines) {
-            widths.push_back(measure(font, l));
-            maxWidth = std::max(maxWidth, widths.back());
+        size_t glyphCount = 0;
+        for (const Run& l : lines) {
+            maxWidth = std::max(maxWidth, l.width);
+            glyphCount += l.glyphs.size();
         }
+        result->glyphs.reserve(glyphCount);
         float alignWidth = boxWidth > 0 ? boxWidth : maxWidth;
         for (size_t i = 0; i < lines.size(); ++i) {
             float x = 0;
             if (align == TextHAlign::Center) {
-                x = (alignWidth - widths[i]) / 2;
+                x = (alignWidth - lines[i].width) / 2;
             } else if (align == TextHAlign::Right) {
-                x = alignWidth - widths[i];
+                x = alignWidth - lines[i].width;
             }
             float baseline = static_cast<float>(i) * lineHeight + static_cast<float>(fe.ascent);
-            appendGlyphs(font, lines[i], x, baseline, result->glyphs);
+            place(lines[i], x, baseline, result->glyphs);
         }
         result->size = Size(std::ceil(maxWidth), std::ceil(lineHeight * lines.size()));
         return result;
@@ -126,7 +146,7 @@ class CairoTextShaper : public TextShaper {
         return f;
     }
 
-    cairo_scaled_font_t* scaledFont(const std::string& fontFile, float size) {
+    FontEntry& scaledFont(const std::string& fontFile, float size) {
         auto key = std::make_pair(fontFile, size);
         auto it = scaled_.find(key);
         if (it != scaled_.end()) {
@@ -141,8 +161,9 @@ class CairoTextShaper : public TextShaper {
         cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
         cairo_scaled_font_t* f = cairo_scaled_font_create(face(fontFile), &fm, &ctm, opt);
         cairo_font_options_destroy(opt);
-        scaled_[key] = f;
-        return f;
+        FontEntry& entry = scaled_[key];
+        entry.font = f;
+        return entry;
     }
 
     static float measure(cairo_scaled_font_t* font, const std::string& s) {
@@ -154,22 +175,70 @@ class CairoTextShaper : public TextShaper {
         return static_cast<float>(te.x_advance);
     }
 
-    static std::vector<std::string> breakLines(cairo_scaled_font_t* font, const std::string& text,
-                                               float boxWidth) {
-        std::vector<std::string> out;
+    // The advance of one glyph, asked of Cairo once per glyph and font.
+    static const Advance& advance(FontEntry& entry, unsigned long index) {
+        auto it = entry.advances.find(index);
+        if (it != entry.advances.end()) {
+            return it->second;
+        }
+        // One glyph at the origin: its extents' advance is exactly the glyph's own advance.
+        cairo_glyph_t g{index, 0, 0};
+        cairo_text_extents_t te;
+        cairo_scaled_font_glyph_extents(entry.font, &g, 1, &te);
+        return entry.advances.emplace(index, Advance{te.x_advance, te.y_advance}).first->second;
+    }
+
+    // Converts a line to glyphs once. Positions and width are summed the way Cairo sums them,
+    // so they match its text extents and a conversion at any origin bit for bit.
+    static Run makeRun(FontEntry& entry, const std::string& s) {
+        Run run;
+        if (s.empty()) {
+            return run;
+        }
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(entry.font, 0, 0, s.c_str(),
+                                             static_cast<int>(s.size()), &glyphs, &count, nullptr,
+                                             nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+            count > 0) {
+            run.glyphs.assign(glyphs, glyphs + count);
+            run.advances.reserve(static_cast<size_t>(count));
+            for (const cairo_glyph_t& g : run.glyphs) {
+                run.advances.push_back(advance(entry, g.index));
+            }
+            run.width =
+                static_cast<float>(run.glyphs.back().x + run.advances.back().x - run.glyphs[0].x);
+        }
+        cairo_glyph_free(glyphs);
+        return run;
+    }
+
+    // Appends the run's glyphs placed from (x, y), each one advance after the previous.
+    static void place(const Run& run, float x, float y, std::vector<cairo_glyph_t>& out) {
+        double px = x, py = y;
+        for (size_t i = 0; i < run.glyphs.size(); ++i) {
+            out.push_back(cairo_glyph_t{run.glyphs[i].index, px, py});
+            px += run.advances[i].x;
+            py += run.advances[i].y;
+        }
+    }
+
+    static std::vector<Run> breakLines(FontEntry& entry, const std::string& text, float boxWidth) {
+        std::vector<Run> out;
         size_t start = 0;
         while (true) {
             size_t nl = text.find('\n', start);
             std::string para = text.substr(start, nl == std::string::npos ? nl : nl - start);
-            if (boxWidth > 0 && measure(font, para) > boxWidth) {
+            Run whole = makeRun(entry, para);
+            if (boxWidth > 0 && whole.width > boxWidth) {
                 std::string cur;
                 size_t p = 0;
                 while (p <= para.size()) {
                     size_t sp = para.find(' ', p);
                     std::string word = para.substr(p, sp == std::string::npos ? sp : sp - p);
                     std::string tryLine = cur.empty() ? word : cur + " " + word;
-                    if (!cur.empty() && measure(font, tryLine) > boxWidth) {
-                        out.push_back(cur);
+                    if (!cur.empty() && measure(entry.font, tryLine) > boxWidth) {
+                        out.push_back(makeRun(entry, cur));
                         cur = word;
                     } else {
                         cur = tryLine;
@@ -179,9 +248,9 @@ class CairoTextShaper : public TextShaper {
                     }
                     p = sp + 1;
                 }
-                out.push_back(cur);
+                out.push_back(makeRun(entry, cur));
             } else {
-                out.push_back(para);
+                out.push_back(std::move(whole));
             }
             if (nl == std::string::npos) {
                 break;
@@ -191,24 +260,9 @@ class CairoTextShaper : public TextShaper {
         return out;
     }
 
-    static void appendGlyphs(cairo_scaled_font_t* font, const std::string& s, float x, float y,
-                             std::vector<cairo_glyph_t>& out) {
-        if (s.empty()) {
-            return;
-        }
-        cairo_glyph_t* glyphs = nullptr;
-        int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(font, x, y, s.c_str(), static_cast<int>(s.size()),
-                                             &glyphs, &count, nullptr, nullptr,
-                                             nullptr) == CAIRO_STATUS_SUCCESS) {
-            out.insert(out.end(), glyphs, glyphs + count);
-        }
-        cairo_glyph_free(glyphs);
-    }
-
     FT_Library ft_ = nullptr;
     std::map<std::string, cairo_font_face_t*> faces_;
-    std::map<std::pair<std::string, float>, cairo_scaled_font_t*> scaled_;
+    std::map<std::pair<std::string, float>, FontEntry> scaled_;
 };
 
 }  // namespace

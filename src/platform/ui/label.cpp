@@ -1,6 +1,8 @@
 #include "platform/ui/label.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "platform/base/json_writer.h"
 #include "platform/ui/draw_target.h"
@@ -12,12 +14,42 @@ Label::Label(const std::string& text, const std::string& fontFile, float fontSiz
     relayout();
 }
 
+std::shared_ptr<TextLayout> Label::shape() const {
+    TextShaper& shaper = TextShaper::instance();
+    if (!text_.empty()) {
+        return shaper.layout(fontFile_, fontSize_, text_, box_.width, hAlign_);
+    }
+    // Empty text sets the same way in any box and alignment (one empty line): labels of one
+    // font and size share it. Made after the shaper, so it goes before the shaper at exit.
+    static std::map<std::pair<std::string, float>, std::shared_ptr<TextLayout>> empty;
+    std::shared_ptr<TextLayout>& e = empty[std::make_pair(fontFile_, fontSize_)];
+    if (!e) {
+        e = shaper.layout(fontFile_, fontSize_, text_, 0, TextHAlign::Left);
+    }
+    return e;
+}
+
 void Label::relayout() {
-    layout_ = TextShaper::instance().layout(fontFile_, fontSize_, text_, box_.width, hAlign_);
-    Size s = layout_ ? layout_->size : Size();
-    setContentSize(
-        Size(box_.width > 0 ? box_.width : s.width, box_.height > 0 ? box_.height : s.height));
+    if (box_.width > 0 && box_.height > 0) {
+        // The content size is the box whatever the text: set the text when it is needed.
+        layout_.reset();
+        layoutStale_ = true;
+        setContentSize(box_);
+    } else {
+        layout_ = shape();
+        layoutStale_ = false;
+        Size s = layout_ ? layout_->size : Size();
+        setContentSize(
+            Size(box_.width > 0 ? box_.width : s.width, box_.height > 0 ? box_.height : s.height));
+    }
     invalidate();
+}
+
+void Label::ensureLayout() const {
+    if (layoutStale_) {
+        layout_ = shape();
+        layoutStale_ = false;
+    }
 }
 
 void Label::setString(const std::string& text) {
@@ -63,12 +95,14 @@ void Label::setTextColor(const Color4B& c) {
 }
 
 const TextLayout* Label::getLayout() const {
+    ensureLayout();
     return layout_.get();
 }
 
 Rect Label::contentBounds() const {
     const Size& cs = getContentSize();
     Rect r(0, 0, cs.width, cs.height);
+    ensureLayout();
     // Text taller than its box still shows: draw bounds cover the set text too.
     if (layout_) {
         float top = cs.height;
@@ -87,7 +121,11 @@ Rect Label::contentBounds() const {
 }
 
 void Label::draw(DrawTarget& t) {
-    if (!layout_ || text_.empty()) {
+    if (text_.empty()) {
+        return;
+    }
+    ensureLayout();
+    if (!layout_) {
         return;
     }
     const Size& cs = getContentSize();

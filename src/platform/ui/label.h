@@ -40,11 +40,15 @@ class Label : public Node {
 
   private:
     void relayout();
+    // Sets the text now when the layout is stale (it is set only when something needs it).
+    void ensureLayout() const;
+    std::shared_ptr<TextLayout> shape() const;
     std::string text_;
     std::string fontFile_;
     float fontSize_;
     Size box_;
     TextHAlign hAlign_;
     TextVAlign vAlign_;
-    std::shared_ptr<TextLayout> layout_;
+    mutable std::shared_ptr<TextLayout> layout_;
+    mutable bool layoutStale_ = false;
 };

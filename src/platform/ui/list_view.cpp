@@ -49,8 +49,9 @@ void ListView::removeItem(size_t index) {
 }
 
 void ListView::removeAllItems() {
-    for (Widget* w : items_) {
-        inner_->removeChild(w);
+    // Last first: each row then leaves the end of the children, with nothing to move up.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        inner_->removeChild(*it);
     }
     items_.clear();
     doLayout();

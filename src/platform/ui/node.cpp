@@ -48,11 +48,13 @@ void Node::insertSorted(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::detachChild(Node* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
-    if (it == children_.end()) {
+    // From the back: lists take their rows away last first, so the search ends at once.
+    auto rit = std::find_if(children_.rbegin(), children_.rend(),
+                            [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+    if (rit == children_.rend()) {
         return nullptr;
     }
+    auto it = std::next(rit).base();
     child->damageSubtree();
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
@@ -299,21 +301,20 @@ void Node::markChildDirty() {
 }
 
 void Node::damageSubtree() {
-    Director* d = Director::peek();
-    if (!d) {
-        return;
+    if (Director* d = Director::peek()) {
+        damageSubtree(*d);
     }
-    std::vector<Node*> stack{this};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (n->render_.drawn) {
-            d->addDamage(n->render_.drawnBounds);
-            n->render_.drawn = false;
-        }
-        for (auto& c : n->children_) {
-            stack.push_back(c.get());
-        }
+}
+
+// Depth first, the node before its children and the last child first (the order of a stack
+// walk), without a stack of our own.
+void Node::damageSubtree(Director& d) {
+    if (render_.drawn) {
+        d.addDamage(render_.drawnBounds);
+        render_.drawn = false;
+    }
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        (*it)->damageSubtree(d);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/touch_listener.h"
 #include "platform/ui/ui_types.h"
 
+class Director;
 class DrawTarget;
 class JsonWriter;
 
@@ -154,6 +155,7 @@ class Node {
     void markChildDirty();
     void setRunningTree(bool running);
     void damageSubtree();
+    void damageSubtree(Director& d);
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
