@@ -56,8 +56,18 @@ played_until_saved() {
     "$app" --headless --script "$out/$run.script" --out "$out/$run" --size "$size" --dpi 240 \
         --data-dir "$data" "$issue" --page "$page" >"$out/$run.txt" 2>"$out/$run.err" &
     pid=$!
+    # Saved, and every dump the script asks for written (a dump after the save would be lost
+    # to the stop otherwise, on a slow machine).
+    local dumps
+    dumps=$(sed -n 's/^dump \(.*\)$/\1/p' "$out/$run.script")
     for i in $(seq 1 600); do
-        [ -s "$data/$stem.zjs" ] && break
+        if [ -s "$data/$stem.zjs" ]; then
+            local name missing=""
+            for name in $dumps; do
+                [ -s "$out/$run/$name.json" ] || missing=1
+            done
+            [ -z "$missing" ] && break
+        fi
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
