@@ -18,6 +18,7 @@
 #include "screen/zub_canvas_jc.h"
 #include "screen/zub_drawing.h"
 #include "settings/jc_options.h"
+#include "support/xml_issue.h"
 
 namespace {
 
@@ -51,25 +52,10 @@ struct PuzzleScreen {
         KeyValueStore::reopen();
         JCOptions::instance() = JCOptions();
         previous = MessageBox::setHandler([](const std::string&, const std::string&) {});
-        std::string bytes;
-        auto put32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i) {
-                bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-            }
-        };
-        put32(0x20600);
-        for (int i = 0; i < 3; ++i) {
-            put32(0);
-        }
-        bytes.append(64 + 31, '\0');
-        for (int i = 0; i < 4; ++i) {
-            put32(0);
-        }
-        bytes.push_back(1);
-        bytes +=
-            "<pages><page usedcolcount=\"4\" usedcolors=\"16777215-255-65280-16711680-32896\" "
-            "helpful=\"1\" sizex=\"100\" sizey=\"100\">" +
-            pagePicture() + "</page></pages>";
+        std::string bytes = test_support::xmlIssueContent(
+            {"<page usedcolcount=\"4\" usedcolors=\"16777215-255-65280-16711680-32896\" "
+             "helpful=\"1\" sizex=\"100\" sizey=\"100\">" +
+             pagePicture() + "</page>"});
         JCNumber::instance().loadInflated(bytes.data(), bytes.size());
         Director* d = Director::getInstance();
         d->setWinSizeInPixels(Size(1080, 1920));

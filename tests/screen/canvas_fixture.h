@@ -13,6 +13,7 @@
 #include "screen/zub_canvas_jc.h"
 #include "screen/zub_drawing.h"
 #include "support/screen_fixture.h"
+#include "support/xml_issue.h"
 
 // A puzzle screen on a small page built in the test: the issue is an XML document of pages
 // read into the open issue; message boxes are collected instead of shown.
@@ -51,26 +52,7 @@ class CanvasTest : public ShellTest {
     }
     // Reads the pages into the open issue; the first is current.
     static void loadPages(const std::vector<std::string>& pages) {
-        std::string bytes;
-        auto put32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i) {
-                bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-            }
-        };
-        put32(0x20600);
-        for (int i = 0; i < 3; ++i) {
-            put32(0);
-        }
-        bytes.append(64 + 31, '\0');
-        for (int i = 0; i < 4; ++i) {
-            put32(0);
-        }
-        bytes.push_back(static_cast<char>(pages.size()));
-        bytes += "<pages>";
-        for (const auto& p : pages) {
-            bytes += p;
-        }
-        bytes += "</pages>";
+        std::string bytes = test_support::xmlIssueContent(pages);
         ASSERT_EQ(JCNumber::instance().loadInflated(bytes.data(), bytes.size()), 0);
     }
     // The puzzle screen of the current page, running.
