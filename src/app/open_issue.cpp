@@ -1,40 +1,37 @@
 #include "app/open_issue.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "issue/jc_number.h"
 #include "library/zz_number_base.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/usual.h"
+#include "platform/base/whole_file.h"
 #include "settings/jc_options.h"
 
 namespace {
 
 // No issue file is read beyond this (the reader refuses larger inflated content anyway).
-constexpr off_t kMaxIssueFile = off_t{64} << 20;
+constexpr size_t kMaxIssueFile = size_t{64} << 20;
 constexpr const char* kExtension = ".znum";
 
 bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path + ": no such file";
-        return false;
+    switch (WholeFile::read(path, kMaxIssueFile, bytes)) {
+        case WholeFile::Result::Ok:
+            return true;
+        case WholeFile::Result::Missing:
+        case WholeFile::Result::NotRegular:
+            error = path + ": no such file";
+            return false;
+        case WholeFile::Result::TooLarge:
+            error = path + ": too large for an issue file";
+            return false;
+        case WholeFile::Result::ReadError:
+            break;
     }
-    if (st.st_size > kMaxIssueFile) {
-        error = path + ": too large for an issue file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(static_cast<size_t>(st.st_size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
+    error = path + ": cannot be read";
+    return false;
 }
 
 }  // namespace
