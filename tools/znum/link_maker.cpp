@@ -1,7 +1,5 @@
 #include "link_maker.h"
 
-#include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "issue/jc_number.h"
 #include "issue/memory_stream.h"
 #include "platform/base/usual.h"
+#include "platform/base/whole_file.h"
 #include "puzzle_import.h"
 
 namespace linkmaker {
@@ -18,6 +17,8 @@ namespace {
 constexpr size_t kHeaderSize = 128;
 constexpr uint32_t kFirstXmlVersion = 0x20600;
 constexpr uint32_t kLastKnownVersion = 0x20605;
+// As the app: no issue file is read beyond this.
+constexpr size_t kMaxIssueFile = size_t{64} << 20;
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -26,13 +27,11 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 // Page `index` (from 1) of an issue file, read as the app reads it but left unprepared.
 bool readIssuePage(const std::string& file, size_t index, JCData& page, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string packed;
+    if (WholeFile::read(file, kMaxIssueFile, packed) != WholeFile::Result::Ok) {
         error = file + ": cannot be read";
         return false;
     }
-    const std::string packed((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
     std::string content;
     if (!gzinflate(content, packed) || content.size() <= kHeaderSize) {
         error = file + ": not a readable issue file";
