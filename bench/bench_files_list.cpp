@@ -10,9 +10,9 @@
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/director.h"
-#include "platform/ui/file_utils.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/cairo_renderer.h"
 #include "settings/jc_options.h"
 
 namespace {

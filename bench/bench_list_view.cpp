@@ -7,11 +7,11 @@
 
 #include "kit/standard_buttons.h"
 #include "kit/zub_scroll_view.h"
-#include "platform/ui/button.h"
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/director.h"
-#include "platform/ui/file_utils.h"
-#include "platform/ui/layout.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/cairo_renderer.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/layout.h"
 
 namespace {
 

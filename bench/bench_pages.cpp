@@ -11,9 +11,9 @@
 #include "issue/jc_number.h"
 #include "kit/zub_scroll_view.h"
 #include "platform/base/key_value_store.h"
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/director.h"
-#include "platform/ui/file_utils.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/cairo_renderer.h"
 #include "settings/jc_options.h"
 #include "shell/main_scene.h"
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "issue/jc_number.h"
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/director.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/file_utils.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/cairo_renderer.h"
+#include "platform/ui/draw/draw_node.h"
 #include "screen/zub_canvas_phil.h"
 #include "screen/zub_canvas_x3.h"
 #include "screen/zub_drawing.h"

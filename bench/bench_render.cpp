@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/director.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/file_utils.h"
-#include "platform/ui/label.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/cairo_renderer.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 
 namespace {
 

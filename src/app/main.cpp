@@ -24,10 +24,10 @@
 #include "library/site_address.h"
 #include "platform/base/http_client.h"
 #include "platform/base/platform_data_path.h"
-#include "platform/ui/director.h"
-#include "platform/ui/file_utils.h"
-#include "platform/ui/headless_runner.h"
-#include "platform/ui/sdl_window.h"
+#include "platform/ui/backend/headless_runner.h"
+#include "platform/ui/backend/sdl_window.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/file_utils.h"
 #include "shell/app_delegate.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
-#include "platform/ui/director.h"
+#include "platform/ui/core/director.h"
 #include "screen/zub_canvas_hud_layer.h"
 #include "shell/main_scene.h"
 

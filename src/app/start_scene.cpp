@@ -1,6 +1,6 @@
 #include "app/start_scene.h"
 
-#include "platform/ui/node.h"
+#include "platform/ui/core/node.h"
 #include "shell/app_delegate.h"
 
 std::unique_ptr<Scene> createStartScene() {

@@ -10,11 +10,11 @@
 #include "kit/screen_factories.h"
 #include "kit/zub_control_manager.h"
 #include "platform/base/message_box.h"
-#include "platform/ui/director.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/edit_box.h"
-#include "platform/ui/label.h"
-#include "platform/ui/layout.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/widgets/edit_box.h"
+#include "platform/ui/widgets/layout.h"
 #include "settings/jc_options.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "contest/zub_pages.h"
 #include "kit/zub_control_delegate.h"
-#include "platform/ui/ui_types.h"
-#include "platform/ui/widget.h"
+#include "platform/ui/core/ui_types.h"
+#include "platform/ui/widgets/widget.h"
 
 class DrawNode;
 class JCData;

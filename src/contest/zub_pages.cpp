@@ -6,9 +6,9 @@
 #include "issue/jc_number.h"
 #include "kit/standard_buttons.h"
 #include "platform/base/message_box.h"
-#include "platform/ui/button.h"
-#include "platform/ui/director.h"
-#include "platform/ui/tab_control.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 
 void ZUBPages::createControls() {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/base/log.h"
-#include "platform/ui/file_utils.h"
-#include "platform/ui/image.h"
-#include "platform/ui/sprite.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/image.h"
+#include "platform/ui/draw/sprite.h"
 
 namespace {
 bool nearOne(float k) {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/sprite.h"
+#include "platform/ui/draw/sprite.h"
 
 // Pictures by pixel size: "<size>_<name>" is looked up at the size asked for, then at 64, then
 // at 32 pixels; `scale` tells how much the picture found must be enlarged to reach the size

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "kit/png_helper.h"
-#include "platform/ui/button.h"
-#include "platform/ui/tab_control.h"
-#include "platform/ui/text_layout.h"
+#include "platform/ui/draw/text_layout.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/tab_control.h"
 
 namespace {
 const char* kFont = "fonts/arial.ttf";

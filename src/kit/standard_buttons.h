@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/core/ui_types.h"
 
 class Button;
 class TabHeader;

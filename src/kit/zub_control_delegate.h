@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ui/edit_box.h"
+#include "platform/ui/widgets/edit_box.h"
 
 // Receives the events of the form rows made by ZUBControlManager: edit boxes through the
 // edit-box delegate, check boxes and choice groups through the two calls below.

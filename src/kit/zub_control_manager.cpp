@@ -4,11 +4,11 @@
 
 #include "kit/png_helper.h"
 #include "kit/zub_control_delegate.h"
-#include "platform/ui/check_box.h"
-#include "platform/ui/edit_box.h"
-#include "platform/ui/label.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/sprite.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/draw/sprite.h"
+#include "platform/ui/widgets/check_box.h"
+#include "platform/ui/widgets/edit_box.h"
+#include "platform/ui/widgets/layout.h"
 
 namespace {
 const char* kFont = "fonts/arial.ttf";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/node.h"
+#include "platform/ui/core/node.h"
 
 class CheckBox;
 class Layout;

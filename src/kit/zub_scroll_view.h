@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/ui/list_view.h"
+#include "platform/ui/widgets/list_view.h"
 
 // The scrolling list every tab of the main screen is made of. A subclass fills it in
 // createControls(); update() fills it anew. Scroll positions are remembered by the list's tag

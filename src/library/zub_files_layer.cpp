@@ -12,10 +12,10 @@
 #include "platform/base/form_text.h"
 #include "platform/base/log.h"
 #include "platform/base/message_box.h"
-#include "platform/ui/button.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/sprite.h"
-#include "platform/ui/tab_control.h"
+#include "platform/ui/draw/sprite.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/layout.h"
+#include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/standard_dialog.h"
 #include "kit/zub_scroll_view.h"
 #include "library/callback_interface.h"
-#include "library/standard_dialog.h"
 #include "library/zz_files_list_item.h"
 #include "library/zz_http_call_interface.h"
 

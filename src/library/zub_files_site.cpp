@@ -4,8 +4,8 @@
 #include "library/site_catalog.h"
 #include "library/zz_number_base.h"
 #include "platform/base/clock.h"
-#include "platform/ui/director.h"
-#include "platform/ui/label.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/label.h"
 
 void ZUBFilesSite::createControls() {
     if (root.children.empty() || PlatformClock::seconds() - lastListTime > kListLifetime) {

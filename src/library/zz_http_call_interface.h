@@ -5,7 +5,7 @@
 #include <string>
 
 #include "library/callback_interface.h"
-#include "platform/ui/ref.h"
+#include "platform/ui/core/ref.h"
 
 class HttpClient;
 struct HttpResponse;

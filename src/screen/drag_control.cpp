@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "kit/png_helper.h"
-#include "platform/ui/sprite.h"
+#include "platform/ui/draw/sprite.h"
 
 std::unique_ptr<DragControl> DragControl::create(DragControlMaster* master, long size,
                                                  const std::string& picture,

@@ -7,9 +7,9 @@
 #include "platform/base/clock.h"
 #include "platform/base/json_writer.h"
 #include "platform/base/message_box.h"
-#include "platform/ui/director.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/label.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 #include "screen/zub_drawing.h"
 #include "settings/jc_options.h"
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/ui/touch_listener.h"
-#include "platform/ui/widget.h"
+#include "platform/ui/core/touch_listener.h"
+#include "platform/ui/widgets/widget.h"
 #include "screen/zub_types.h"
 
 class DrawNode;

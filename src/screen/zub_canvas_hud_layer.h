@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/node.h"
+#include "platform/ui/core/node.h"
 #include "screen/drag_control.h"
 
 class CheckBox;

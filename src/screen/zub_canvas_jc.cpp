@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "issue/jc_number.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/label.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 #include "screen/zub_drawing.h"
 #include "settings/jc_options.h"
 #include "solver/field_solver.h"

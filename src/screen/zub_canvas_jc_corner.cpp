@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "issue/jc_number.h"
-#include "platform/ui/director.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/label.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 #include "screen/zub_canvas_jc.h"
 #include "screen/zub_drawing.h"
 

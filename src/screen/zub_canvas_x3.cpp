@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "model/jc_data.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/label.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 #include "screen/zub_drawing.h"
 #include "solver/x3_random.h"
 #include "solver/xa3ap.h"

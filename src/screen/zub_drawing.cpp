@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ui/draw_node.h"
-#include "platform/ui/label.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 
 float ZUBDrawing::_scale = 0;
 Color4F ZUBDrawing::_lineColor{0.5f, 0.66f, 0.5f, 1};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/core/ui_types.h"
 
 class DrawNode;
 class Label;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/base/log.h"
-#include "platform/ui/director.h"
+#include "platform/ui/core/director.h"
 #include "settings/jc_options.h"
 #include "shell/main_scene.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/director.h"
-#include "platform/ui/layer_color.h"
-#include "platform/ui/tab_control.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/layer_color.h"
+#include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 #include "shell/zub_main_hud_layer.h"
 

@@ -8,9 +8,9 @@
 #include "kit/standard_buttons.h"
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
-#include "platform/ui/director.h"
-#include "platform/ui/edit_box.h"
-#include "platform/ui/tab_control.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/widgets/edit_box.h"
+#include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 #include "shell/zub_options.h"
 

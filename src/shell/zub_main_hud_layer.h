@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/list_view.h"
-#include "platform/ui/node.h"
+#include "platform/ui/core/node.h"
+#include "platform/ui/widgets/list_view.h"
 
 class TabControl;
 class ZUBScrollView;

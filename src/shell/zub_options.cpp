@@ -7,9 +7,9 @@
 #include "platform/base/key_value_store.h"
 #include "platform/base/message_box.h"
 #include "platform/base/usual.h"
-#include "platform/ui/check_box.h"
-#include "platform/ui/edit_box.h"
-#include "platform/ui/layout.h"
+#include "platform/ui/widgets/check_box.h"
+#include "platform/ui/widgets/edit_box.h"
+#include "platform/ui/widgets/layout.h"
 #include "settings/jc_options.h"
 
 namespace {

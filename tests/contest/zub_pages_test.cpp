@@ -12,12 +12,12 @@
 #include "contest_fixture.h"
 #include "issue/jc_number.h"
 #include "kit/standard_buttons.h"
-#include "platform/ui/button.h"
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/edit_box.h"
-#include "platform/ui/label.h"
-#include "platform/ui/tab_control.h"
+#include "platform/ui/draw/cairo_renderer.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/edit_box.h"
+#include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/base/usual.h"
-#include "platform/ui/director.h"
-#include "platform/ui/edit_box.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/widgets/edit_box.h"
 
 namespace {
 void check(const EditBox& box) {

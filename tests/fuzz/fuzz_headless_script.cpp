@@ -11,9 +11,9 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/message_box.h"
-#include "platform/ui/director.h"
-#include "platform/ui/headless_runner.h"
-#include "platform/ui/label.h"
+#include "platform/ui/backend/headless_runner.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/label.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string out = [] {

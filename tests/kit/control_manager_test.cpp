@@ -7,10 +7,10 @@
 
 #include "kit/zub_control_delegate.h"
 #include "kit/zub_scroll_view.h"
-#include "platform/ui/check_box.h"
-#include "platform/ui/edit_box.h"
-#include "platform/ui/label.h"
-#include "platform/ui/layout.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/widgets/check_box.h"
+#include "platform/ui/widgets/edit_box.h"
+#include "platform/ui/widgets/layout.h"
 #include "support/screen_fixture.h"
 
 namespace {

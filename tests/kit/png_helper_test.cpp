@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ui/file_utils.h"
-#include "platform/ui/sprite.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/sprite.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "kit/png_helper.h"
 #include "kit/standard_buttons.h"
-#include "platform/ui/button.h"
-#include "platform/ui/file_utils.h"
-#include "platform/ui/label.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/widgets/button.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "library/zz_number_base.h"
 #include "platform/base/clock.h"
 #include "platform/base/http_client.h"
-#include "platform/ui/label.h"
+#include "platform/ui/draw/label.h"
 #include "settings/jc_options.h"
 
 namespace {

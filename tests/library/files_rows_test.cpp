@@ -8,7 +8,7 @@
 #include "../support/screen_fixture.h"
 #include "library/zub_files_local.h"
 #include "library/zz_number_base.h"
-#include "platform/ui/button.h"
+#include "platform/ui/widgets/button.h"
 
 namespace {
 

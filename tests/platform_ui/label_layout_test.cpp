@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/button.h"
-#include "platform/ui/label.h"
-#include "platform/ui/list_view.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/list_view.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <random>
 
-#include "platform/ui/draw_node.h"
-#include "platform/ui/label.h"
-#include "platform/ui/layer_color.h"
-#include "platform/ui/sprite.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/draw/layer_color.h"
+#include "platform/ui/draw/sprite.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/ref.h"
+#include "platform/ui/core/ref.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/label.h"
-#include "platform/ui/layer_color.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/draw/layer_color.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/main_queue.h"
-#include "platform/ui/headless_runner.h"
+#include "platform/ui/backend/headless_runner.h"
 #include "ui_fixture.h"
 
 namespace {

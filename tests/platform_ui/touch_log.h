@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ui/node.h"
-#include "platform/ui/touch_listener.h"
+#include "platform/ui/core/node.h"
+#include "platform/ui/core/touch_listener.h"
 
 // A listener on `node` that claims every touch and writes each delivery as one line: the phase
 // letter (b, m, e, c), then per touch its id, location, previous and start location (world

@@ -1,4 +1,4 @@
-#include "platform/ui/touch_tracker.h"
+#include "platform/ui/core/touch_tracker.h"
 
 #include <gtest/gtest.h>
 

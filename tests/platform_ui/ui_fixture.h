@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/director.h"
-#include "platform/ui/file_utils.h"
-#include "support/app_state.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/file_utils.h"
+#include "platform/ui/draw/cairo_renderer.h"
+#include "support/engine_state.h"
 #include "support/tap.h"
 
 // A fresh director with a small window per test, resources from the build tree; the engine's
-// process state is reset before and after (support/app_state.h).
+// process state is reset before and after (support/engine_state.h).
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {

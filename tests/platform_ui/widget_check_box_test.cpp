@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/ui/button.h"
-#include "platform/ui/check_box.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/scene_dump.h"
+#include "platform/ui/core/scene_dump.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/check_box.h"
+#include "platform/ui/widgets/layout.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/base/clock.h"
-#include "platform/ui/edit_box.h"
-#include "platform/ui/headless_runner.h"
-#include "platform/ui/scene_dump.h"
-#include "platform/ui/sprite.h"
+#include "platform/ui/backend/headless_runner.h"
+#include "platform/ui/core/scene_dump.h"
+#include "platform/ui/draw/sprite.h"
+#include "platform/ui/widgets/edit_box.h"
 #include "ui_fixture.h"
 
 namespace {

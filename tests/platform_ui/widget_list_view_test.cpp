@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/button.h"
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/layer_color.h"
-#include "platform/ui/list_view.h"
+#include "platform/ui/draw/cairo_renderer.h"
+#include "platform/ui/draw/layer_color.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/list_view.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/ui/director.h"
-#include "platform/ui/scene_dump.h"
-#include "platform/ui/tab_control.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/scene_dump.h"
+#include "platform/ui/widgets/tab_control.h"
 #include "ui_fixture.h"
 
 namespace {

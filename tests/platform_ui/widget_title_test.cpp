@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/button.h"
-#include "platform/ui/label.h"
-#include "platform/ui/tab_control.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/widgets/button.h"
+#include "platform/ui/widgets/tab_control.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/ui/headless_runner.h"
-#include "platform/ui/sdl_window.h"
+#include "platform/ui/backend/headless_runner.h"
+#include "platform/ui/backend/sdl_window.h"
 #include "touch_log.h"
 #include "ui_fixture.h"
 

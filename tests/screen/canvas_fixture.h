@@ -7,8 +7,8 @@
 
 #include "issue/jc_number.h"
 #include "platform/base/message_box.h"
-#include "platform/ui/director.h"
-#include "platform/ui/draw_node.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/draw_node.h"
 #include "screen/zub_canvas_hud_layer.h"
 #include "screen/zub_canvas_jc.h"
 #include "screen/zub_drawing.h"

@@ -7,8 +7,8 @@
 
 #include "issue/jc_number.h"
 #include "platform/base/message_box.h"
-#include "platform/ui/draw_node.h"
-#include "platform/ui/label.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 #include "screen/zub_canvas_x3.h"
 #include "screen/zub_drawing.h"
 #include "support/screen_fixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
-#include "platform/ui/label.h"
+#include "platform/ui/draw/label.h"
 #include "settings/jc_options.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "canvas_fixture.h"
 #include "platform/base/json_writer.h"
-#include "platform/ui/check_box.h"
-#include "platform/ui/label.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/widgets/check_box.h"
 #include "settings/jc_options.h"
 
 namespace {

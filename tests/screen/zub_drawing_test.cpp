@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/draw_node.h"
-#include "platform/ui/label.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 #include "screen/zub_drawing.h"
 
 namespace {

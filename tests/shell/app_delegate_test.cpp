@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/key_value_store.h"
-#include "platform/ui/node.h"
+#include "platform/ui/core/node.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -1,31 +1,19 @@
 #pragma once
 // One reset of the process-wide state that tests change, so that each test starts as a new run
 // of the app would. Fixtures call it before and after every test:
-//   resetEngineState()  the engine's part, for programs that link only platform/ui;
-//   resetAppState()     all of it, for the tests of the screens (kit and above).
+//   resetEngineState()  the engine's part (engine_state.h), for programs that link only
+//   platform/ui; resetAppState()     all of it, for the tests of the screens (kit and above).
 // A new piece of process-wide state belongs here, in the part of its layer.
 #include "issue/jc_number.h"
 #include "kit/png_helper.h"
 #include "kit/screen_factories.h"
 #include "kit/standard_buttons.h"
 #include "kit/zub_scroll_view.h"
-#include "platform/base/clock.h"
 #include "platform/base/key_value_store.h"
-#include "platform/base/message_box.h"
-#include "platform/ui/director.h"
-#include "platform/ui/image.h"
 #include "settings/jc_options.h"
+#include "support/engine_state.h"
 
 namespace test_support {
-
-// The director (its scene, timers, message boxes and text focus) goes; the message box handler
-// is none, so messages go to the log; the clock is the wall clock; no picture stays cached.
-inline void resetEngineState() {
-    Director::destroyInstance();
-    MessageBox::setHandler(nullptr);
-    PlatformClock::useWallClock();
-    Image::clearCache();
-}
 
 // The engine's part, then: no issue open, no scroll position remembered, no screen makers
 // installed, no picture look-up or title width remembered, and the key-value store and the settings

@@ -22,8 +22,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ui/cairo_renderer.h"
-#include "platform/ui/image.h"
+#include "platform/ui/draw/cairo_renderer.h"
+#include "platform/ui/draw/image.h"
 
 namespace test_support {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/director.h"
-#include "platform/ui/file_utils.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/file_utils.h"
 #include "support/app_state.h"
 #include "support/private_dir.h"
 #include "support/tap.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/director.h"
+#include "platform/ui/core/director.h"
 
 namespace test_support {
 

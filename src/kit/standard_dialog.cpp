@@ -1,0 +1,106 @@
+#include "kit/standard_dialog.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "kit/standard_buttons.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/draw/layer_color.h"
+#include "platform/ui/widgets/button.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+const char* const kFont = "fonts/arial.ttf";
+const Color4B kDimmed{63, 63, 63, 127};
+
+Node* dialogLayer() {
+    Director* director = Director::peek();
+    Scene* scene = director != nullptr ? director->getRunningScene() : nullptr;
+    return scene != nullptr ? scene->getChildByTag(StandardDialog::kLayerTag) : nullptr;
+}
+
+}  // namespace
+
+void StandardDialog::showDialog(StandardDialogMaster* master, int kind, const std::string& text,
+                                const char* const* buttons) {
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (scene == nullptr) {
+        return;
+    }
+    const Size visible = director->getVisibleSize();
+    const float w = visible.width, h = visible.height;
+    const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    int n = 0;
+    while (buttons != nullptr && buttons[n] != nullptr) {
+        ++n;
+    }
+
+    auto layer = LayerColor::create(kDimmed, w, h);
+    auto label = Label::createWithTTF(text, kFont, b / 2);
+    label->setPosition(w / 2, h / 2 + b * static_cast<float>(n + 1));
+    const float width = std::max(label->getContentSize().width, w / 2);
+    layer->addChild(std::move(label));
+
+    for (int i = 0; i < n; ++i) {
+        auto button = StandardButtons::create(buttons[i], false, Size(width, b), "gbutton", "h");
+        if (!button) {
+            continue;
+        }
+        button->setPosition(w / 2, h / 2 + b * static_cast<float>(n - i));
+        button->addClickEventListener(
+            [master, kind, i](Widget*) { master->catchDialogResult(kind, i); });
+        layer->addChild(std::move(button));
+    }
+
+    auto progressLabel = Label::createWithTTF("Загрузка...", kFont, b / 2);
+    progressLabel->setPosition(w / 2, h / 2);
+    progressLabel->setVisible(false);
+    layer->addChild(std::move(progressLabel), 0, kProgressTag);
+
+    scene->removeChildByTag(kLayerTag);
+    scene->addChild(std::move(layer), kLayerZOrder, kLayerTag);
+}
+
+bool StandardDialog::isDialogShown() {
+    return dialogLayer() != nullptr;
+}
+
+Label* StandardDialog::getLabel(int tag) {
+    Node* layer = dialogLayer();
+    return layer != nullptr ? dynamic_cast<Label*>(layer->getChildByTag(tag)) : nullptr;
+}
+
+void StandardDialog::startProgress(int32_t total) {
+    progressTotal = total;
+    progressCount = 0;
+    if (Label* label = getLabel(kProgressTag)) {
+        label->setVisible(true);
+    }
+}
+
+bool StandardDialog::progress() {
+    ++progressCount;
+    if (progressCount >= progressTotal) {
+        return true;
+    }
+    if (Label* label = getLabel(kProgressTag)) {
+        label->setString(progressText(progressCount, progressTotal));
+    }
+    return false;
+}
+
+std::string StandardDialog::progressText(int32_t count, int32_t total) {
+    const int64_t percent = total == 0 ? 0 : int64_t{count} * 100 / total;
+    return "Загрузка... " + std::to_string(percent) + "%";
+}
+
+void StandardDialogMaster::closeStandardDialog() {
+    Director* director = Director::peek();
+    Scene* scene = director != nullptr ? director->getRunningScene() : nullptr;
+    if (scene != nullptr && scene->getChildByTag(StandardDialog::kLayerTag) != nullptr) {
+        scene->removeChildByTag(StandardDialog::kLayerTag);
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "platform/ui/core/touch_tracker.h"
+#include "platform/ui/draw/cairo_renderer.h"
+
+// Plays a script of input against the running scene on a virtual clock, one command a line:
+//   down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [STEPS] |
+//   pinch CX CY D1 D2 [STEPS] | key back | type TEXT | enter | wait SECONDS | settle |
+//   resize W H | shot NAME | dump NAME | dismiss
+// (docs/headless-runner.md tells what each does). Coordinates are window pixels from the
+// top-left. Touches go through the same TouchTracker as the window's. Screenshots and dumps go
+// to the output directory, with messages.log listing every message box shown (title, tab, text).
+class HeadlessRunner {
+  public:
+    // Switches the platform clock to virtual time; the director must have its window size.
+    explicit HeadlessRunner(const std::string& outDir);
+    ~HeadlessRunner();
+
+    // Runs every line; on a bad line stops and returns false with "line N: ..." in `error`.
+    bool run(std::istream& script, std::string& error);
+    bool runFile(const std::string& path, std::string& error);
+    // One command; false with a message when it is unknown or malformed.
+    bool execute(const std::string& line, std::string& error);
+    // One frame of the given length: clock, queue, timers.
+    void frame(float seconds);
+    void frameMicros(int64_t micros);
+    // Draws what changed and writes the window as a PNG file.
+    bool shot(const std::string& path);
+    CairoRenderer& renderer() { return renderer_; }
+    const std::vector<std::string>& written() const { return written_; }
+
+    // The real time `settle` waits at most (30 s unless changed).
+    void setSettleLimit(std::chrono::milliseconds limit) { settleLimit_ = limit; }
+    // The names of the script's commands, in the order the usage above lists them.
+    static std::vector<std::string> commandNames();
+
+  private:
+    struct Args;
+    struct Command;
+    static const std::vector<Command>& commands();
+
+    bool doPointer(const Args& a, std::string& error);
+    bool doTap(const Args& a, std::string& error);
+    bool doDrag(const Args& a, std::string& error);
+    bool doPinch(const Args& a, std::string& error);
+    bool doKey(const Args& a, std::string& error);
+    bool doType(const Args& a, std::string& error);
+    bool doEnter(const Args& a, std::string& error);
+    bool doWait(const Args& a, std::string& error);
+    bool doSettle(const Args& a, std::string& error);
+    bool doResize(const Args& a, std::string& error);
+    bool doOutput(const Args& a, std::string& error);
+    bool doDismiss(const Args& a, std::string& error);
+
+    float frameSeconds() const;
+    // Plays the frame that follows each input.
+    void inputFrame() { frame(frameSeconds()); }
+
+    std::string outDir_;
+    CairoRenderer renderer_;
+    TouchTracker touches_;
+    std::vector<std::string> written_;
+    std::chrono::milliseconds settleLimit_{30000};
+};

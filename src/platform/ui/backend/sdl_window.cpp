@@ -1,0 +1,254 @@
+#include "platform/ui/backend/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/clock.h"
+#include "platform/ui/core/director.h"
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (sdlRenderer_) {
+        SDL_DestroyRenderer(sdlRenderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (sdlInit_) {
+        SDL_StopTextInput();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+}
+
+bool SdlWindow::open(const std::string& title, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    sdlInit_ = true;
+    // Without a display SDL falls back to drawing nowhere; that is no window for a person
+    // (unless asked for by name).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+        !(asked && std::string(asked) == driver)) {
+        error = "no display to open a window on";
+        return false;
+    }
+    Director* d = Director::getInstance();
+    Size s = d->getWinSizeInPixels();
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(s.width), static_cast<int>(s.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer_) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0) {
+        d->setDpi(ddpi);
+    }
+    renderer_ =
+        std::make_unique<CairoRenderer>(static_cast<int>(s.width), static_cast<int>(s.height));
+    syncSize();
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlWindow::syncSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    Director::getInstance()->setWinSizeInPixels(Size(static_cast<float>(w), static_cast<float>(h)));
+    if (w != texW_ || h != texH_) {
+        if (texture_) {
+            SDL_DestroyTexture(texture_);
+        }
+        texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h);
+        texW_ = w;
+        texH_ = h;
+    }
+}
+
+void SdlWindow::pinch(float factor, Vec2 center) {
+    // Two fingers 200 pixels apart around the pointer, moved apart or together by `factor`.
+    touches_.pinch(center, 200, std::clamp(200 * factor, 20.f, 2000.f), 1);
+}
+
+void SdlWindow::typeText(const char* utf8) {
+    Director::getInstance()->insertText(utf8);
+}
+
+bool SdlWindow::handleEvent(const SDL_Event& e) {
+    Director* d = Director::getInstance();
+    // Mouse positions are in window points; the drawing is in pixels.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Size px = d->getWinSizeInPixels();
+    float kx = px.width / std::max(1, ww), ky = px.height / std::max(1, wh);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                syncSize();
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                d->stopAnimation();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                d->startAnimation();
+                d->damageAll();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                // A second press while the button is held, or a release without a press, is
+                // left out by the tracker.
+                touches_.feed(
+                    {TouchTracker::kFirstFinger,
+                     e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+                     Vec2(e.button.x * kx, e.button.y * ky)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (touches_.isDown(TouchTracker::kFirstFinger)) {
+                touches_.feed({TouchTracker::kFirstFinger, TouchPhase::Moved,
+                               Vec2(e.motion.x * kx, e.motion.y * ky)});
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (touches_.anyDown() || e.wheel.y == 0) {
+                break;
+            }
+            float steps = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                steps = -steps;
+            }
+            pinch(std::pow(1.1f, steps), Vec2(e.wheel.mouseX * kx, e.wheel.mouseY * ky));
+            break;
+        }
+        case SDL_MULTIGESTURE:
+            if (!touches_.anyDown() && e.mgesture.numFingers == 2 && e.mgesture.dDist != 0) {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                pinch(1 + e.mgesture.dDist * 4, Vec2(mx * kx, my * ky));
+            }
+            break;
+        case SDL_TEXTINPUT:
+            typeText(e.text.text);
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                d->keyReleased(KeyCode::Back);
+            } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                if (!d->getTextInputFocusNode()) {
+                    d->keyReleased(KeyCode::Back);
+                }
+            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                d->enterPressed();
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const Uint16 mod = e.key.keysym.mod;
+            if (key == SDLK_BACKSPACE && d->getTextInputFocusNode()) {
+                d->deleteBackward();
+            } else if (((key == SDLK_v && (mod & KMOD_CTRL) != 0) ||
+                        (key == SDLK_INSERT && (mod & KMOD_SHIFT) != 0)) &&
+                       d->getTextInputFocusNode() && SDL_HasClipboardText()) {
+                // Paste: the clipboard's text goes the way typed text goes.
+                if (char* text = SDL_GetClipboardText()) {
+                    typeText(text);
+                    SDL_free(text);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return !quit_;
+}
+
+void SdlWindow::present(bool all) {
+    std::vector<Rect> regions = renderer_->renderFrame(*Director::getInstance());
+    if (regions.empty() && !all) {
+        return;
+    }
+    const unsigned char* data = renderer_->data();
+    int stride = renderer_->stride();
+    if (all || regions.size() > 4) {
+        SDL_UpdateTexture(texture_, nullptr, data, stride);
+    } else {
+        for (const Rect& r : regions) {
+            SDL_Rect sr{static_cast<int>(r.minX()), static_cast<int>(r.minY()),
+                        static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
+            SDL_UpdateTexture(
+                texture_, &sr,
+                data + static_cast<size_t>(sr.y) * stride + static_cast<size_t>(sr.x) * 4, stride);
+        }
+    }
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+bool SdlWindow::frame(float dt) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handleEvent(e);
+    }
+    Director* d = Director::getInstance();
+    if (quit_ || d->isEnding()) {
+        return false;
+    }
+    d->step(dt);
+    if (d->isAnimating()) {
+        Size s = d->getWinSizeInPixels();
+        bool resized = renderer_->width() != static_cast<int>(s.width) ||
+                       renderer_->height() != static_cast<int>(s.height);
+        present(resized);
+    }
+    return !quit_ && !d->isEnding();
+}
+
+void SdlWindow::run() {
+    int64_t last = PlatformClock::micros();
+    present(true);
+    while (true) {
+        int64_t now = PlatformClock::micros();
+        float dt = static_cast<float>(std::clamp<int64_t>(now - last, 0, 1000000)) / 1e6f;
+        last = now;
+        if (!frame(dt)) {
+            break;
+        }
+        double interval = Director::getInstance()->getAnimationInterval();
+        int64_t spent = PlatformClock::micros() - now;
+        int64_t wait = static_cast<int64_t>(interval * 1e6) - spent;
+        if (wait > 1000) {
+            SDL_Delay(static_cast<Uint32>(wait / 1000));
+        }
+    }
+}

@@ -1,0 +1,158 @@
+#include "platform/ui/core/event_dispatcher.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/ui/core/node.h"
+
+namespace {
+std::atomic<unsigned> nextListenerId{1};
+
+// Scene-graph order, top first: children after the node's own content drawn on top.
+void collectGraph(Node* node, std::vector<TouchListener*>& out, std::vector<TouchListener*>& fixed,
+                  bool parentVisible) {
+    if (!node->isVisible() || !parentVisible) {
+        return;
+    }
+    const auto& kids = node->getChildren();
+    // Reverse draw order: last-drawn children first, then the node, then z < 0 children.
+    size_t firstNonNeg = 0;
+    while (firstNonNeg < kids.size() && kids[firstNonNeg]->getLocalZOrder() < 0) {
+        ++firstNonNeg;
+    }
+    for (size_t i = kids.size(); i > firstNonNeg; --i) {
+        collectGraph(kids[i - 1].get(), out, fixed, true);
+    }
+    if (!node->isPaused()) {
+        for (const auto& l : node->getTouchListeners()) {
+            (l->priority == 0 ? out : fixed).push_back(l.get());
+        }
+    }
+    for (size_t i = firstNonNeg; i > 0; --i) {
+        collectGraph(kids[i - 1].get(), out, fixed, true);
+    }
+}
+}  // namespace
+
+TouchListener::TouchListener() : id_(nextListenerId++) {}
+
+std::vector<TouchListener*> EventDispatcher::collect(Node* root) const {
+    std::vector<TouchListener*> graph, fixed;
+    if (root) {
+        collectGraph(root, graph, fixed, true);
+    }
+    std::stable_sort(fixed.begin(), fixed.end(),
+                     [](TouchListener* a, TouchListener* b) { return a->priority < b->priority; });
+    std::vector<TouchListener*> all;
+    for (auto* l : fixed) {
+        if (l->priority < 0) {
+            all.push_back(l);
+        }
+    }
+    all.insert(all.end(), graph.begin(), graph.end());
+    for (auto* l : fixed) {
+        if (l->priority > 0) {
+            all.push_back(l);
+        }
+    }
+    return all;
+}
+
+void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const Touches& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    std::vector<TouchListener*> listeners = collect(root);
+    if (phase == TouchPhase::Began) {
+        Touches remaining = touches;
+        for (auto* l : listeners) {
+            if (remaining.empty()) {
+                break;
+            }
+            // Skip listeners whose node left the scene during this dispatch.
+            if (!l->enabled || !l->owner() || !l->owner()->isRunning()) {
+                continue;
+            }
+            bool claimed = l->onTouchesBegan ? l->onTouchesBegan(remaining) : false;
+            // A listener without a began handler still follows the touches.
+            if (claimed || !l->onTouchesBegan) {
+                for (const Touch& t : remaining) {
+                    receivers_[t.id].push_back(l->id());
+                }
+            }
+            if (claimed && l->swallowTouches) {
+                remaining.clear();
+            }
+            // The handler may have replaced the scene.
+            if (!root->isRunning()) {
+                break;
+            }
+        }
+        return;
+    }
+    // Later phases go to the listeners that took the touch, in dispatch order.
+    std::vector<std::pair<TouchListener*, Touches>> plan;
+    for (auto* l : listeners) {
+        Touches mine;
+        for (const Touch& t : touches) {
+            auto it = receivers_.find(t.id);
+            if (it != receivers_.end() &&
+                std::find(it->second.begin(), it->second.end(), l->id()) != it->second.end()) {
+                mine.push_back(t);
+            }
+        }
+        if (!mine.empty()) {
+            plan.emplace_back(l, std::move(mine));
+        }
+    }
+    if (phase != TouchPhase::Moved) {
+        for (const Touch& t : touches) {
+            receivers_.erase(t.id);
+        }
+    }
+    for (auto& [l, mine] : plan) {
+        // Skip listeners whose node left the scene during this dispatch (nodes are destroyed
+        // only at the end of the frame, so the pointer is still good).
+        if (!l->owner() || !l->owner()->isRunning() || !l->enabled) {
+            continue;
+        }
+        const auto& fn = phase == TouchPhase::Moved   ? l->onTouchesMoved
+                         : phase == TouchPhase::Ended ? l->onTouchesEnded
+                                                      : l->onTouchesCancelled;
+        if (fn) {
+            fn(mine);
+        }
+    }
+}
+
+void EventDispatcher::dispatchKey(Node* root, KeyCode key, bool released) {
+    if (!root) {
+        return;
+    }
+    std::vector<KeyListener*> keys;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->isPaused()) {
+            for (const auto& k : n->getKeyListeners()) {
+                keys.push_back(k.get());
+            }
+        }
+        for (const auto& c : n->getChildren()) {
+            stack.push_back(c.get());
+        }
+    }
+    for (auto* k : keys) {
+        if (!k->enabled) {
+            continue;
+        }
+        const auto& fn = released ? k->onKeyReleased : k->onKeyPressed;
+        if (fn) {
+            fn(key);
+            if (!root->isRunning()) {
+                return;  // the scene was replaced
+            }
+        }
+    }
+}

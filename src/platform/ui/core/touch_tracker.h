@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/core/event_dispatcher.h"
+#include "platform/ui/core/touch_listener.h"
+
+// One raw event of a pointer as a backend sees it: which pointer (the mouse, a finger), what
+// happened to it and where, in window pixels from the top-left corner.
+struct PointerEvent {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 window;
+};
+
+// The one input path from the backends (the window, the headless runner) to the director. The
+// backends report raw pointer events; this keeps the fingers that are down and turns the events
+// into the director's touches: world locations (y up), previous and start locations, and the
+// two-finger pinch the window makes of a wheel step. So a stroke, a pinch, a finger held at an
+// edge or a long press reach the screens alike in a window and in a headless run.
+class TouchTracker {
+  public:
+    // Ids of the two fingers of a made-up pinch; the mouse and a script's finger are the first.
+    static constexpr int kFirstFinger = 0;
+    static constexpr int kSecondFinger = 1;
+
+    // Called after each delivery of a gesture below (the headless runner plays a frame there).
+    using Between = std::function<void()>;
+
+    // Delivers events that happen at once (two fingers going down together). Consecutive events
+    // of one phase are delivered together, in one call of the director. A move delivers every
+    // finger that is down, those that stayed with their previous location where they are.
+    // Events that do not fit the fingers down (a pointer going down twice, a pointer that is not
+    // down moving or lifting) are left out: false when any was.
+    bool feed(const std::vector<PointerEvent>& events);
+    bool feed(const PointerEvent& event) { return feed(std::vector<PointerEvent>{event}); }
+
+    bool isDown(int id) const;
+    bool anyDown() const { return !down_.empty(); }
+
+    // Gestures of the first finger, and a pinch of two fingers on a horizontal line around
+    // `center` whose distance goes from `from` to `to` in `steps` equal moves. Each starts
+    // with no finger down.
+    void tap(Vec2 at, const Between& between = nullptr);
+    void drag(Vec2 from, Vec2 to, int steps, const Between& between = nullptr);
+    void pinch(Vec2 center, float from, float to, int steps, const Between& between = nullptr);
+
+  private:
+    using Fingers = std::vector<std::pair<int, Vec2>>;
+    // Where the fingers are when a share `done` (0 to 1) of the gesture is done.
+    using Positions = std::function<Fingers(float done)>;
+
+    void deliver(TouchPhase phase, const std::vector<PointerEvent>& run);
+    Touch touchAt(int id, Vec2 window) const;
+    // The fingers go down at 0, move in `steps` equal shares and lift at 1.
+    void play(int steps, const Positions& at, const Between& between);
+
+    Touches down_;  // fingers now down, in the order they went down
+};

@@ -1,0 +1,59 @@
+#include "platform/ui/widgets/message_box_layer.h"
+
+#include <algorithm>
+
+#include "platform/base/json_writer.h"
+#include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
+#include "platform/ui/draw/layer_color.h"
+
+namespace {
+const char* kFont = "fonts/arial.ttf";
+}
+
+MessageBoxLayer::MessageBoxLayer(const std::string& text, const std::string& title, Size window)
+    : text_(text), title_(title) {
+    setContentSize(window);
+    addChild(LayerColor::create(Color4B{0, 0, 0, 128}, window.width, window.height));
+
+    float shortSide = std::min(window.width, window.height);
+    float font = std::max(12.f, shortSide / 22);
+    float panelW = std::min(window.width - 2 * font, std::max(shortSide * 0.8f, font * 12));
+    auto titleLabel = Label::createWithTTF(title, kFont, font * 1.1f, Size(panelW - 2 * font, 0),
+                                           TextHAlign::Center);
+    auto textLabel =
+        Label::createWithTTF(text, kFont, font, Size(panelW - 2 * font, 0), TextHAlign::Center);
+    auto okLabel = Label::createWithTTF("OK", kFont, font, {}, TextHAlign::Center);
+    float titleH = titleLabel->getContentSize().height;
+    float textH = textLabel->getContentSize().height;
+    float buttonH = font * 2;
+    float panelH = font + titleH + font * 0.8f + textH + font + buttonH + font * 0.6f;
+    float x0 = (window.width - panelW) / 2, y0 = (window.height - panelH) / 2;
+
+    auto panel = DrawNode::create(2);
+    panel->drawSolidRect(Vec2(x0, y0), Vec2(x0 + panelW, y0 + panelH), Color4F(1, 1, 1, 1));
+    panel->drawRect(Vec2(x0, y0), Vec2(x0 + panelW, y0 + panelH), Color4F(0.25f, 0.4f, 0.25f, 1));
+    float bw = std::max(okLabel->getContentSize().width + 2 * font, font * 5);
+    float bx = (window.width - bw) / 2, by = y0 + font * 0.6f;
+    panel->drawSolidRect(Vec2(bx, by), Vec2(bx + bw, by + buttonH), Color4F(0.25f, 0.5f, 0.25f, 1));
+    addChild(std::move(panel));
+
+    float top = y0 + panelH - font;
+    titleLabel->setAnchorPoint(Vec2(0.5f, 1));
+    titleLabel->setPosition(window.width / 2, top);
+    titleLabel->setColor(Color3B{51, 102, 51});
+    addChild(std::move(titleLabel));
+    textLabel->setAnchorPoint(Vec2(0.5f, 1));
+    textLabel->setPosition(window.width / 2, top - titleH - font * 0.8f);
+    textLabel->setColor(Color3B{0, 0, 0});
+    addChild(std::move(textLabel));
+    okLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    okLabel->setPosition(window.width / 2, by + buttonH / 2);
+    okLabel->setColor(Color3B{255, 255, 255});
+    addChild(std::move(okLabel));
+}
+
+void MessageBoxLayer::describe(JsonWriter& out) const {
+    out.field("title", title_);
+    out.field("text", text_);
+}
