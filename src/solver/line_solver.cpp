@@ -749,9 +749,33 @@ bool JCalcLine::placeLeftmost(short a, short b, int first, int last) {
     }
 }
 
+void JCalcLine::planDot(int i) {
+    if (i >= 0 && i < length) {
+        planned.push_back(i);
+    }
+}
+
+// A dot on a filled cell would mean the user's cells fit no layout of the clues: such a line is
+// a contradiction the tests before did not see, so it is left as it is, without marks or dots.
+// Otherwise the marks and dots are placed in the order they were found.
+bool JCalcLine::placePlanned() {
+    const bool erases = std::any_of(planned.begin(), planned.end(),
+                                    [this](int32_t step) { return step >= 0 && cells[step] > 0; });
+    bool changed = false;
+    for (size_t k = 0; k < planned.size() && !erases; ++k) {
+        if (planned[k] < 0) {
+            page->setMark(isRow, index, static_cast<uint32_t>(-1 - planned[k]), true);
+        } else {
+            changed = SetDano(static_cast<short>(planned[k]), kDot) || changed;
+        }
+    }
+    planned.clear();
+    return changed;
+}
+
 bool JCalcLine::AssignLine() {
     const int n = numBlocks();
-    bool changed = false;
+    planned.clear();
     for (int b = 0; b < n; ++b) {
         NumBlock& block = blocks[b];
         if (block.pos == -1) {
@@ -766,13 +790,13 @@ bool JCalcLine::AssignLine() {
             block.pos = -1;
             continue;
         }
-        page->setMark(isRow, index, static_cast<uint32_t>(n - 1 - b), true);
+        planMark(n - 1 - b);
         if (hints >= 2) {
             if (block.pos >= 1 && (b == 0 || ZazorBefore(b))) {
-                changed = SetDano(static_cast<short>(block.pos - 1), kDot) || changed;
+                planDot(block.pos - 1);
             }
             if (end < length && (b == n - 1 || ZazorAfter(b))) {
-                changed = SetDano(static_cast<short>(end), kDot) || changed;
+                planDot(end);
             }
         }
     }
@@ -780,13 +804,13 @@ bool JCalcLine::AssignLine() {
         if (n == 0) {
             for (int i = 0; i < length; ++i) {
                 if (cells[i] == kUndecided) {
-                    changed = SetDano(static_cast<short>(i), kDot) || changed;
+                    planDot(i);
                 }
             }
         } else {
             if (blocks[0].pos != -1) {
                 for (int i = 0; i < blocks[0].pos; ++i) {
-                    changed = SetDano(static_cast<short>(i), kDot) || changed;
+                    planDot(i);
                 }
             }
             for (int b = 0; b + 1 < n; ++b) {
@@ -794,18 +818,18 @@ bool JCalcLine::AssignLine() {
                     continue;
                 }
                 for (int i = getDotAfterBlock(b, blocks[b].pos); i < blocks[b + 1].pos; ++i) {
-                    changed = SetDano(static_cast<short>(i), kDot) || changed;
+                    planDot(i);
                 }
             }
             const NumBlock& lastBlock = blocks[n - 1];
             if (lastBlock.pos >= 0) {
                 for (int i = getDotAfterBlock(n - 1, lastBlock.pos) + 1; i < length; ++i) {
-                    changed = SetDano(static_cast<short>(i), kDot) || changed;
+                    planDot(i);
                 }
             }
         }
     }
-    return changed;
+    return placePlanned();
 }
 
 bool JCalcLine::TestMixedLine() {
@@ -890,7 +914,7 @@ bool JCalcLine::TestMixedLine() {
             block.pos = -1;
         }
     }
-    bool changed = false;
+    planned.clear();
     bool allPlaced = true;
     for (int b = 0; b < n; ++b) {
         const NumBlock& block = blocks[b];
@@ -898,22 +922,18 @@ bool JCalcLine::TestMixedLine() {
             allPlaced = false;
             continue;
         }
-        page->setMark(isRow, index, static_cast<uint32_t>(n - 1 - b), true);
+        planMark(n - 1 - b);
         if (hints >= 2 && colorCount == 1) {
-            if (block.pos >= 1) {
-                changed = SetDano(static_cast<short>(block.pos - 1), kDot) || changed;
-            }
-            if (block.pos + block.len < length) {
-                changed = SetDano(static_cast<short>(block.pos + block.len), kDot) || changed;
-            }
+            planDot(block.pos - 1);
+            planDot(block.pos + block.len);
         }
     }
     if (hints == 3 && allPlaced) {
         for (int i = 0; i < length; ++i) {
             if (cells[i] == kUndecided) {
-                changed = SetDano(static_cast<short>(i), kDot) || changed;
+                planDot(i);
             }
         }
     }
-    return changed;
+    return placePlanned();
 }

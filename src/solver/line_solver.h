@@ -108,4 +108,11 @@ class JCalcLine {
     int fitCalls = 0;       // fitting tests since the open part was found
     std::vector<uint8_t> fitBefore;
     std::vector<uint8_t> fitAfter;
+    // The marks and dots one test would place, in order, kept until the test knows that none of
+    // the dots lands on a filled cell (see placePlanned): a cell index for a dot, -1 - clue index
+    // for a mark.
+    std::vector<int32_t> planned;
+    void planDot(int i);
+    void planMark(int clue) { planned.push_back(-1 - clue); }
+    bool placePlanned();
 };

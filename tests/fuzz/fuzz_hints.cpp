@@ -1,8 +1,11 @@
 // Hint runs and the X3 layout on arbitrary small pages: clue lines that need not match any
 // picture (hidden and zero lengths, blocks longer than the line, unknown colours, mixed lines),
-// any cell values, any level and any area, inside and outside the page.
+// any cell values, any level and any area, inside and outside the page. A run only ever puts
+// dots on undecided cells: a cell the user set is never changed, whatever the clues say.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "model/jc_data.h"
@@ -66,12 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             page.solution.field[x][y] = static_cast<int32_t>(in.next() % (colours + 3)) - 1;
         }
     }
+    const std::span<const int32_t> set = page.solution.field.cells();
+    const std::vector<int32_t> before(set.begin(), set.end());
     page.beginUndoGroup();
     runHints(page, nullptr, level);
     const wxRect area{static_cast<int8_t>(in.next()) % 20, static_cast<int8_t>(in.next()) % 20,
                       in.next() % 20, in.next() % 20};
     runHints(page, &area, 3);
     page.endUndoGroup();
+    const std::span<const int32_t> after = page.solution.field.cells();
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != 0 && after[i] != before[i]) {
+            std::abort();
+        }
+    }
     page.undo();
 
     std::vector<uint32_t> cells;

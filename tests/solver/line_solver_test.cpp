@@ -189,6 +189,27 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{
             "foreign_colour_mixed_level3", 3, {k1, k1}, true, "-31--", 3, "00", "-31--", false},
         LineCase{"no_blocks_foreign_colour", 2, {}, false, "-2-", 3, "", "-2-", false},
+        // A dot the placement asks for would land on a filled cell: the cells fit no layout, so
+        // the line is left as it is. Colour 2 sits in the gap the two blocks of colour 1 need;
+        // cell 4 lies past the dot that ends the hidden block.
+        LineCase{"dot_on_other_colour_level3",
+                 2,
+                 {{1, 1}, {1, 1}, {1, 2}},
+                 false,
+                 "-21-2",
+                 3,
+                 "000",
+                 "-21-2",
+                 false},
+        LineCase{"dot_past_hidden_end_level3",
+                 1,
+                 {k1, kHidden},
+                 false,
+                 "#-#.#",
+                 3,
+                 "00",
+                 "#-#.#",
+                 false},
         LineCase{"hidden_then_known_level2",
                  1,
                  {kHidden, k2},

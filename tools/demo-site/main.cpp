@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -65,6 +66,19 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    }
+
+    // A mistyped folder would give an empty catalog, or entries refused one by one: it is said
+    // once, before the site starts.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.issues, ec)) {
+        std::fprintf(stderr, "demo-site: %s: not a folder\n", options.issues.c_str());
+        return 1;
+    }
+    std::filesystem::create_directories(options.entries, ec);
+    if (!std::filesystem::is_directory(options.entries, ec)) {
+        std::fprintf(stderr, "demo-site: %s: cannot be made a folder\n", options.entries.c_str());
+        return 1;
     }
 
     // SIGINT and SIGTERM stop the server from a thread of their own.

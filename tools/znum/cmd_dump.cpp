@@ -41,12 +41,21 @@ int cmdDump(const std::vector<std::string>& argv) {
     JCNumber& number = JCNumber::instance();
     const OpenedIssue opened = openIssue(args.file, number);
     const bool ok = opened.result == JCNumber::kLoaded;
-    if (ok && !args.solution.empty() && !readSolutionFile(args.solution, number)) {
-        std::cerr << args.solution << ": cannot be opened\n";
-        return 1;
+    if (ok && !args.solution.empty()) {
+        const std::string problem = readSolutionFile(args.solution, number);
+        if (!problem.empty()) {
+            std::cerr << problem << "\n";
+            return 1;
+        }
     }
     if (ok && !args.history.empty()) {
-        number.loadHistoryDocument(solution_json::readHistoryText(args.history));
+        std::string problem;
+        const std::string text = solution_json::readHistoryText(args.history, problem);
+        if (!problem.empty()) {
+            std::cerr << problem << "\n";
+            return 1;
+        }
+        number.loadHistoryDocument(text);
     }
     JsonWriter w;
     issue_json::writeIssue(w, opened, number, [&](JsonWriter& out, const JCData& page) {
@@ -59,7 +68,7 @@ int cmdDump(const std::vector<std::string>& argv) {
     });
     std::cout << w.text() << "\n";
     if (!ok) {
-        std::cerr << resultReason(opened.result, args.file) << "\n";
+        std::cerr << resultReason(opened, args.file) << "\n";
         return 1;
     }
     return 0;

@@ -82,16 +82,19 @@ int cmdHint(const std::vector<std::string>& argv) {
     const OpenedIssue opened = openIssue(args.file, number);
     const bool ok = opened.result == JCNumber::kLoaded;
     if (!ok) {
-        std::cerr << resultReason(opened.result, args.file) << "\n";
+        std::cerr << resultReason(opened, args.file) << "\n";
         return 1;
     }
     if (args.page > static_cast<int>(number.pages.size())) {
         std::cerr << args.file << ": has no page " << args.page << "\n";
         return 1;
     }
-    if (!args.solution.empty() && !readSolutionFile(args.solution, number)) {
-        std::cerr << args.solution << ": cannot be opened\n";
-        return 1;
+    if (!args.solution.empty()) {
+        const std::string problem = readSolutionFile(args.solution, number);
+        if (!problem.empty()) {
+            std::cerr << problem << "\n";
+            return 1;
+        }
     }
     const int level = args.level >= 0 ? args.level : JCOptions::instance().getHints();
 

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "import_common.h"
 #include "issue/jc_number.h"
 
 int cmdHistory(const std::vector<std::string>& args) {
@@ -11,7 +12,12 @@ int cmdHistory(const std::vector<std::string>& args) {
     }
     const std::string text = JCNumber::readHistoryFile(args[0]);
     if (text.empty()) {
-        std::cerr << args[0] << ": no history could be read\n";
+        // Why: the file itself, or what it holds.
+        std::string bytes;
+        const WholeFile::Result read = WholeFile::read(args[0], kimport::kMaxInputFile, bytes);
+        std::cerr << (read == WholeFile::Result::Ok ? args[0] + ": no history could be read"
+                                                    : kimport::fileProblem(args[0], read))
+                  << "\n";
         return 1;
     }
     std::cout << text;

@@ -38,7 +38,7 @@ int cmdInfo(const std::vector<std::string>& args) {
     JCNumber& number = JCNumber::instance();
     const OpenedIssue opened = openIssue(args[0], number);
     if (opened.result != JCNumber::kLoaded) {
-        std::cerr << resultReason(opened.result, args[0]) << "\n";
+        std::cerr << resultReason(opened, args[0]) << "\n";
         return 1;
     }
     char version[32];

@@ -1,17 +1,29 @@
 #include "import_common.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace kimport {
 
-bool readTextFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+bool readTextFile(const std::string& path, std::string& text, std::string* error) {
+    const WholeFile::Result result = WholeFile::read(path, kMaxInputFile, text);
+    if (result != WholeFile::Result::Ok && error != nullptr) {
+        *error = fileProblem(path, result);
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return result == WholeFile::Result::Ok;
+}
+
+std::string fileProblem(const std::string& path, WholeFile::Result result) {
+    switch (result) {
+        case WholeFile::Result::Ok:
+            return "";
+        case WholeFile::Result::Missing:
+            return path + ": no such file";
+        case WholeFile::Result::NotRegular:
+            return path + ": not a file";
+        case WholeFile::Result::TooLarge:
+            return path + ": too large";
+        case WholeFile::Result::ReadError:
+            break;
+    }
+    return path + ": cannot be read";
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

@@ -5,11 +5,20 @@
 #include <vector>
 
 #include "model/jc_data.h"
+#include "platform/base/whole_file.h"
 
 // Helpers shared by the importers of the public puzzle formats.
 namespace kimport {
 
-bool readTextFile(const std::string& path, std::string& text);
+// Every file znum reads is read whole, up to this size.
+inline constexpr size_t kMaxInputFile = size_t{64} << 20;
+
+// The whole file, never more than kMaxInputFile bytes; on false `error` (when given) says why
+// in one line (see fileProblem).
+bool readTextFile(const std::string& path, std::string& text, std::string* error = nullptr);
+// One line saying why a file was not read: "PATH: no such file", "PATH: not a file" (a folder,
+// a FIFO, ...), "PATH: too large" or "PATH: cannot be read".
+std::string fileProblem(const std::string& path, WholeFile::Result result);
 std::vector<std::string> splitLines(const std::string& text);  // without "\r" and "\n"
 std::string trim(const std::string& text);
 std::string fileName(const std::string& path);  // the part after the last "/"

@@ -1,19 +1,17 @@
 #include "issue_open.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "import_common.h"
 #include "issue/gz_inflate.h"
 #include "issue/memory_stream.h"
 
 OpenedIssue openIssue(const std::string& file, JCNumber& number) {
     OpenedIssue opened;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string packed;
+    const WholeFile::Result read = WholeFile::read(file, kimport::kMaxInputFile, packed);
+    if (read != WholeFile::Result::Ok) {
+        opened.problem = kimport::fileProblem(file, read);
         return opened;
     }
-    const std::string packed((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
     number.path = file;
     opened.result = number.loadContent(packed);
     std::string content;
@@ -24,21 +22,24 @@ OpenedIssue openIssue(const std::string& file, JCNumber& number) {
     return opened;
 }
 
-bool readSolutionFile(const std::string& file, JCNumber& number) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
+std::string readSolutionFile(const std::string& file, JCNumber& number) {
+    std::string bytes;
+    const WholeFile::Result read = WholeFile::read(file, kimport::kMaxInputFile, bytes);
+    if (read != WholeFile::Result::Ok) {
+        return kimport::fileProblem(file, read);
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     MemoryInStream records(bytes.data(), bytes.size());
     for (JCData& page : number.pages) {
         page.readSolFrom(records);
     }
-    return true;
+    return "";
 }
 
-std::string resultReason(int result, const std::string& file) {
-    switch (result) {
+std::string resultReason(const OpenedIssue& opened, const std::string& file) {
+    if (!opened.problem.empty()) {
+        return opened.problem;
+    }
+    switch (opened.result) {
         case JCNumber::kLoaded:
             return "";
         case JCNumber::kCannotOpen:

@@ -8,11 +8,12 @@
 struct OpenedIssue {
     int result = JCNumber::kCannotOpen;
     int64_t version = 0;  // 0 when the file does not inflate
+    std::string problem;  // why the file was not read at all; empty when it was
 };
 
 OpenedIssue openIssue(const std::string& file, JCNumber& number);
 // Reads the solution records of all pages from a solution file, in page order, the way the
-// app does; false when the file cannot be opened.
-bool readSolutionFile(const std::string& file, JCNumber& number);
-// One line saying why a result other than 0 came.
-std::string resultReason(int result, const std::string& file);
+// app does; when the file cannot be read, one line saying why, else empty.
+std::string readSolutionFile(const std::string& file, JCNumber& number);
+// One line saying why the issue was not loaded.
+std::string resultReason(const OpenedIssue& opened, const std::string& file);

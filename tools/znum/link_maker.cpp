@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "import_common.h"
 #include "issue/gz_inflate.h"
 #include "issue/jc_number.h"
 #include "issue/memory_stream.h"
@@ -28,8 +29,9 @@ bool endsWith(const std::string& text, const std::string& end) {
 // Page `index` (from 1) of an issue file, read as the app reads it but left unprepared.
 bool readIssuePage(const std::string& file, size_t index, JCData& page, std::string& error) {
     std::string packed;
-    if (WholeFile::read(file, kMaxIssueFile, packed) != WholeFile::Result::Ok) {
-        error = file + ": cannot be read";
+    const WholeFile::Result read = WholeFile::read(file, kMaxIssueFile, packed);
+    if (read != WholeFile::Result::Ok) {
+        error = kimport::fileProblem(file, read);
         return false;
     }
     std::string content;

@@ -1,6 +1,7 @@
 // znum: inspect and build issue files.
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     for (const Command& c : kCommands) {
         if (name == c.name) {
+            // The commands report their failures themselves; what escapes is said in plain
+            // words, never as the library's text.
             try {
                 return c.run(args);
-            } catch (const std::exception& e) {
-                std::cerr << "znum " << name << ": " << e.what() << "\n";
-                return 1;
+            } catch (const std::bad_alloc&) {
+                std::cerr << "znum " << name << ": out of memory\n";
+            } catch (const std::exception&) {
+                std::cerr << "znum " << name << ": stopped by an internal error\n";
             }
+            return 1;
         }
     }
     return usage();

@@ -15,8 +15,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 bool importSource(const std::string& path, std::vector<JCData>& pages, std::string& error) {
     std::string text;
-    if (!readTextFile(path, text)) {
-        error = path + ": cannot be read";
+    if (!readTextFile(path, text, &error)) {
         return false;
     }
     bool ok = false;

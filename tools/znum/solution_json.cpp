@@ -1,17 +1,14 @@
 #include "solution_json.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "import_common.h"
 #include "issue/jc_number.h"
 #include "model/commands.h"
 
 namespace solution_json {
 
 namespace {
-
-// No history file read here is larger.
-constexpr std::streamsize kMaxHistoryFile = std::streamsize{64} << 20;
 
 void writeMarks(JsonWriter& w, const JCData& page, bool row, uint64_t count) {
     w.beginArray();
@@ -108,15 +105,13 @@ void writeHistory(JsonWriter& w, const JCData& page) {
     writeSteps(w, page.solution.redoStack);
 }
 
-std::string readHistoryText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0 || !in.seekg(0, std::ios::beg)) {
+std::string readHistoryText(const std::string& file, std::string& problem) {
+    std::string bytes;
+    const WholeFile::Result read = WholeFile::read(file, kimport::kMaxInputFile, bytes);
+    if (read != WholeFile::Result::Ok) {
+        problem = kimport::fileProblem(file, read);
         return {};
     }
-    std::string bytes(static_cast<size_t>(std::min<std::streamoff>(size, kMaxHistoryFile)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
     if (isPlainDocument(bytes)) {
         return bytes;
     }

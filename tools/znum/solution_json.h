@@ -13,7 +13,8 @@ void writeSolution(JsonWriter& w, const JCData& page);
 void writeHistory(JsonWriter& w, const JCData& page);
 
 // The history document in a file that holds either the plain document or the scrambled
-// real-time history file; empty when it cannot be read.
-std::string readHistoryText(const std::string& file);
+// real-time history file; empty when it cannot be read, and then `problem` says why in one
+// line when the file itself could not be read.
+std::string readHistoryText(const std::string& file, std::string& problem);
 
 }  // namespace solution_json
