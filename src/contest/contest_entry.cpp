@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -25,6 +26,56 @@ std::string ContestEntry::kindName(int konkurs) {
         default:
             return "";
     }
+}
+
+namespace {
+
+// The profile fields of the form and the captions of their option rows.
+const std::vector<std::pair<std::string, std::string>>& profileCaptions() {
+    static const std::vector<std::pair<std::string, std::string>> captions = {
+        {"fio", "Ф.И.О."},           {"email", "E-mail"},
+        {"address", "Адрес"},        {"login", "Логин на сайте"},
+        {"pass", "Пароль на сайте"}, {"wmyd", "Номер кошелька или телефона"},
+    };
+    return captions;
+}
+
+}  // namespace
+
+std::string ContestEntry::unsendableField(const ContestEntry& entry) {
+    for (const auto& [field, caption] : profileCaptions()) {
+        auto it = entry.fields.find(field);
+        if (it != entry.fields.end() && !Usual::fits1251(it->second)) {
+            return field;
+        }
+    }
+    for (const auto& [field, value] : entry.fields) {
+        if (!Usual::fits1251(value)) {
+            return field;
+        }
+    }
+    return {};
+}
+
+bool ContestEntry::isProfileField(const std::string& field) {
+    const auto& captions = profileCaptions();
+    return std::any_of(captions.begin(), captions.end(),
+                       [&](const auto& c) { return c.first == field; });
+}
+
+std::string ContestEntry::unsendableMessage(const std::string& field) {
+    const std::string tail = " есть знаки, которые нельзя отправить на сайт.";
+    for (const auto& [name, caption] : profileCaptions()) {
+        if (name == field) {
+            return "Заявка не отправлена: в поле «" + caption + "»" + tail +
+                   " Исправьте его в настройках.";
+        }
+    }
+    if (field.size() > 1 && field[0] == 'a' &&
+        std::all_of(field.begin() + 1, field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return "Заявка не отправлена: в ответе к странице " + field.substr(1) + tail;
+    }
+    return "Заявка не отправлена: в ней" + tail;
 }
 
 bool ContestEntry::build(const JCNumber& number, JCOptions& options, ContestEntry& out) {

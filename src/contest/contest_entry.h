@@ -19,6 +19,13 @@ struct ContestEntry {
     static std::string kindName(int konkurs);
     // False, leaving `out` unfinished, when a profile setting is empty.
     static bool build(const JCNumber& number, JCOptions& options, ContestEntry& out);
+    // The first field (profile fields first) whose text has characters the site's code page
+    // lacks; empty when every field can be sent as it is.
+    static std::string unsendableField(const ContestEntry& entry);
+    // True for the fields taken from the options.
+    static bool isProfileField(const std::string& field);
+    // What the user is told when the entry is not sent because of that field.
+    static std::string unsendableMessage(const std::string& field);
     // The text the site's reply carries (the attribute "message" of VyrNet/errortext); empty
     // when the body is not such a document or is larger than any reply of the site.
     static std::string replyMessage(const std::vector<char>& data);

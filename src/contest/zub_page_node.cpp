@@ -10,6 +10,7 @@
 #include "kit/screen_factories.h"
 #include "kit/zub_control_manager.h"
 #include "platform/base/message_box.h"
+#include "platform/base/usual.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
@@ -94,9 +95,13 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
     const unsigned n = AnswerTemplate::length(page.name);
     const float step = b / 10;
     const Size boxSize(step * static_cast<float>(n), step * 1.5f);
-    auto answer =
-        controls.editBox("", AnswerTemplate::shown(page.answer), AnswerTemplate::shown(page.name),
-                         boxSize, ZUBControlManager::EB_CAPITALS, static_cast<int>(n));
+    // The box takes no more than a solution record keeps; an answer read back for a longer
+    // template was cut and is not shown (the list tells the user of such contest pages).
+    const bool fits = n <= JCData::kMaxAnswerChars;
+    const int room = static_cast<int>(fits ? n : JCData::kMaxAnswerChars);
+    auto answer = controls.editBox("", fits ? AnswerTemplate::shown(page.answer) : std::string(),
+                                   AnswerTemplate::shown(page.name), boxSize,
+                                   ZUBControlManager::EB_CAPITALS, room);
     answer->setPosition(b, 14 * uf);
     answerBox_ = dynamic_cast<EditBox*>(answer->getChildByTag(kAnswerTagBase + i));
     addChild(std::move(answer));
@@ -205,11 +210,17 @@ void ZUBPages::ZUBPageNode::editBoxReturn(EditBox* box) {
         return;
     }
     const std::string& templ = number.pages[index].name;
+    // Text the site's code page lacks is refused, and the answer kept as it was.
+    if (!Usual::fits1251(box->getText())) {
+        MessageBox::show(kUnsendableAnswer, kRefusalTitle);
+        box->setText(AnswerTemplate::shown(number.pages[index].answer));
+        return;
+    }
     // The box shows a free position as "?": one left there is still free.
     AnswerTemplate::Checked checked =
         AnswerTemplate::check(templ, AnswerTemplate::unshown(templ, box->getText()));
     if (checked.mismatch) {
-        MessageBox::show("Ответ не совпадает с шаблоном!", "Неверный ответ");
+        MessageBox::show("Ответ не совпадает с шаблоном!", kRefusalTitle);
     }
     number.setPageAnswer(static_cast<unsigned>(index), checked.answer);
     box->setText(AnswerTemplate::shown(checked.answer));

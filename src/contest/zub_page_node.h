@@ -19,6 +19,10 @@ class ZUBPages::ZUBPageNode : public Widget, public ZUBControlDelegate {
     std::vector<Color4F> colors;   // the page's colours 1 to its colour count
     std::vector<int> pointStates;  // per contest cell: -1 not filled, else its colour
 
+    static constexpr const char* kRefusalTitle = "Неверный ответ";
+    static constexpr const char* kUnsendableAnswer =
+        "В ответе есть знаки, которые нельзя отправить на сайт. Ответ не изменён.";
+
     static std::unique_ptr<ZUBPageNode> create() { return std::make_unique<ZUBPageNode>(); }
 
     // Builds the row of page i of the open issue.

@@ -1,5 +1,7 @@
 #include "contest/zub_pages.h"
 
+#include <set>
+
 #include "contest/contest_entry.h"
 #include "contest/contest_sender.h"
 #include "contest/zub_page_node.h"
@@ -18,6 +20,7 @@ void ZUBPages::createControls() {
     if (number.pages.empty()) {
         return;
     }
+    tellLongAnswers(number);
     for (size_t i = 0; i < number.pages.size(); ++i) {
         auto row = ZUBPageNode::create();
         row->initPage(static_cast<int>(i));
@@ -30,6 +33,32 @@ void ZUBPages::createControls() {
         addControl(std::move(button), 0, 0);
     }
     restoreScrollPosition();
+}
+
+std::string ZUBPages::longAnswersMessage(const std::vector<int>& pages) {
+    if (pages.empty()) {
+        return {};
+    }
+    std::string list;
+    for (int page : pages) {
+        list += (list.empty() ? "" : ", ") + std::to_string(page);
+    }
+    const std::string most = std::to_string(JCData::kMaxAnswerChars);
+    if (pages.size() == 1) {
+        return "Ответ к странице " + list + " длиннее " + most +
+               " знака: программа не может его сохранить и отправить.";
+    }
+    return "Ответы к страницам " + list + " длиннее " + most +
+           " знака: программа не может их сохранить и отправить.";
+}
+
+void ZUBPages::tellLongAnswers(const JCNumber& number) {
+    // Once per issue file in a run: the list is built again every time the tab is shown.
+    static std::set<std::string> told;
+    const std::string text = longAnswersMessage(number.longAnswerPages());
+    if (!text.empty() && told.insert(number.path).second) {
+        MessageBox::show(text, kLongAnswersTitle);
+    }
 }
 
 ZUBPages::ZUBPageNode* ZUBPages::getRow(int index) const {
@@ -47,16 +76,29 @@ void ZUBPages::sendDemandCallback() {
     }
     ContestEntry entry;
     if (!ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry)) {
-        for (Node* n = getParent(); n != nullptr; n = n->getParent()) {
-            if (auto* tabs = dynamic_cast<TabControl*>(n)) {
-                tabs->setSelectTab(kOptionsTab);
-                break;
-            }
-        }
+        showOptions();
         MessageBox::show(kProfileMessage, ContestSender::kTitle);
         return;
     }
+    // A text the site's code page cannot carry is not sent altered: the user puts it right.
+    const std::string unsendable = ContestEntry::unsendableField(entry);
+    if (!unsendable.empty()) {
+        if (ContestEntry::isProfileField(unsendable)) {
+            showOptions();
+        }
+        MessageBox::show(ContestEntry::unsendableMessage(unsendable), ContestSender::kTitle);
+        return;
+    }
     sender.send(entry);
+}
+
+void ZUBPages::showOptions() {
+    for (Node* n = getParent(); n != nullptr; n = n->getParent()) {
+        if (auto* tabs = dynamic_cast<TabControl*>(n)) {
+            tabs->setSelectTab(kOptionsTab);
+            return;
+        }
+    }
 }
 
 void ZUBPages::callback(std::vector<char> data, std::string error, std::string /*filename*/) {

@@ -8,6 +8,7 @@
 #include "library/zz_http_call_interface.h"
 
 class EditBox;
+class JCNumber;
 
 // The first tab of the main screen: one row per page of the open issue, with its progress
 // picture, number and size, author, stars, colours and the box for its contest answer, then
@@ -24,6 +25,12 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
         "Укажите Ф.И.О, адрес, e-mail, а также логин и пароль, под которыми вы "
         "зарегистрированы на сайте";
 
+    static constexpr const char* kLongAnswersTitle = "Ответы на конкурс";
+
+    // What the user is told about the pages (numbered from 1) whose answer template is longer
+    // than a solution record keeps; empty when there are none.
+    static std::string longAnswersMessage(const std::vector<int>& pages);
+
     static std::unique_ptr<ZUBPages> create() { return std::make_unique<ZUBPages>(); }
 
     // Reads the saved solutions again and makes the rows and the send button.
@@ -38,4 +45,10 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
     ZUBPageNode* getRow(int index) const;
 
     const char* typeName() const override { return "ZUBPages"; }
+
+  private:
+    // Selects the options tab of the enclosing tab control.
+    void showOptions();
+    // Tells the user once about the pages of the issue no answer to which can be saved.
+    static void tellLongAnswers(const JCNumber& number);
 };

@@ -85,7 +85,12 @@ class JCNumber {
     static std::string readHistoryFile(const std::string& file);
     bool isRealTime() const;
     int getKonkursType() const;
+    // One pair per page: the answer (empty when not given whole) and the contest letters
+    // still to find.
     std::vector<std::pair<std::string, std::string>> getAnswers() const;
+    // The contest pages (numbered from 1) whose answer template is longer than a solution
+    // record keeps (JCData::kMaxAnswerChars): no answer to them can be saved or sent.
+    std::vector<int> longAnswerPages() const;
     void setPageAnswer(unsigned index, const std::string& text);
 
     JCNumber() = default;

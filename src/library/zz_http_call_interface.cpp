@@ -8,48 +8,10 @@
 #include "platform/base/form_text.h"
 #include "platform/base/http_client.h"
 #include "platform/base/http_file_name.h"
+#include "platform/base/main_queue.h"
 #include "platform/base/usual.h"
 
 namespace {
-
-// The cp1251 conversion holds 4095 characters at a time; longer texts go in pieces of that many
-// characters so nothing past the limit is lost.
-std::string to1251(const std::string& text) {
-    constexpr size_t kChars = 4095;
-    std::string out;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = begin;
-        size_t chars = 0;
-        while (end < text.size()) {
-            bool lead = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-            if (lead && chars == kChars) {
-                break;
-            }
-            chars += lead ? 1 : 0;
-            ++end;
-        }
-        out += Usual::to1251string(text.substr(begin, end - begin));
-        begin = end;
-    }
-    return out;
-}
-
-// A form text is converted pair by pair, so a character the code page lacks (it ends a
-// conversion) costs at most the rest of its own pair.
-std::string formTo1251(const std::string& form) {
-    std::string out;
-    size_t begin = 0;
-    for (;;) {
-        size_t amp = form.find('&', begin);
-        out += to1251(form.substr(begin, amp == std::string::npos ? amp : amp - begin));
-        if (amp == std::string::npos) {
-            return out;
-        }
-        out += '&';
-        begin = amp + 1;
-    }
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -99,7 +61,11 @@ void zzHttpCallInterface::query(CallbackInterface* node, const std::string& url,
                                 std::optional<std::string> params) {
     std::optional<std::string> body;
     if (params) {
-        body = formTo1251(*params);
+        body.emplace();
+        if (!Usual::encode1251(*params, *body)) {
+            refuse(node);
+            return;
+        }
     }
     start(node, url, std::move(body), std::nullopt);
 }
@@ -111,15 +77,20 @@ void zzHttpCallInterface::send(CallbackInterface* node, const std::string& url,
         start(node, url, std::nullopt, std::nullopt);
         return;
     }
+    std::string encoded;
     if (files.empty()) {
         std::string body;
         bool first = true;
         for (const auto& [name, value] : fields) {
+            if (!Usual::encode1251(name + "=" + FormText::escape(value), encoded)) {
+                refuse(node);
+                return;
+            }
             if (!first) {
                 body += '&';
             }
             first = false;
-            body += to1251(name + "=" + FormText::escape(value));
+            body += encoded;
         }
         start(node, url, std::move(body), std::nullopt);
         return;
@@ -127,9 +98,13 @@ void zzHttpCallInterface::send(CallbackInterface* node, const std::string& url,
     const std::string boundary = kBoundary;
     std::string body;
     for (const auto& [name, value] : fields) {
+        if (!Usual::encode1251(value, encoded)) {
+            refuse(node);
+            return;
+        }
         body += "\r\n--" + boundary + "\r\n";
         body += "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n";
-        body += to1251(value);
+        body += encoded;
     }
     for (const auto& [name, path] : files) {
         body += "\r\n--" + boundary + "\r\n";
@@ -140,6 +115,27 @@ void zzHttpCallInterface::send(CallbackInterface* node, const std::string& url,
     }
     body += "\r\n--" + boundary + "--\r\n";
     start(node, url, std::move(body), "Content-Type: multipart/form-data; boundary=" + boundary);
+}
+
+std::shared_ptr<zzHttpCallInterface::Liveness> zzHttpCallInterface::hold() {
+    // The request holds a reference until its answer has been handled or dropped, and gives
+    // neither the answer nor the reference back to an interface that is gone.
+    retain();
+    return std::shared_ptr<Liveness>(liveness_.get(), [life = liveness_](Liveness*) {
+        if (life->self != nullptr) {
+            life->self->release();
+        }
+    });
+}
+
+void zzHttpCallInterface::refuse(CallbackInterface* node) {
+    receiver = node;
+    // Answered like a request that failed, and as late as one: the caller is not re-entered.
+    MainQueue::post([hold = hold()] {
+        if (hold->self != nullptr && hold->self->receiver != nullptr) {
+            hold->self->receiver->callback({}, kUnsendable, {});
+        }
+    });
 }
 
 void zzHttpCallInterface::start(CallbackInterface* node, const std::string& url,
@@ -155,15 +151,7 @@ void zzHttpCallInterface::start(CallbackInterface* node, const std::string& url,
     if (contentType) {
         request.headers.push_back(std::move(*contentType));
     }
-    // The request holds a reference until its answer has been handled or dropped, and gives
-    // neither the answer nor the reference back to an interface that is gone.
-    retain();
-    std::shared_ptr<Liveness> hold(liveness_.get(), [life = liveness_](Liveness*) {
-        if (life->self != nullptr) {
-            life->self->release();
-        }
-    });
-    request.callback = [hold](HttpClient* client, HttpResponse* response) {
+    request.callback = [hold = hold()](HttpClient* client, HttpResponse* response) {
         if (hold->self != nullptr) {
             hold->self->onRequest(client, response);
         }

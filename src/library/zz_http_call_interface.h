@@ -27,6 +27,11 @@ class zzHttpCallInterface : public Ref {
     static constexpr const char* kBoundary =
         "---------------------------14737809831466499882746641449";
 
+    // Told to the receiver, as the error of a request that failed, when a text of the request
+    // has characters the site's code page lacks: such a request is not sent at all.
+    static constexpr const char* kUnsendable =
+        "Запрос не отправлен: в нём есть знаки, которые нельзя отправить на сайт.";
+
     // POST with `params` (a form text in UTF-8) sent in cp1251, or a GET when there are none.
     void query(CallbackInterface* node, const std::string& url,
                std::optional<std::string> params = std::nullopt);
@@ -50,4 +55,9 @@ class zzHttpCallInterface : public Ref {
         zzHttpCallInterface* self;
     };
     std::shared_ptr<Liveness> liveness_;
+
+    // A reference held for one request in flight, given back when the request is done with.
+    std::shared_ptr<Liveness> hold();
+    // Answers a request that cannot be sent with the error kUnsendable, on the main queue.
+    void refuse(CallbackInterface* node);
 };

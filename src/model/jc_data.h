@@ -40,6 +40,9 @@ class JCData {
     std::string name;
     std::string author;
     std::string answer;  // the contest answer the user typed
+    // The most characters of an answer a solution record keeps (one byte each, in the site's
+    // code page, and a closing zero).
+    static constexpr size_t kMaxAnswerChars = 31;
     std::array<std::string, 4> letters;
     int32_t konkurs = 0;
     std::array<wxPoint, 5> ciphers{};

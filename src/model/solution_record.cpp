@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kAnswerBytes = 32;
+constexpr size_t kAnswerBytes = JCData::kMaxAnswerChars + 1;
 constexpr size_t kMaxCount = 16383;  // what the two-byte counts can hold
 
 char markByte(const NumLine::NumDot& dot) {
@@ -194,10 +194,13 @@ void JCData::writeSolTo(std::ostream& out) const {
     } else {
         solution.writeSolTo(out, dx, dy);
     }
-    // At most 31 bytes of the answer, so the area always ends with a zero.
+    // The area always ends with a zero. An answer it cannot hold whole, in the code page, is
+    // not written at all: a cut or altered answer would be sent as the user's own.
     char area[kAnswerBytes] = {};
-    const std::string encoded = Usual::to1251string(answer);
-    std::memcpy(area, encoded.data(), std::min(encoded.size(), kAnswerBytes - 1));
+    std::string encoded;
+    if (Usual::encode1251(answer, encoded) && encoded.size() < kAnswerBytes) {
+        std::memcpy(area, encoded.data(), encoded.size());
+    }
     out.write(area, kAnswerBytes);
 }
 

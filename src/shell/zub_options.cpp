@@ -42,24 +42,6 @@ bool leadingInteger(const std::string& text, int32_t& value) {
     return true;
 }
 
-// True when every character of the text has a byte in the code page the site's forms are
-// sent in.
-bool sendable(const std::string& text) {
-    for (uint32_t c : Usual::str2unicode(text)) {
-        if (c < 0x80) {
-            continue;
-        }
-        bool found = false;
-        for (int i = 0x80; i < 256 && !found; ++i) {
-            found = Usual::cp1251_unicode[i] == c && c != 0xFFFD;
-        }
-        if (!found) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The check boxes under `node` that carry `tag`, in order.
 void findBoxes(Node* node, int32_t tag, std::vector<CheckBox*>& out) {
     for (const auto& c : node->getChildren()) {
@@ -119,7 +101,7 @@ ZUBOptions::Stored ZUBOptions::ZUBOptionsItem::setString(const std::string& text
     KeyValueStore& store = KeyValueStore::instance();
     const char* k = key.c_str();
     if (type == PASSWORD || type == TEXT) {
-        if (!sendable(text)) {
+        if (!Usual::fits1251(text)) {
             return Stored::NotSendable;
         }
         std::string old = options.getString(k);

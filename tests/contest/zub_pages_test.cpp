@@ -323,6 +323,41 @@ TEST_F(ZUBPagesTest, ABoxLeftUntouchedKeepsTheAnswerNotGiven) {
     EXPECT_EQ(box->getText(), "?\?-??");
 }
 
+TEST_F(ZUBPagesTest, TemplateLongerThanTheRecordIsReportedAndNoCutAnswerIsSentOrShown) {
+    XmlPage longPage = contestPage();
+    std::string templ;
+    for (int i = 0; i < 40; ++i) {
+        templ += "Ђ";
+    }
+    longPage.name = templ;
+    XmlPage titled;  // outside the contests the name is a title: no template, no message
+    titled.name = std::string(40, 't');
+    writeFile("pages.xml", contest_test::pagesXml({longPage, titled, contestPage()}));
+    openIssue("8-1-40.znum", "pages.xml");
+    showList();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              "Ответ к странице 1 длиннее 31 знака: программа не может его сохранить и отправить.");
+    EXPECT_EQ(messages[0].title, "Ответы на конкурс");
+    EXPECT_EQ(ZUBPages::longAnswersMessage({2, 5}),
+              "Ответы к страницам 2, 5 длиннее 31 знака: программа не может их сохранить и "
+              "отправить.");
+
+    // The box holds what a record keeps, and such an answer does not fill the template.
+    EditBox* box = pages->getRow(0)->getAnswerBox();
+    EXPECT_EQ(box->getMaxLength(), 31);
+    answer(0, std::string(40, 'W'));
+    EXPECT_EQ(JCNumber::instance().pages[0].answer, "");
+
+    // A cut answer saved by an older version is neither shown nor sent.
+    JCNumber::instance().setPageAnswer(0, std::string(31, 'W'));
+    pages->createControls();
+    EXPECT_EQ(JCNumber::instance().pages[0].answer, std::string(31, 'W'));
+    EXPECT_EQ(pages->getRow(0)->getAnswerBox()->getText(), "");
+    EXPECT_EQ(JCNumber::instance().getAnswers()[0].first, "");
+    EXPECT_EQ(messages.size(), 1u);  // told once
+}
+
 TEST_F(ZUBPagesTest, TapOpensThePageAndTheListComesBackWhereItWas) {
     std::vector<XmlPage> list(12, contestPage());
     openPages(list);
@@ -522,6 +557,71 @@ TEST_F(ZUBPagesSendTest, EmptyEmailOpensTheOptionsAndSendsNothing) {
     // Give a request that should not exist the time to arrive.
     drainUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_TRUE(site.entries().empty());
+}
+
+TEST_F(ZUBPagesSendTest, TextsTheSiteCannotTakeAreRefusedWhereTypedAndNeverSent) {
+    fillProfile();
+    openPages({contestPage()});
+    showList();
+    answer(0, "аб-вг");
+    const std::string saved = contest_test::cp1251("АБ-ВГ");
+    // Typed answers: refused, the answer kept.
+    for (const char* typed : {"漢字-漢字", "😀😀-😀😀", "äб-вг"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        answer(0, typed);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+                  "В ответе есть знаки, которые нельзя отправить на сайт. Ответ не изменён.");
+        EXPECT_EQ(messages[0].title, "Неверный ответ");
+        EXPECT_EQ(JCNumber::instance().pages[0].answer, "АБ-ВГ");
+        EXPECT_EQ(pages->getRow(0)->getAnswerBox()->getText(), "АБ-ВГ");
+        EXPECT_NE(readFile("7-1-16.zjs").find(saved), std::string::npos);
+    }
+    // Texts that reached the settings or the page some other way (an older version, a hand
+    // edit): the entry is not sent, and the user is told which text to put right.
+    const struct {
+        const char* key;  // a setting, or nullptr for the answer of page 1
+        const char* value;
+        const char* where;
+        int tab;
+    } cases[] = {
+        {"Pass", "pässwörd", "в поле «Пароль на сайте»", 3},
+        {"Fio", "Müller", "в поле «Ф.И.О.»", 3},
+        {"Wmyd_str", "№😀", "в поле «Номер кошелька или телефона»", 3},
+        {nullptr, "漢字-漢字", "в ответе к странице 1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        fillProfile();
+        JCOptions::instance().setString("Wmyd_str", "");
+        JCNumber::instance().pages[0].answer = "АБ-ВГ";
+        if (c.key != nullptr) {
+            JCOptions::instance().setString(c.key, c.value);
+        } else {
+            JCNumber::instance().pages[0].answer = c.value;
+        }
+        tabs->setSelectTab(0);
+        messages.clear();
+        pages->sendDemandCallback();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, std::string("Заявка не отправлена: ") + c.where +
+                                        " есть знаки, которые нельзя отправить на сайт." +
+                                        (c.tab == 3 ? " Исправьте его в настройках." : ""));
+        EXPECT_EQ(messages[0].title, "Отправка заявки");
+        EXPECT_EQ(tabs->getSelectedTabIndex(), c.tab);
+        EXPECT_FALSE(ContestSender::instance().isSending());
+    }
+    drainUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(site.entries().empty());
+
+    // Put right, the entry goes.
+    fillProfile();
+    JCNumber::instance().pages[0].answer = "АБ-ВГ";
+    pages->sendDemandCallback();
+    awaitReply();
+    ASSERT_EQ(site.entries().size(), 1u);
+    EXPECT_EQ(site.entries()[0].fields.at("a1"), saved);
 }
 
 TEST_F(ZUBPagesSendTest, FailedRequestIsShownUnderTheSameTitle) {

@@ -149,10 +149,30 @@ TEST_F(HttpCallTest, FormLongerThanOneConversionIsSentWhole) {
     for (int i = 0; i < 5000; ++i) {
         longText += "ж";
     }
-    http_.send(&receiver_, url("post_answers.php"), {{"address", longText}, {"fio", "Ā"}}, {});
+    http_.send(&receiver_, url("post_answers.php"), {{"address", longText}, {"fio", "Ёж"}}, {});
     awaitCalls(receiver_);
-    // U+0100 has no cp1251 byte and ends its own pair only.
-    EXPECT_EQ(seen().body, "address=" + std::string(5000, '\xE6') + "&fio=");
+    EXPECT_EQ(seen().body, "address=" + std::string(5000, '\xE6') + "&fio=\xA8\xE6");
+}
+
+TEST_F(HttpCallTest, TextTheCodePageLacksFailsTheRequestAndNothingIsSent) {
+    // No cp1251 byte: U+0100, Chinese, an emoji, Latin letters with marks, broken UTF-8.
+    const char* texts[] = {"Ā", "漢字-漢字", "😀😀-😀😀", "pässwörd", "ab\xFF"};
+    size_t calls = 0;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        http_.query(&receiver_, url("price_list_auth.php"), std::string("login=") + text);
+        http_.send(&receiver_, url("post_answers.php"), {{"a1", "ОК"}, {"fio", text}}, {});
+        http_.send(&receiver_, url("post_answers.php"), {{"pass", text}}, {{"rt", "/no/file"}});
+        // Not answered inside the call, as a request never is.
+        EXPECT_EQ(receiver_.calls.size(), calls);
+        calls += 3;
+        awaitCalls(receiver_, calls);
+        for (size_t i = calls - 3; i < calls; ++i) {
+            EXPECT_EQ(receiver_.calls[i].error, zzHttpCallInterface::kUnsendable);
+            EXPECT_EQ(receiver_.calls[i].data, "");
+        }
+    }
+    EXPECT_EQ(seen().method, "");  // the server saw no request
 }
 
 // The test server parses multipart forms before a handler sees them, so the exact bytes are

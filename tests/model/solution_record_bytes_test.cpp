@@ -137,12 +137,28 @@ TEST_F(SolutionRecordTest, Answer) {
     }
 }
 
-TEST_F(SolutionRecordTest, LongAnswerKeepsItsClosingZero) {
-    JCData page = makePage({"1"});
-    page.answer = std::string(40, 'Z');
-    const std::string written = record(page);
-    ASSERT_EQ(written.size(), 3u + 32u);
-    EXPECT_EQ(written.substr(3), std::string(31, 'Z') + std::string(1, '\0'));
+TEST_F(SolutionRecordTest, AnswerAreaHoldsTheWholeAnswerOrNothing) {
+    // The area always ends with a zero; an answer it cannot hold whole in cp1251 (too long, or
+    // with characters the code page lacks) is not written cut or altered.
+    const struct {
+        std::string answer;
+        std::string area;
+    } cases[] = {
+        {std::string(31, 'Z'), std::string(31, 'Z') + std::string(1, '\0')},
+        {"ЁЖ-1", "\xA8\xC6-1" + std::string(28, '\0')},
+        {std::string(32, 'Z'), std::string(32, '\0')},
+        {"漢字-漢字", std::string(32, '\0')},
+        {"😀😀-😀😀", std::string(32, '\0')},
+        {"MÜLLER", std::string(32, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        JCData page = makePage({"1"});
+        page.answer = c.answer;
+        const std::string written = record(page);
+        ASSERT_EQ(written.size(), 3u + 32u);
+        EXPECT_EQ(written.substr(3), c.area);
+    }
 }
 
 TEST_F(SolutionRecordTest, LinkedNumberRecordBytes) {

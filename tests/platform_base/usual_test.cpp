@@ -61,6 +61,38 @@ TEST(Usual1251, EncodesFirstMatchOrLowSevenBits) {
     }
 }
 
+TEST(Usual1251, CheckedEncodingRefusesWhatTheCodePageLacks) {
+    const struct {
+        const char* text;
+        bool fits;
+        std::string bytes;
+    } cases[] = {
+        {"", true, ""},
+        {"Ёж-1 №€", true, "\xA8\xE6-1 \xB9\x88"},
+        {"漢字-漢字", false, ""},
+        {"😀😀-😀😀", false, ""},
+        {"pässwörd", false, ""},
+        {"Müller", false, ""},
+        {"ab\xC4\x80"
+         "cd",
+         false, ""},                  // U+0100: its low seven bits would be the zero byte
+        {"\xEF\xBF\xBD", false, ""},  // U+FFFD, what broken bytes decode to
+        {"ab\xFF", false, ""},        // broken UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string out = "old";
+        EXPECT_EQ(Usual::encode1251(c.text, out), c.fits);
+        EXPECT_EQ(out, c.bytes);
+        EXPECT_EQ(Usual::fits1251(c.text), c.fits);
+    }
+    EXPECT_FALSE(Usual::fits1251(std::string("a\0b", 3)));
+    // No length limit, unlike the working buffer of to1251string.
+    std::string out;
+    ASSERT_TRUE(Usual::encode1251(std::string(5000, 'x') + "я", out));
+    EXPECT_EQ(out, std::string(5000, 'x') + "\xFF");
+}
+
 TEST(UsualUnicode, CountsReplacesAndUppercases) {
     EXPECT_EQ(Usual::uStrlen("Ёжик"), 4u);
     EXPECT_EQ(Usual::uStrlen(""), 0u);

@@ -19,14 +19,21 @@ void putInt32(std::string& out, uint32_t v) {
     }
 }
 
-// Windows-1251 text in a zero-padded field of `size` bytes, keeping at least one zero.
-void putText(std::string& out, const std::string& utf8, size_t size) {
-    std::string text = Usual::to1251string(utf8);
+// Windows-1251 text in a zero-padded field of `size` bytes, keeping at least one zero; false,
+// with `error` set, when the code page lacks a character of it.
+bool putText(std::string& out, const std::string& utf8, size_t size, const char* what,
+             std::string& error) {
+    std::string text;
+    if (!Usual::encode1251(utf8, text)) {
+        error = std::string(what) + " has characters outside Windows-1251: " + utf8;
+        return false;
+    }
     if (text.size() > size - 1) {
         text.resize(size - 1);
     }
     text.resize(size, '\0');
     out += text;
+    return true;
 }
 
 // The two-character form read back by JCData::bytes2int.
@@ -56,8 +63,10 @@ bool writeBinaryRecord(const JCData& page, std::string& out, std::string& error)
     }
     std::string r;
     r.push_back(static_cast<char>(page.difficulty & 0xFF));
-    putText(r, page.name, 32);
-    putText(r, page.author, 128);
+    if (!putText(r, page.name, 32, "the name", error) ||
+        !putText(r, page.author, 128, "the author", error)) {
+        return false;
+    }
     r.push_back(static_cast<char>(page.colorCount));
     for (size_t i = 0; i < 12; ++i) {
         putInt32(r, i < page.colors.size() ? static_cast<uint32_t>(page.colors[i]) : 0);
@@ -202,8 +211,10 @@ bool buildIssueContent(const std::vector<JCData>& pages, const IssueHeader& head
     for (int i = 0; i < 3; ++i) {
         putInt32(c, 0);
     }
-    putText(c, header.title, 64);
-    putText(c, header.date, 31);
+    if (!putText(c, header.title, 64, "the title", error) ||
+        !putText(c, header.date, 31, "the date", error)) {
+        return false;
+    }
     for (int i = 0; i < 4; ++i) {
         putInt32(c, 0);
     }

@@ -280,6 +280,24 @@ void appendUtf8(std::string& out, uint32_t c) {
     utf8::unchecked::append(c, std::back_inserter(out));
 }
 
+// The byte of c in the code page; false when there is none, or c is zero or U+FFFD.
+bool byteOf(uint32_t c, uint8_t& byte) {
+    if (c == 0 || c == 0xFFFD) {
+        return false;
+    }
+    if (c < 0x80) {
+        byte = static_cast<uint8_t>(c);
+        return true;
+    }
+    for (int i = 0x80; i < 256; ++i) {
+        if (Usual::cp1251_unicode[i] == c) {
+            byte = static_cast<uint8_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Usual::isRusLetter(uint32_t c) {
@@ -416,6 +434,25 @@ std::string Usual::to1251string(std::string text) {
         out.push_back(static_cast<char>(b));
     }
     return out;
+}
+
+bool Usual::fits1251(const std::string& text) {
+    std::string out;
+    return encode1251(text, out);
+}
+
+bool Usual::encode1251(const std::string& text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    for (uint32_t c : str2unicode(text)) {
+        uint8_t byte = 0;
+        if (!byteOf(c, byte)) {
+            out.clear();
+            return false;
+        }
+        out.push_back(static_cast<char>(byte));
+    }
+    return true;
 }
 
 std::string Usual::uChar2string(uint32_t c) {

@@ -22,10 +22,18 @@ class Usual {
     // Decodes the bytes text[0..length), stopping at the first zero byte.
     static std::string from1251(const char* text, size_t length);
     static std::vector<uint32_t> str2unicode(std::string text);
+    // The byte of the code point, or its low seven bits when the code page lacks it.
     static uint8_t uChar2cp1251(uint32_t c);
     // Writes one byte per character and a terminating zero; `out` must have room for them.
+    // Lossy like uChar2cp1251: text that is sent or saved goes through encode1251 instead.
     static void to1251(std::string text, char* out);
     static std::string to1251string(std::string text);
+    // True when every character of the text has a byte of its own in Windows-1251. The zero
+    // character (it ends the code page's texts) and U+FFFD (what broken UTF-8 decodes to) do
+    // not count as such.
+    static bool fits1251(const std::string& text);
+    // The text in Windows-1251, of any length; false, with `out` emptied, when it does not fit.
+    static bool encode1251(const std::string& text, std::string& out);
     static std::string uChar2string(uint32_t c);
     static std::string uStringReplaceChar(uint32_t from, uint32_t to, std::string text);
     static unsigned uStrlen(std::string text);
