@@ -1,5 +1,6 @@
 #include "shell/zub_main_hud_layer.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "library/zub_files_site.h"
 #include "platform/ui/director.h"
 #include "platform/ui/edit_box.h"
+#include "platform/ui/layer_color.h"
 #include "platform/ui/tab_control.h"
 #include "settings/jc_options.h"
 #include "shell/zub_options.h"
@@ -99,5 +101,15 @@ void ZUBMainHudLayer::update(float /*dt*/) {
         setContentSize(now);
         createTabs(now);
         winSize = now;
+        // The background covers the new window as the first one.
+        if (Node* scene = getParent()) {
+            const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+            const float side = std::max(now.width, now.height) + b;
+            for (const auto& child : scene->getChildren()) {
+                if (auto* background = dynamic_cast<LayerGradient*>(child.get())) {
+                    background->setContentSize(Size(side, side));
+                }
+            }
+        }
     }
 }
