@@ -21,6 +21,24 @@ Node* dialogLayer() {
     return scene != nullptr ? scene->getChildByTag(StandardDialog::kLayerTag) : nullptr;
 }
 
+// The dimmed layer of a shown dialog. It knows the master its buttons call, so that the
+// dialog goes with a master that goes first (a list made again for a new window size), and it
+// takes every touch its buttons leave: nothing beneath reacts while it is shown.
+class DialogLayer : public LayerColor {
+  public:
+    DialogLayer(const StandardDialogMaster* master, float w, float h)
+        : LayerColor(kDimmed, w, h), master_(master) {
+        auto l = TouchListener::create();
+        l->swallowTouches = true;
+        l->onTouchesBegan = [](const Touches&) { return true; };
+        addTouchListener(std::move(l));
+    }
+    const StandardDialogMaster* master() const { return master_; }
+
+  private:
+    const StandardDialogMaster* master_;
+};
+
 }  // namespace
 
 void StandardDialog::showDialog(StandardDialogMaster* master, int kind, const std::string& text,
@@ -38,7 +56,7 @@ void StandardDialog::showDialog(StandardDialogMaster* master, int kind, const st
         ++n;
     }
 
-    auto layer = LayerColor::create(kDimmed, w, h);
+    auto layer = std::make_unique<DialogLayer>(master, w, h);
     auto label = Label::createWithTTF(text, kFont, b / 2);
     label->setPosition(w / 2, h / 2 + b * static_cast<float>(n + 1));
     const float width = std::max(label->getContentSize().width, w / 2);
@@ -95,6 +113,14 @@ bool StandardDialog::progress() {
 std::string StandardDialog::progressText(int32_t count, int32_t total) {
     const int64_t percent = total == 0 ? 0 : int64_t{count} * 100 / total;
     return "Загрузка... " + std::to_string(percent) + "%";
+}
+
+StandardDialogMaster::~StandardDialogMaster() {
+    Node* layer = dialogLayer();
+    auto* own = dynamic_cast<DialogLayer*>(layer);
+    if (own != nullptr && own->master() == this) {
+        layer->removeFromParent();
+    }
 }
 
 void StandardDialogMaster::closeStandardDialog() {

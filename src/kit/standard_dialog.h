@@ -8,8 +8,9 @@ class Label;
 class StandardDialogMaster;
 
 // The app's own modal dialog: a dimmed layer over the running scene with a line of text, a
-// column of buttons and a hidden progress label. The layer is found again by its tag; this
-// object only builds it and keeps a progress counter that survives the closing of the dialog.
+// column of buttons and a hidden progress label. While it is shown it takes every touch that
+// misses its buttons. The layer is found again by its tag; this object only builds it and keeps
+// a progress counter that survives the closing of the dialog.
 class StandardDialog : public Ref {
   public:
     static constexpr int kLayerTag = 17777;
@@ -20,7 +21,8 @@ class StandardDialog : public Ref {
     int32_t progressCount = 0;
 
     // Shows the dialog; `buttons` is a list of titles ended by a null entry. A click on button
-    // i calls master->catchDialogResult(kind, i); the dialog stays until the master closes it.
+    // i calls master->catchDialogResult(kind, i); the dialog stays until the master closes it,
+    // or until the master is destroyed.
     void showDialog(StandardDialogMaster* master, int kind, const std::string& text,
                     const char* const* buttons);
     // True when the running scene holds the dialog layer.
@@ -39,7 +41,8 @@ class StandardDialog : public Ref {
 // A screen that asks through the dialog: it owns one and hears which button was pressed.
 class StandardDialogMaster {
   public:
-    virtual ~StandardDialogMaster() = default;
+    // A dialog this master shows goes with it: its buttons would call a master that is gone.
+    virtual ~StandardDialogMaster();
     virtual void catchDialogResult(int kind, int button) = 0;
     // Removes the dialog layer from the running scene; nothing happens when none is shown.
     void closeStandardDialog();

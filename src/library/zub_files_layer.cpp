@@ -6,12 +6,13 @@
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
 #include "kit/standard_buttons.h"
-#include "library/issue_download.h"
+#include "library/download_run.h"
 #include "library/site_address.h"
 #include "library/zz_number_base.h"
 #include "platform/base/form_text.h"
 #include "platform/base/log.h"
 #include "platform/base/message_box.h"
+#include "platform/ui/core/director.h"
 #include "platform/ui/draw/sprite.h"
 #include "platform/ui/widgets/button.h"
 #include "platform/ui/widgets/layout.h"
@@ -22,6 +23,8 @@ namespace {
 
 const char* const kMenuKey = "showDelayedMenu";
 const char* const kConnectionTitle = "Ошибка соединения";
+const char* const kDownloadedTitle = "Номер загружен";
+const char* const kDownloadedText = "Номер есть в списке «Номера».";
 
 // Row pictures are icons on the left of a transparent band: only the band stretches with the
 // title, and the icon is scaled as a whole to the row's height.
@@ -52,15 +55,6 @@ ZUBFilesLayer::ZUBFilesLayer() : root(ZUBFilesListItem::makeRootItem()) {
 }
 
 ZUBFilesLayer::~ZUBFilesLayer() = default;
-
-void ZUBFilesLayer::KindReceiver::callback(std::vector<char> data, std::string error,
-                                           std::string filename) {
-    layer_->requestKind = kind_;
-    if (kind_ == kDownloadRequest && layer_->downloadsInFlight_ > 0) {
-        --layer_->downloadsInFlight_;
-    }
-    layer_->callback(std::move(data), std::move(error), std::move(filename));
-}
 
 // --- rows
 
@@ -180,6 +174,7 @@ void ZUBFilesLayer::showDelayedMenu() {
     if (pressedItem == nullptr || StandardDialog::isDialogShown()) {
         return;
     }
+    menuItem = *pressedItem;
     dialog.showDialog(this, kMenuDialog, kMenuText, kMenuButtons);
 }
 
@@ -187,14 +182,17 @@ void ZUBFilesLayer::catchDialogResult(int kind, int button) {
     if (kind != kMenuDialog) {
         return;
     }
-    if (pressedItem != nullptr) {
-        // The tree may be emptied below: keep what is needed of the issue.
-        const ZUBFilesListItem item = *pressedItem;
+    // The menu answers for the issue it was shown for, even when the tree was made again
+    // meanwhile (the rows and pressedItem point into it).
+    if (menuItem) {
+        const ZUBFilesListItem item = *menuItem;
         const int64_t number = static_cast<int64_t>(item.numbers[2]);
         switch (button) {
-            case 0:
-                customLeafItemSelected(pressedItem);
+            case 0: {
+                ZUBFilesListItem open = item;
+                customLeafItemSelected(&open);
                 break;
+            }
             case 1: {
                 item.removeSolutionFiles();
                 // The open issue still holds the deleted work in memory and would write it
@@ -223,6 +221,7 @@ void ZUBFilesLayer::catchDialogResult(int kind, int button) {
         }
     }
     closeStandardDialog();
+    menuItem.reset();
     pressedItem = nullptr;
 }
 
@@ -283,74 +282,67 @@ std::string ZUBFilesLayer::authParams() {
 
 void ZUBFilesLayer::query(const std::string& page, int kind, const std::string& params) {
     requestKind = kind;
-    const std::string url = SiteAddress::of("auto/" + page);
-    if (kind == kDownloadRequest) {
-        downloadCall.query(&downloadReceiver_, url, params);
-    } else {
-        httpCall.query(&catalogReceiver_, url, params);
-    }
+    httpCall.query(this, SiteAddress::of("auto/" + page), params);
 }
 
 void ZUBFilesLayer::queryAuth(const std::string& page, int kind) {
     query(page, kind, authParams());
 }
 
+bool ZUBFilesLayer::isDownloading() {
+    return DownloadRun::running();
+}
+
 void ZUBFilesLayer::download(const std::vector<int64_t>& numbers) {
     if (numbers.empty()) {
         return;
     }
-    if (downloadsInFlight_ > 0) {
+    if (!DownloadRun::start(numbers, authParams())) {
         Log::info("download: one is on its way already; the tap is ignored");
-        return;
-    }
-    dialog.startProgress(static_cast<int32_t>(numbers.size()));
-    for (int64_t number : numbers) {
-        ++downloadsInFlight_;
-        queryAuth("download_mobile.php?num=" + std::to_string(number), kDownloadRequest);
     }
 }
 
-void ZUBFilesLayer::callback(std::vector<char> data, std::string error, std::string filename) {
+void ZUBFilesLayer::callback(std::vector<char> /*data*/, std::string error,
+                             std::string /*filename*/) {
     if (!error.empty()) {
         MessageBox::show(error, kConnectionTitle);
-        if (dialog.progress()) {
-            closeStandardDialog();
+    }
+}
+
+namespace {
+
+ZUBFilesLayer* findList(Node* node) {
+    if (auto* list = dynamic_cast<ZUBFilesLayer*>(node)) {
+        return list;
+    }
+    for (const auto& child : node->getChildren()) {
+        if (ZUBFilesLayer* list = findList(child.get())) {
+            return list;
         }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ZUBFilesLayer::openDownloaded(int64_t number, const std::string& filename) {
+    Director* director = Director::peek();
+    Scene* scene = director != nullptr ? director->getRunningScene() : nullptr;
+    ZUBFilesLayer* list = scene != nullptr ? findList(scene) : nullptr;
+    if (list == nullptr) {
+        // A puzzle page may be open: the issue is not swapped under it.
+        MessageBox::show(kDownloadedText, kDownloadedTitle);
         return;
     }
-    if (requestKind != kDownloadRequest) {
-        return;
-    }
-    const IssueDownload::Result stored = IssueDownload::store(data, filename);
-    const bool done = dialog.progress();
-    if (done) {
-        closeStandardDialog();
-    }
-    switch (stored.outcome) {
-        case IssueDownload::Outcome::Stored:
-            break;
-        case IssueDownload::Outcome::Unreadable:
-            reportLoadResult(stored.loadResult == JCNumber::kTooNew ? JCNumber::kTooNew
-                                                                    : JCNumber::kUnreadable);
-            return;
-        case IssueDownload::Outcome::Refused:
-        case IssueDownload::Outcome::NotWritten:
-            MessageBox::show(stored.message, kConnectionTitle);
-            return;
-    }
-    if (!done) {
-        return;
-    }
+    list->closeStandardDialog();
     // The local tab is built anew from the register when it is next shown.
-    if (TabControl* tabs = findTabControl()) {
+    if (TabControl* tabs = list->findTabControl()) {
         if (Layout* container = tabs->getTabContainer(1)) {
             if (auto* local =
                     dynamic_cast<ZUBFilesLayer*>(container->getChildByTag(kLocalTabTag))) {
-                if (local != this) {
-                    local->clearTree();
-                }
+                local->clearTree();
             }
         }
     }
-    openNumber(stored.number, stored.filename);
+    list->openNumber(number, filename);
 }

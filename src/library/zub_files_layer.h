@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     ZUBFilesLayer();
     ~ZUBFilesLayer() override;
 
-    // The answer of a download.
+    // The answer of a request of the list's own (the site list reads its catalog here); a
+    // failure is told. Downloads are answered elsewhere (DownloadRun), so that none is lost
+    // with the list.
     void callback(std::vector<char> data, std::string error, std::string filename) override;
     // The answer of the issue menu.
     void catchDialogResult(int kind, int button) override;
@@ -47,13 +50,17 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     // Reads an issue into the open issue and shows its pages; tells the user when it cannot.
     void openNumber(int64_t number, const std::string& filename);
 
-    // Sends a site request for "auto/<page>" as `kind` with the form text `params`.
+    // Sends a site request for "auto/<page>" as `kind` with the form text `params`; the answer
+    // comes to callback().
     void query(const std::string& page, int kind, const std::string& params);
     // The same with the form text of the app's token and the user's login and password.
     void queryAuth(const std::string& page, int kind);
-    // Downloads the issues one after the other; a download still on its way makes this do
-    // nothing.
+    // Downloads the issues one after the other (DownloadRun); a download still on its way makes
+    // this do nothing.
     void download(const std::vector<int64_t>& numbers);
+    // Opens a downloaded issue on the main screen that runs now, whichever list of it asked
+    // for the download; on another screen the user is told that the issue waits in the list.
+    static void openDownloaded(int64_t number, const std::string& filename);
     // The form text of every site request of the lists.
     static std::string authParams();
     // Empties the tree (and forgets the pressed issue, which points into it).
@@ -63,7 +70,7 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     // Tells the user why an issue could not be read (results 3 and 4 of the reader).
     static void reportLoadResult(int result);
 
-    bool isDownloading() const { return downloadsInFlight_ > 0; }
+    static bool isDownloading();
     ZUBFilesListItem& getRoot() { return root; }
     int getRowSize() const { return rowSize; }
     int getRequestKind() const { return requestKind; }
@@ -83,28 +90,14 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     int rowSize = 0;
     int requestKind = -1;
     ZUBFilesListItem* pressedItem = nullptr;
+    // The issue the menu shown asks about: a copy, as the tree may be made again meanwhile.
+    std::optional<ZUBFilesListItem> menuItem;
 
   private:
-    // Hands an answer on as the kind of the request it answers: the catalog and the downloads
-    // go through separate request objects, so an answer is never read as the other kind.
-    class KindReceiver : public CallbackInterface {
-      public:
-        KindReceiver(ZUBFilesLayer* layer, int kind) : layer_(layer), kind_(kind) {}
-        void callback(std::vector<char> data, std::string error, std::string filename) override;
-
-      private:
-        ZUBFilesLayer* layer_;
-        int kind_;
-    };
-
-    KindReceiver catalogReceiver_{this, kCatalogRequest};
-    KindReceiver downloadReceiver_{this, kDownloadRequest};
-    int downloadsInFlight_ = 0;
     // True while updateTree() appends rows.
     bool holdLayout_ = false;
 
   protected:
-    // The site request object; downloads go through `downloadCall`.
+    // The site request object of the list's own requests.
     zzHttpCallInterface httpCall;
-    zzHttpCallInterface downloadCall;
 };

@@ -142,9 +142,13 @@ ZUB::IntPoint ZUBCanvas::cellAt(Vec2 world) const {
         return {};
     }
     Vec2 p = convertToNodeSpace(world);
-    // Truncation toward zero: up to one cell left of or above the grid still counts as its
-    // first column or row.
-    return {static_cast<int32_t>(p.x / s), static_cast<int32_t>(-p.y / s)};
+    // Rounded down: a point left of or above the grid lies in a clue column or row (negative),
+    // never in the grid's first one. Points far off the page are kept clear of overflow.
+    auto cell = [](float v) {
+        const float f = std::floor(v);
+        return f < -1e6f ? -1000000 : f > 1e6f ? 1000000 : static_cast<int32_t>(f);
+    };
+    return {cell(p.x / s), cell(-p.y / s)};
 }
 
 ZUB::IntPoint ZUBCanvas::getTouchedDot(const Touches& touches) const {

@@ -251,21 +251,35 @@ void ZUBCanvasHudLayer::placeArrows() {
     }
 }
 
+void ZUBCanvasHudLayer::fitWindow(const Size& win) {
+    winSize = win;
+    // The background covers the new window as the first one.
+    if (Node* scene = getParent()) {
+        const float b = static_cast<float>(buttonSize);
+        const float side = std::max(win.width, win.height) + 2 * b;
+        for (const auto& child : scene->getChildren()) {
+            if (auto* background = dynamic_cast<LayerGradient*>(child.get())) {
+                background->setContentSize(Size(side, side));
+            }
+        }
+    }
+    // The page is laid out as at the first layout, and the corner hint is built for the
+    // new corner.
+    if (canvas != nullptr) {
+        ZUBDrawing::_scale = 0;
+        canvas->updatePicture();
+        if (customDrawNode != nullptr) {
+            customDrawNode->setPosition(0, 0);
+            canvas->initCustomDraw(customDrawNode);
+        }
+    }
+    placeArrows();
+}
+
 void ZUBCanvasHudLayer::update(float /*dt*/) {
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    if (win.width != winSize.width) {
-        const float dw = win.width - winSize.width, dh = win.height - winSize.height;
-        if (customDrawNode != nullptr) {
-            customDrawNode->setPosition(customDrawNode->getPosition() + Vec2(dw, dh));
-        }
-        if (canvas != nullptr) {
-            canvas->setPosition(canvas->getPosition() + Vec2(dw / 2, dh / 2));
-        }
-        winSize = win;
-        if (canvas != nullptr) {
-            canvas->checkFitness();
-        }
-        placeArrows();
+    if (win != winSize) {
+        fitWindow(win);
     }
     if (canvas != nullptr && customDrawNode != nullptr) {
         canvas->updateCustomDraw(customDrawNode);

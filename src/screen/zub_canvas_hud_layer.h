@@ -56,6 +56,9 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
   private:
     CheckBox* toggle(int tag) const;
     void placeArrows();
+    // A new window size (width, height or both): background, page, corner hint and arrows
+    // are laid out for it as on a screen opened at that size.
+    void fitWindow(const Size& win);
 
     int buttonSize = 64;
     Size winSize;

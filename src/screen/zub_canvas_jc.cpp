@@ -82,6 +82,8 @@ void ZUBCanvasJC::updatePicture() {
 }
 
 void ZUBCanvasJC::updateAfterChanged() {
+    // The corner hint follows the page (an undo, a redo or a clear change it under the cursor).
+    cornerCell = ZUB::IntPoint();
     drawNumFields();
     updateNumFields();
     drawMainField();

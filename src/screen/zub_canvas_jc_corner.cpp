@@ -11,6 +11,7 @@
 #include "platform/ui/draw/label.h"
 #include "screen/zub_canvas_jc.h"
 #include "screen/zub_drawing.h"
+#include "settings/jc_options.h"
 
 void ZUBCanvasJC::fitCornerPanel(const JCData& pg, int buttonSize) {
     const Size win = Director::getInstance()->getWinSizeInPixels();
@@ -72,6 +73,13 @@ void ZUBCanvasJC::initCustomDraw(DrawNode* node) {
         return;
     }
     JCData* pg = page();
+    // Built anew for each window size: the slot size depends on the window too.
+    node->removeAllChildren();
+    JCOptions& options = JCOptions::instance();
+    podsM = options.get("PodsM");
+    podsFrameM = options.get("PodsFrameM");
+    fitCornerPanel(*pg, options.get("ButtonSize"));
+    cornerCell = ZUB::IntPoint();
     const Size win = Director::getInstance()->getWinSizeInPixels();
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
     const float dx = static_cast<float>(pg->dx), dy = static_cast<float>(pg->dy);

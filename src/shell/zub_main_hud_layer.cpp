@@ -1,5 +1,6 @@
 #include "shell/zub_main_hud_layer.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
 #include "platform/ui/core/director.h"
+#include "platform/ui/draw/layer_color.h"
 #include "platform/ui/widgets/edit_box.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
@@ -99,5 +101,15 @@ void ZUBMainHudLayer::update(float /*dt*/) {
         setContentSize(now);
         createTabs(now);
         winSize = now;
+        // The background covers the new window as the first one.
+        if (Node* scene = getParent()) {
+            const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+            const float side = std::max(now.width, now.height) + b;
+            for (const auto& child : scene->getChildren()) {
+                if (auto* background = dynamic_cast<LayerGradient*>(child.get())) {
+                    background->setContentSize(Size(side, side));
+                }
+            }
+        }
     }
 }

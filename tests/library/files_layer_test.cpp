@@ -2,20 +2,26 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
+#include "../support/issue_file.h"
 #include "../support/local_server.h"
 #include "../support/main_queue_wait.h"
 #include "../support/screen_fixture.h"
 #include "library/site_address.h"
+#include "kit/standard_dialog.h"
 #include "library/zub_files_layer.h"
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
 #include "library/zz_number_base.h"
 #include "platform/base/clock.h"
 #include "platform/base/http_client.h"
+#include "platform/base/message_box.h"
 #include "platform/ui/draw/label.h"
+#include "platform/ui/widgets/widget.h"
 #include "settings/jc_options.h"
 
 namespace {
@@ -134,6 +140,135 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
     EXPECT_EQ(catalogs, 3);
     EXPECT_EQ(site->getItems().size(), 1u);
 
+    server.stop();
+    thread.join();
+}
+
+// The local list with its touch handler in reach of the tests.
+class TouchedLocal : public ZUBFilesLocal {
+  public:
+    using ZUBFilesLayer::onRowTouch;
+};
+
+// An issue file of the library tests in the private files directory, registered.
+void registerIssue(const std::string& dir, int64_t number) {
+    const std::string name = "1-5-" + std::to_string(number) + ".znum";
+    zzNumberBase::instance();  // the register's first scan finds nothing new
+    std::ofstream(dir + "/" + name, std::ios::binary)
+        << test_support::smallIssueFile("Тематический сборник - Зима", "10.01.12");
+    ASSERT_EQ(zzNumberBase::instance().addNumber(number, name), 0);
+}
+
+// The issue menu takes every touch while it is shown, answers for its issue even after the
+// tree was made again (as showing the tab does), and goes with its list (a list made again
+// for a new window size) instead of calling it when it is gone.
+TEST_F(FilesLayerTest, MenuIsModalAndGoesWithItsList) {
+    registerIssue(dataDir, 4613);
+    registerIssue(dataDir, 4614);
+    auto* list = static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>()));
+    // A widget over the bottom of the list, as the tab headers are.
+    int beneath = 0;
+    auto button = Widget::create();
+    button->setTouchEnabled(true);
+    button->setContentSize(Size(480, 100));
+    button->setPosition(240, 50);
+    button->addClickEventListener([&](Widget*) { ++beneath; });
+    scene->addChild(std::move(button));
+    auto showMenu = [&](int64_t number) {
+        list->update();
+        for (ZUBFilesListItem& leaf : list->getRoot().children.at(0).children) {
+            if (static_cast<int64_t>(leaf.numbers[2]) == number) {
+                list->onRowTouch(&leaf, TouchEventType::Began);
+            }
+        }
+        director->step(ZUBFilesLayer::kMenuDelay + 0.1f);
+        ASSERT_TRUE(StandardDialog::isDialogShown()) << number;
+    };
+    // Buttons from the top, 64 pixels apart above the middle (400) of the 480 x 800 window.
+    const Vec2 deleteNumber(240, 400 + 128), cancel(240, 400 + 64);
+
+    showMenu(4614);
+    tap(Vec2(240, 50));
+    EXPECT_EQ(beneath, 0) << "a touch went under the menu";
+    EXPECT_TRUE(StandardDialog::isDialogShown());
+    list->update();  // the tree made again under the menu
+    tap(deleteNumber);
+    EXPECT_FALSE(StandardDialog::isDialogShown());
+    EXPECT_FALSE(zzNumberBase::instance().isExistsOnDisk(4614)) << "the issue was not deleted";
+    EXPECT_TRUE(zzNumberBase::instance().isExistsOnDisk(4613));
+
+    showMenu(4613);
+    list->removeFromParent();
+    director->step(0);
+    EXPECT_FALSE(StandardDialog::isDialogShown()) << "the menu outlived its list";
+    tap(cancel);
+    tap(Vec2(240, 50));
+    EXPECT_EQ(beneath, 1);
+}
+
+// A download still on its way when the list that asked for it goes (the tabs made again for a
+// new window size, or another screen shown) is stored, registered and opened, or the user is
+// told what became of it.
+TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
+    std::atomic<bool> answer{false}, refuse{false};
+    const std::string issue =
+        test_support::smallIssueFile("Звюк - Японские кроссворды. Цветные", "13.02.12");
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    server.Post(
+        "/auto/download_mobile.php", [&](const httplib::Request& req, httplib::Response& res) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!answer && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (refuse) {
+                res.set_content("<VyrNet><message error=\"NOT_AUTH\"/></VyrNet>", "text/xml");
+                return;
+            }
+            res.set_header("Content-Disposition",
+                           "attachment; filename=\"1-31-" + req.get_param_value("num") + ".znum\"");
+            res.set_content(issue, "application/octet-stream");
+        });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread = test_support::listenInBackground(server);
+    SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
+    std::vector<std::string> titles;
+    MessageBox::setHandler(
+        [&](const std::string&, const std::string& title) { titles.push_back(title); });
+
+    const struct {
+        const char* what;
+        bool refused, newList;
+        int64_t number;
+        const char* told;  // the title of the one message, or null
+    } cases[] = {{"list made again", false, true, 4613, nullptr},
+                 {"another screen", false, false, 4614, "Номер загружен"},
+                 {"refused", true, true, 4615, "Ошибка соединения"}};
+    for (const auto& c : cases) {
+        titles.clear();
+        answer = false;
+        refuse = c.refused;
+        JCOptions::instance().setInt("LastNumber", 0);
+        ZUBFilesSite* site = place(ZUBFilesSite::create());
+        site->download({c.number});
+        EXPECT_TRUE(site->isDownloading()) << c.what;
+        site->removeFromParent();
+        director->step(0);
+        ZUBFilesLocal* list = c.newList ? place(ZUBFilesLocal::create()) : nullptr;
+        answer = true;
+        ASSERT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; })) << c.what;
+        EXPECT_EQ(zzNumberBase::instance().isExistsOnDisk(c.number), !c.refused) << c.what;
+        const bool opened = !c.refused && c.newList;
+        EXPECT_EQ(JCOptions::instance().get("LastNumber"), opened ? c.number : 0) << c.what;
+        EXPECT_EQ(titles.size(), c.told != nullptr ? 1u : 0u) << c.what;
+        if (c.told != nullptr && !titles.empty()) {
+            EXPECT_EQ(titles[0], c.told) << c.what;
+        }
+        if (list != nullptr) {
+            list->removeFromParent();
+        }
+    }
     server.stop();
     thread.join();
 }

@@ -274,6 +274,35 @@ TEST_F(CornerHint, RunLengthsNextToCellsOfTheSameColour) {
     EXPECT_EQ(canvas->getRunLenH(), 6);
 }
 
+// After undo, redo and clear the run squares show the page under the cursor, not the stroke
+// taken back.
+TEST_F(CornerHint, RunsFollowThePageAfterUndoRedoAndClear) {
+    loadPages({pageXml({"111000", "000000", "000222"}, 2, kTwo)});
+    openScreen();
+    canvas->setDrawValue(1);
+    stroke({0, 1}, {2, 1});
+    const struct {
+        const char* what;
+        int tag;
+        int32_t len, colour;
+    } steps[] = {{"stroke", 0, 3, 1},
+                 {"undo", ZUBCanvasHudLayer::kUndo, 6, 0},
+                 {"redo", ZUBCanvasHudLayer::kRedo, 3, 1},
+                 {"clear", ZUBCanvasHudLayer::kClear, 6, 0}};
+    for (const auto& c : steps) {
+        if (c.tag == ZUBCanvasHudLayer::kClear) {
+            hud->onClick(c.tag);  // clear acts on the second tap
+        }
+        if (c.tag != 0) {
+            hud->onClick(c.tag);
+        }
+        director->step(0);
+        EXPECT_EQ(canvas->getRunLenH(), c.len) << c.what;
+        EXPECT_EQ(canvas->getRunColorH(), c.colour) << c.what;
+        EXPECT_EQ(canvas->runSquare(true).label->getString(), std::to_string(c.len)) << c.what;
+    }
+}
+
 TEST_F(CornerHint, OffWithIsPods) {
     JCOptions::instance().setInt("IsPods", 0);
     loadPages({pageXml({"1100", "0011"}, 2, kTwo)});

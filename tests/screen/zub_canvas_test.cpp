@@ -7,6 +7,7 @@
 #include "canvas_fixture.h"
 #include "platform/base/json_writer.h"
 #include "platform/ui/draw/label.h"
+#include "platform/ui/draw/layer_color.h"
 #include "platform/ui/widgets/check_box.h"
 #include "settings/jc_options.h"
 
@@ -158,18 +159,90 @@ TEST_F(CanvasLayout, ArrowsCornerHintAndPageLieInsideTheWindow) {
     }
 }
 
-TEST_F(CanvasLayout, TouchToCellTruncatesTowardZero) {
+// After a window change (width, height or both) the puzzle screen is what one opened at the
+// new size shows: the background covers the window, the page is fitted again, the corner hint
+// sits in the new corner and the arrows and buttons lie inside.
+TEST_F(CanvasLayout, WindowChangeLaysTheScreenOutAsAtFirst) {
+    JCOptions::instance().setInt("ButtonSize", 48);
+    struct Look {
+        Vec2 position;
+        float scale = 0;
+        Vec2 rowStrip;
+        int32_t pods = 0;
+    };
+    auto open = [&](Size win) {
+        director->setWinSizeInPixels(win);
+        ZUBDrawing::_scale = 0;
+        loadPages({pageXml(smallPage(), 1, kBW)});
+        openScreen();
+    };
+    auto look = [&] {
+        return Look{canvas->getPosition(), canvas->getScale(), canvas->getRowStrip()->getPosition(),
+                    canvas->getPodsM()};
+    };
+    const Size sizes[] = {{1080, 1920}, {700, 1100}, {540, 700}, {1080, 960}, {960, 540}};
+    for (const Size to : sizes) {
+        const std::string what = std::to_string(static_cast<int>(to.width)) + "x" +
+                                 std::to_string(static_cast<int>(to.height));
+        open(to);
+        const Look fresh = look();
+        open(Size(540, 960));
+        director->setWinSizeInPixels(to);
+        director->step(0);
+        const Look now = look();
+        EXPECT_NEAR(now.scale, fresh.scale, 1e-5) << what;
+        EXPECT_NEAR(now.position.x, fresh.position.x, 0.01) << what;
+        EXPECT_NEAR(now.position.y, fresh.position.y, 0.01) << what;
+        EXPECT_EQ(now.rowStrip, fresh.rowStrip) << what;
+        EXPECT_EQ(now.pods, fresh.pods) << what;
+
+        for (const auto& child : hud->getParent()->getChildren()) {
+            if (auto* background = dynamic_cast<LayerGradient*>(child.get())) {
+                const Rect r = windowRect(background);
+                EXPECT_TRUE(r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= to.width &&
+                            r.maxY() >= to.height)
+                    << what << " background " << text(r);
+            }
+        }
+        for (const auto& child : hud->getChildren()) {
+            const int tag = child->getTag();
+            if (tag < ZUBCanvasHudLayer::kUndo || tag > ZUBCanvasHudLayer::kArrowTopLeft) {
+                continue;
+            }
+            // Buttons and arrows are placed by their centres.
+            const Vec2 c = child->getPosition();
+            EXPECT_TRUE(c.x - 24 >= 0 && c.y - 24 >= 0 && c.x + 24 <= to.width &&
+                        c.y + 24 <= to.height)
+                << what << " tag " << tag << " at " << c.x << "," << c.y;
+        }
+    }
+}
+
+// A point left of or above the grid lies in a clue column or row, not in the grid.
+TEST_F(CanvasLayout, TouchToCellRoundsDown) {
     loadPages({pageXml(smallPage(), 1, kBW)});
     openScreen();
     const struct {
         float x, y;
         ZUB::IntPoint cell;
-    } cases[] = {{0.5f, 0.5f, {0, 0}},   {-0.5f, 0.5f, {0, 0}}, {0.5f, -0.5f, {0, 0}},
-                 {-1.5f, 0.5f, {-1, 0}}, {9.5f, 7.5f, {9, 7}},  {3.2f, 2.9f, {3, 2}}};
+    } cases[] = {{0.5f, 0.5f, {0, 0}},    {-0.25f, 0.5f, {-1, 0}},
+                 {0.5f, -0.25f, {0, -1}}, {-1.5f, 0.5f, {-2, 0}},
+                 {9.5f, 7.5f, {9, 7}},    {3.2f, 2.9f, {3, 2}},
+                 {10.25f, 0.5f, {10, 0}}, {1e9f, -1e9f, {1000000, -1000000}}};
     for (const auto& c : cases) {
         const float s = ZUBDrawing::_scale;
         const Vec2 w = canvas->convertToWorldSpace(Vec2(c.x * s, -c.y * s));
         EXPECT_EQ(canvas->cellAt(w), c.cell) << c.x << "," << c.y;
+    }
+    // A tap a quarter cell left of the first column, or above the first row, fills nothing.
+    canvas->setDrawValue(1);
+    for (const Vec2 at : {Vec2(-0.75f, 3), Vec2(4, -0.75f)}) {
+        const Vec2 p = cellPoint(at.x, at.y);
+        director->touchesBegan({touchAt(p, p)});
+        director->touchesEnded({touchAt(p, p)});
+    }
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(rowText(y), "..........") << y;
     }
 }
 

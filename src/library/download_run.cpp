@@ -1,0 +1,65 @@
+#include "library/download_run.h"
+
+#include "issue/jc_number.h"
+#include "library/site_address.h"
+#include "library/zub_files_layer.h"
+#include "library/zz_http_call_interface.h"
+#include "platform/base/message_box.h"
+
+DownloadRun* DownloadRun::current_ = nullptr;
+
+namespace {
+const char* const kConnectionTitle = "Ошибка соединения";
+}  // namespace
+
+bool DownloadRun::start(const std::vector<int64_t>& numbers, const std::string& params) {
+    if (current_ != nullptr || numbers.empty()) {
+        return false;
+    }
+    current_ = new DownloadRun(numbers.size());
+    // Made on the heap, the request object stays alive until its requests have answered.
+    auto* call = new zzHttpCallInterface();
+    for (int64_t number : numbers) {
+        call->query(current_,
+                    SiteAddress::of("auto/download_mobile.php?num=" + std::to_string(number)),
+                    params);
+    }
+    call->release();
+    return true;
+}
+
+void DownloadRun::callback(std::vector<char> data, std::string error, std::string filename) {
+    ++answered_;
+    const bool last = answered_ >= total_;
+    IssueDownload::Result stored;
+    if (error.empty()) {
+        stored = IssueDownload::store(data, filename);
+    }
+    if (last) {
+        // A new download may start from what follows (a message box, the opened issue).
+        current_ = nullptr;
+    }
+    if (!error.empty()) {
+        MessageBox::show(error, kConnectionTitle);
+    } else {
+        switch (stored.outcome) {
+            case IssueDownload::Outcome::Stored:
+                if (last) {
+                    ZUBFilesLayer::openDownloaded(stored.number, stored.filename);
+                }
+                break;
+            case IssueDownload::Outcome::Unreadable:
+                ZUBFilesLayer::reportLoadResult(stored.loadResult == JCNumber::kTooNew
+                                                    ? JCNumber::kTooNew
+                                                    : JCNumber::kUnreadable);
+                break;
+            case IssueDownload::Outcome::Refused:
+            case IssueDownload::Outcome::NotWritten:
+                MessageBox::show(stored.message, kConnectionTitle);
+                break;
+        }
+    }
+    if (last) {
+        delete this;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "library/callback_interface.h"
+#include "library/issue_download.h"
+
+// Downloads of issue files that belong to no screen: the list that starts them may be made
+// again for a new window size, or left for another screen, before the site answers. Every
+// answer is stored and registered as it arrives (IssueDownload::store) and every failure is
+// told in a message box; after the last answer the last issue stored is opened
+// (ZUBFilesLayer::openDownloaded). A run lives on the heap until its last answer has been
+// handled; one runs at a time.
+class DownloadRun : public CallbackInterface {
+  public:
+    // Asks the site for each issue in turn with the form text `params`; false (and nothing is
+    // asked) when a run is still on its way or `numbers` is empty.
+    static bool start(const std::vector<int64_t>& numbers, const std::string& params);
+    static bool running() { return current_ != nullptr; }
+
+    void callback(std::vector<char> data, std::string error, std::string filename) override;
+
+  private:
+    explicit DownloadRun(size_t total) : total_(total) {}
+
+    static DownloadRun* current_;
+    size_t total_;
+    size_t answered_ = 0;
+};
