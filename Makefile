@@ -1,5 +1,5 @@
-# Two entry points; everything else is CMake.
-.PHONY: run test build
+# The entry points; everything else is CMake.
+.PHONY: run test build package
 
 build:
 	scripts/install-deps.sh
@@ -12,3 +12,7 @@ run: build
 
 test:
 	scripts/test.sh
+
+# The Debian package, build/kletka_<version>-<release>_<arch>.deb (README: Install).
+package: build
+	cmake --build build --target package

@@ -9,6 +9,7 @@ packages=(
     zlib1g-dev libpugixml-dev libutfcpp-dev libsqlite3-dev
     libcairo2-dev libsdl2-dev libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev
     fonts-liberation2 xvfb xauth
+    dpkg-dev file man-db lintian desktop-file-utils appstream
 )
 
 missing=()

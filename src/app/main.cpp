@@ -1,8 +1,9 @@
 // The kletka executable: the app in a window, or headless playing a script.
 //   kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR] [--site URL]
-//          [PATH.znum [--page N]]
+//          [--verbose] [PATH.znum [--page N]]
 //   kletka --headless --script FILE --out DIR [--size WxH] [--dpi N] [--data-dir DIR]
-//          [PATH.znum [--page N]]
+//          [--verbose] [PATH.znum [--page N]]
+//   kletka --help | --version
 // An issue file given by path is copied into the private files directory when it is not there
 // yet, registered and opened; with --page the puzzle screen of page N (from 1) is shown.
 // Exit codes: 0 done, 1 a failed script or setup (or an issue file or page that cannot be
@@ -19,11 +20,14 @@
 #include "app/open_issue.h"
 #include "app/screen_wiring.h"
 #include "app/start_scene.h"
+#include "build_settings.h"
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
 #include "library/site_address.h"
 #include "platform/base/http_client.h"
+#include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
+#include "platform/base/program_version.h"
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/backend/sdl_window.h"
 #include "platform/ui/core/director.h"
@@ -35,17 +39,31 @@ namespace {
 // Exit code when no window can be opened (no display): the run script then plays the demo.
 constexpr int kNoWindow = 3;
 
+constexpr const char* kUsage =
+    "usage: kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]\n"
+    "              [--site URL] [--verbose] [PATH.znum [--page N]]\n"
+    "       kletka --headless --script FILE --out DIR [--size WxH] [--dpi N]\n"
+    "              [--data-dir DIR] [--resources DIR] [--site URL] [--verbose]\n"
+    "              [PATH.znum [--page N]]\n"
+    "       kletka --help | --version\n"
+    "PATH.znum is copied into the data directory, registered and opened;\n"
+    "--page N then shows its page N (from 1).\n"
+    "\n"
+    "  --size WxH       window or screenshot size in pixels (default 540x960)\n"
+    "  --dpi N          screen density (default 160)\n"
+    "  --data-dir DIR   where the issues and the work on them are kept\n"
+    "                   (default $XDG_DATA_HOME/kletka or ~/.local/share/kletka)\n"
+    "  --resources DIR  fonts and pictures (default: found beside the program)\n"
+    "  --site URL       the publisher's site for this run (default %s)\n"
+    "  --headless       no window: play the script FILE, write screenshots and\n"
+    "                   dumps into DIR\n"
+    "  --verbose        debug lines on standard error (as KLETKA_DEBUG=1 does)\n"
+    "  --help           this text\n"
+    "  --version        the version and the git revision it was built from\n";
+
 int usage(const char* msg) {
-    std::fprintf(stderr,
-                 "kletka: %s\n"
-                 "usage: kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]\n"
-                 "              [--site URL] [PATH.znum [--page N]]\n"
-                 "       kletka --headless --script FILE --out DIR [--size WxH] [--dpi N]\n"
-                 "              [--data-dir DIR] [--resources DIR] [--site URL]\n"
-                 "              [PATH.znum [--page N]]\n"
-                 "PATH.znum is copied into the data directory, registered and opened;\n"
-                 "--page N then shows its page N (from 1).\n",
-                 msg);
+    std::fprintf(stderr, "kletka: %s\n", msg);
+    std::fprintf(stderr, kUsage, build_settings::kSiteUrl);
     return 2;
 }
 
@@ -99,8 +117,6 @@ void finish() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    AppDelegate::onLoad();
-    installScreenFactories();
     bool headless = false;
     std::string script, out, dataDir, resources, issueFile;
     long page = 0;
@@ -117,7 +133,15 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            std::printf(kUsage, build_settings::kSiteUrl);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("%s\n", program_version::line("kletka").c_str());
+            return 0;
+        } else if (a == "--verbose") {
+            Log::setDebug(true);
+        } else if (a == "--headless") {
             headless = true;
         } else if (a == "--script") {
             if (!value(script)) {
@@ -163,6 +187,8 @@ int main(int argc, char** argv) {
             return usage(("unknown argument " + a).c_str());
         }
     }
+    AppDelegate::onLoad();
+    installScreenFactories();
     if (pageGiven && issueFile.empty()) {
         return usage("--page goes with an issue file");
     }

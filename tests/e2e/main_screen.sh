@@ -6,7 +6,7 @@ set -euo pipefail
 # shellcheck source=run_setup.sh
 source "$(dirname "$0")/run_setup.sh"
 
-"$app" --headless --script "$src/main_screen.script" --out "$out/run" --size 1080x1920 \
+"$app" --headless --verbose --script "$src/main_screen.script" --out "$out/run" --size 1080x1920 \
     --dpi 240 --data-dir "$out/data" >"$out/run.txt" 2>"$out/run.err" ||
     fail "main screen script exited with $?: $(cat "$out/run.err")"
 grep -q '^D/ZUB: ZUB_init$' "$out/run.err" || fail "no start-up log line"

@@ -11,16 +11,34 @@
 
 #include "build_settings.h"
 #include "demo_site.h"
+#include "platform/base/program_version.h"
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
+void printUsage(FILE* out) {
+    std::fprintf(out,
                  "usage: demo-site [--port N] [--issues DIR] [--entries DIR] [--login L]\n"
                  "                 [--password P] [--token T] [--missing N] [--damaged N]\n"
-                 "  --port 0 picks a free port; the port is printed on the first line.\n"
-                 "  --missing N lists issue N but refuses its download; --damaged N sends\n"
-                 "  the first half of its file (both may be given more than once).\n");
+                 "       demo-site --help | --version\n"
+                 "Serves a folder of issue files on 127.0.0.1 as the publisher's site does.\n"
+                 "\n"
+                 "  --port N       the port (default 8642); 0 picks a free one. The address is\n"
+                 "                 printed on the first line.\n"
+                 "  --issues DIR   the issue files to list and send (default .)\n"
+                 "  --entries DIR  where contest entries are written (default entries)\n"
+                 "  --login L, --password P\n"
+                 "                 the only account let in (default: any)\n"
+                 "  --token T      the application token requests must carry (default: the\n"
+                 "                 one built into the app)\n"
+                 "  --missing N    lists issue N but refuses its download\n"
+                 "  --damaged N    sends the first half of issue N's file\n"
+                 "                 (both may be given more than once)\n"
+                 "  --help         this text\n"
+                 "  --version      the version and the git revision it was built from\n");
+}
+
+int usage() {
+    printUsage(stderr);
     return 2;
 }
 
@@ -32,7 +50,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            usage();
+            printUsage(stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("%s\n", program_version::line("demo-site").c_str());
             return 0;
         }
         if (i + 1 >= argc) {

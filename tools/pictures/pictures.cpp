@@ -1,5 +1,6 @@
 // Draws the app's pictures as flat icons: every name at 32, 64 and 128 pixels, written as
-// "<size>_<name>.png" into the output directory.
+// "<size>_<name>.png" into the output directory. With --app-icon it draws the app's own icon
+// for the desktop instead (app_icon.h).
 #include <cairo.h>
 
 #include <cmath>
@@ -7,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app_icon.h"
 
 namespace {
 
@@ -330,8 +333,11 @@ std::vector<Picture> pictures() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--app-icon") {
+        return writeAppIcons(argv[2]) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR | --app-icon OUTPUT_DIR\n", argv[0]);
         return 2;
     }
     std::string out = argv[1];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "platform/base/program_version.h"
 
 namespace {
 
@@ -30,11 +31,17 @@ constexpr Command kCommands[] = {
     {"history", cmdHistory, "history FILE.rt           the decoded real-time history document"},
 };
 
-int usage() {
-    std::cerr << "usage: znum COMMAND ARGS...\n";
+void printUsage(std::ostream& out) {
+    out << "usage: znum COMMAND ARGS...\n";
     for (const Command& c : kCommands) {
-        std::cerr << "  znum " << c.help << "\n";
+        out << "  znum " << c.help << "\n";
     }
+    out << "  znum --help                    this text\n"
+           "  znum --version                 the version and the git revision it was built from\n";
+}
+
+int usage() {
+    printUsage(std::cerr);
     return 2;
 }
 
@@ -45,6 +52,14 @@ int main(int argc, char** argv) {
         return usage();
     }
     const std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << program_version::line("znum") << "\n";
+        return 0;
+    }
     const std::vector<std::string> args(argv + 2, argv + argc);
     for (const Command& c : kCommands) {
         if (name == c.name) {

@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,14 @@ namespace {
 Log::Sink& sink() {
     static Log::Sink s;
     return s;
+}
+
+bool& debugFlag() {
+    static bool on = [] {
+        const char* asked = std::getenv("KLETKA_DEBUG");
+        return asked != nullptr && *asked != 0 && std::strcmp(asked, "0") != 0;
+    }();
+    return on;
 }
 
 void vwrite(Log::Level level, const char* format, va_list args) {
@@ -45,9 +55,16 @@ void Log::write(Level level, const std::string& line) {
         sink()(level, line);
         return;
     }
+    if (level == Level::Debug && !debugFlag()) {
+        return;
+    }
     // Debug lines keep the platform log's form; the rest name the program.
     const char* prefix = level == Level::Debug ? "" : "kletka: ";
     std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
+}
+
+void Log::setDebug(bool on) {
+    debugFlag() = on;
 }
 
 Log::Sink Log::setSink(Sink s) {

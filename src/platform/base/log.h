@@ -3,7 +3,9 @@
 #include <string>
 
 // The app's log: one line a message, to standard error unless a sink is set (tests capture
-// it). Never give it a secret: a password or a token does not belong in a log line.
+// it). Debug lines reach standard error only when asked for: KLETKA_DEBUG set to anything but
+// "" or "0", or setDebug(true) (the app's --verbose); a sink gets every line. Never give it a
+// secret: a password or a token does not belong in a log line.
 class Log {
   public:
     enum class Level { Debug, Info, Warning, Error };
@@ -16,6 +18,9 @@ class Log {
     static void warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void write(Level level, const std::string& line);
+
+    // Whether debug lines go to standard error.
+    static void setDebug(bool on);
 
     // Replaces where lines go; an empty sink restores standard error. Returns the previous one.
     static Sink setSink(Sink sink);
