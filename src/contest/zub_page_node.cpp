@@ -93,7 +93,11 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
 
     const unsigned n = AnswerTemplate::length(page.name);
     const float step = b / 10;
-    const Size boxSize(step * static_cast<float>(n), step * 1.5f);
+    const auto points = page.getKonkursPoints();
+    // A step per character of the template, but the box never reaches past the row's end (a
+    // template may be long); the contest letters follow the box.
+    const float room = w - b;
+    const Size boxSize(std::min(step * static_cast<float>(n), std::max(room, step)), step * 1.5f);
     auto answer =
         controls.editBox("", AnswerTemplate::shown(page.answer), AnswerTemplate::shown(page.name),
                          boxSize, ZUBControlManager::EB_CAPITALS, static_cast<int>(n));
@@ -101,7 +105,6 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
     answerBox_ = dynamic_cast<EditBox*>(answer->getChildByTag(kAnswerTagBase + i));
     addChild(std::move(answer));
 
-    const auto points = page.getKonkursPoints();
     for (size_t k = 0; k < points.size(); ++k) {
         const wxPoint& p = points[k].point;
         int32_t state = p.x < 0 || p.y < 0
@@ -110,7 +113,8 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
         pointStates.push_back(state <= 0 ? -1 : state);
         auto label = Label::createWithTTF(points[k].label, kFont, 0.375f * sf);
         label->setColor(to3B(pageColor(page, state <= 0 ? 0 : state)));
-        label->setPosition(b + step * static_cast<float>(n + k + 1), boxSize.height / 2 + 14 * uf);
+        label->setPosition(b + boxSize.width + step * static_cast<float>(k + 1),
+                           boxSize.height / 2 + 14 * uf);
         addChild(std::move(label));
     }
 

@@ -240,9 +240,10 @@ void ZUBFilesLayer::customLeafItemSelected(ZUBFilesListItem* item) {
     openNumber(number, item->getFilenameExt(""));
 }
 
-void ZUBFilesLayer::reportLoadResult(int result) {
+void ZUBFilesLayer::reportLoadResult(int result, const std::string& problem) {
     if (result == JCNumber::kUnreadable) {
-        MessageBox::show("Файл номера не читается!", "Ошибка чтения");
+        const std::string text = "Файл номера не читается!";
+        MessageBox::show(problem.empty() ? text : text + "\n" + problem, "Ошибка чтения");
     } else if (result == JCNumber::kTooNew) {
         MessageBox::show("Для открытия этого номера нужно обновить программу!",
                          "Программа устарела");
@@ -252,7 +253,7 @@ void ZUBFilesLayer::reportLoadResult(int result) {
 void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename) {
     const int result = JCNumber::instance().LoadFile(filename);
     if (result != JCNumber::kLoaded) {
-        reportLoadResult(result);
+        reportLoadResult(result, JCNumber::instance().loadProblem);
         return;
     }
     JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(number));
@@ -304,6 +305,7 @@ void ZUBFilesLayer::download(const std::vector<int64_t>& numbers) {
         return;
     }
     dialog.startProgress(static_cast<int32_t>(numbers.size()));
+    askedNumbers_ = numbers;
     for (int64_t number : numbers) {
         ++downloadsInFlight_;
         queryAuth("download_mobile.php?num=" + std::to_string(number), kDownloadRequest);
@@ -321,7 +323,7 @@ void ZUBFilesLayer::callback(std::vector<char> data, std::string error, std::str
     if (requestKind != kDownloadRequest) {
         return;
     }
-    const IssueDownload::Result stored = IssueDownload::store(data, filename);
+    const IssueDownload::Result stored = IssueDownload::store(data, filename, askedNumbers_);
     const bool done = dialog.progress();
     if (done) {
         closeStandardDialog();
@@ -330,8 +332,9 @@ void ZUBFilesLayer::callback(std::vector<char> data, std::string error, std::str
         case IssueDownload::Outcome::Stored:
             break;
         case IssueDownload::Outcome::Unreadable:
-            reportLoadResult(stored.loadResult == JCNumber::kTooNew ? JCNumber::kTooNew
-                                                                    : JCNumber::kUnreadable);
+            reportLoadResult(
+                stored.loadResult == JCNumber::kTooNew ? JCNumber::kTooNew : JCNumber::kUnreadable,
+                stored.message);
             return;
         case IssueDownload::Outcome::Refused:
         case IssueDownload::Outcome::NotWritten:

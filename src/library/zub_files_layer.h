@@ -61,7 +61,8 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     // The tab control the list sits in, or null.
     TabControl* findTabControl() const;
     // Tells the user why an issue could not be read (results 3 and 4 of the reader).
-    static void reportLoadResult(int result);
+    // `problem` (JCNumber::loadProblem) follows the message of an unreadable issue.
+    static void reportLoadResult(int result, const std::string& problem = {});
 
     bool isDownloading() const { return downloadsInFlight_ > 0; }
     ZUBFilesListItem& getRoot() { return root; }
@@ -100,6 +101,8 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     KindReceiver catalogReceiver_{this, kCatalogRequest};
     KindReceiver downloadReceiver_{this, kDownloadRequest};
     int downloadsInFlight_ = 0;
+    // The issues of the downloads on their way: a reply must announce one of them.
+    std::vector<int64_t> askedNumbers_;
     // True while updateTree() appends rows.
     bool holdLayout_ = false;
 
