@@ -62,6 +62,9 @@ bool openIssueFromCommandLine(const std::string& path, int page, std::string& er
     }
     if (result != JCNumber::kLoaded) {
         error = path + ": not a readable issue file";
+        if (!issue.loadProblem.empty()) {
+            error += ": " + issue.loadProblem;
+        }
         return false;
     }
     if (page < 0 || static_cast<size_t>(page) > issue.pages.size()) {

@@ -94,19 +94,22 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
 
     const unsigned n = AnswerTemplate::length(page.name);
     const float step = b / 10;
-    const Size boxSize(step * static_cast<float>(n), step * 1.5f);
+    const auto points = page.getKonkursPoints();
+    // A step per character of the template, but the box never reaches past the row's end (a
+    // template may be long); the contest letters follow the box.
+    const float room = w - b;
+    const Size boxSize(std::min(step * static_cast<float>(n), std::max(room, step)), step * 1.5f);
     // The box takes no more than a solution record keeps; an answer read back for a longer
     // template was cut and is not shown (the list tells the user of such contest pages).
     const bool fits = n <= JCData::kMaxAnswerChars;
-    const int room = static_cast<int>(fits ? n : JCData::kMaxAnswerChars);
+    const int letters = static_cast<int>(fits ? n : JCData::kMaxAnswerChars);
     auto answer = controls.editBox("", fits ? AnswerTemplate::shown(page.answer) : std::string(),
                                    AnswerTemplate::shown(page.name), boxSize,
-                                   ZUBControlManager::EB_CAPITALS, room);
+                                   ZUBControlManager::EB_CAPITALS, letters);
     answer->setPosition(b, 14 * uf);
     answerBox_ = dynamic_cast<EditBox*>(answer->getChildByTag(kAnswerTagBase + i));
     addChild(std::move(answer));
 
-    const auto points = page.getKonkursPoints();
     for (size_t k = 0; k < points.size(); ++k) {
         const wxPoint& p = points[k].point;
         int32_t state = p.x < 0 || p.y < 0
@@ -115,7 +118,8 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
         pointStates.push_back(state <= 0 ? -1 : state);
         auto label = Label::createWithTTF(points[k].label, kFont, 0.375f * sf);
         label->setColor(to3B(pageColor(page, state <= 0 ? 0 : state)));
-        label->setPosition(b + step * static_cast<float>(n + k + 1), boxSize.height / 2 + 14 * uf);
+        label->setPosition(b + boxSize.width + step * static_cast<float>(k + 1),
+                           boxSize.height / 2 + 14 * uf);
         addChild(std::move(label));
     }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "issue/gz_inflate.h"
@@ -31,6 +32,20 @@ bool withinCells(uint64_t& total, const JCData& page) {
     return total <= JCNumber::kMaxCells;
 }
 
+// What the user is told when page `number` is beyond a size limit; empty for other refusals.
+std::string sizeProblem(const JCData& page, int number, uint64_t cells) {
+    if (page.width * page.height > JCData::kMaxPageCells) {
+        return "Страница № " + std::to_string(number) +
+               " слишком велика: " + std::to_string(page.width) + " x " +
+               std::to_string(page.height) + " клеток, а можно не больше " +
+               std::to_string(JCData::kMaxPageCells) + ".";
+    }
+    if (cells > JCNumber::kMaxCells) {
+        return "В номере больше " + std::to_string(JCNumber::kMaxCells) + " клеток.";
+    }
+    return {};
+}
+
 }  // namespace
 
 int64_t JCNumber::sget4(std::istream& in) {
@@ -53,6 +68,7 @@ int JCNumber::LoadFile(std::string name) {
     if (name.find(".znum") == std::string::npos) {
         name += ".znum";
     }
+    loadProblem.clear();
     path = PlatformDataPath::getPath(name);
     numberText = name.substr(0, name.find('-'));
 
@@ -84,6 +100,7 @@ int JCNumber::loadContent(const std::string& packed) {
 }
 
 int JCNumber::loadInflated(char* bytes, size_t size) {
+    loadProblem.clear();
     const std::string_view data(bytes, size);
     MemoryInStream in(data.data(), data.size());
 
@@ -121,6 +138,9 @@ int JCNumber::loadInflated(char* bytes, size_t size) {
         loaded.resize(static_cast<size_t>(pageCount));
         for (int i = 0; i < pageCount && ok; ++i) {
             ok = loaded[i].load(in, i + 1) && withinCells(cells, loaded[i]);
+            if (!ok) {
+                loadProblem = sizeProblem(loaded[i], i + 1, cells);
+            }
             if (ok) {
                 loaded[i].prepareColors();
             }
@@ -131,6 +151,9 @@ int JCNumber::loadInflated(char* bytes, size_t size) {
         pugi::xml_document doc;
         const size_t offset = std::min(data.size(), kHeaderSize);
         ok = markupCount(bytes + offset, data.size() - offset) <= kMaxXmlMarkup;
+        if (!ok) {
+            loadProblem = "Номер слишком велик.";
+        }
         if (ok) {
             const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
                 bytes + offset, data.size() - offset, pugi::parse_default, pugi::encoding_auto);
@@ -140,6 +163,9 @@ int JCNumber::loadInflated(char* bytes, size_t size) {
             const pugi::xml_node root = doc.document_element();
             const auto count = static_cast<size_t>(std::distance(root.begin(), root.end()));
             ok = count <= kMaxPages;
+            if (!ok) {
+                loadProblem = "В номере больше " + std::to_string(kMaxPages) + " страниц.";
+            }
             if (ok) {
                 loaded.reserve(count);
             }
@@ -149,6 +175,7 @@ int JCNumber::loadInflated(char* bytes, size_t size) {
                 loaded.emplace_back();
                 if (!loaded.back().loadXml(node, ++i) || !withinCells(cells, loaded.back())) {
                     ok = false;
+                    loadProblem = sizeProblem(loaded.back(), i, cells);
                     break;
                 }
                 loaded.back().prepareColors();

@@ -27,6 +27,9 @@ class JCNumber {
     std::string solutionPath;  // full path of the solution file, set by loadSol
     std::vector<JCData> pages;
     JCData* curPage = nullptr;
+    // Why the last read refused the issue, when a page or the issue is beyond what may be
+    // opened (a Russian sentence for the user); empty otherwise.
+    std::string loadProblem;
 
     static JCNumber& instance();
 
@@ -45,6 +48,9 @@ class JCNumber {
     static constexpr const char* kUnreadableSolution =
         "Файл решений этого номера не читается. Он оставлен как есть, а решения до перезапуска "
         "программы в него не записываются.";
+    static constexpr const char* kForeignSolution =
+        "Файл решений не подходит к страницам этого номера. Он сохранён рядом под именем с "
+        "окончанием «.damaged», а страницы начаты заново.";
     static constexpr const char* kUnreadableHistory =
         "Файл истории решения этого номера не читается. Он оставлен как есть, а история до "
         "перезапуска программы в него не записывается.";
@@ -99,9 +105,15 @@ class JCNumber {
     JCNumber(const JCNumber&) = delete;
     JCNumber& operator=(const JCNumber&) = delete;
 
+    // Whether the bytes of a solution file are one record per page, each fitting its page
+    // (JCData::solRecordFits), and nothing after the last.
+    bool solutionFits(const std::string& bytes) const;
+
   private:
     // Reads the history file; a damaged one is first copied beside itself.
     void loadHistoryFile();
+    // Moves a solution file that does not fit the pages aside and tells the user.
+    void keepForeignSolution();
 
     size_t lastSolutionSize = 0;  // so that the next save builds its file in one allocation
     // Files found but not readable by loadSol: kept as they are and never written over in this

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 #include <vector>
 
 #include "build_settings.h"
@@ -32,7 +34,8 @@ size_t& historyLimitBytes() {
     return limit;
 }
 
-// The name a damaged history file is kept under: "<file>.damaged-<n>" with the first n free.
+// The name a damaged history or solution file is kept under: "<file>.damaged-<n>", the first
+// n free.
 std::string damagedName(const std::string& file) {
     for (int n = 1;; ++n) {
         std::string name = file + ".damaged-" + std::to_string(n);
@@ -101,7 +104,11 @@ void JCNumber::loadSol() {
 
     std::string bytes;
     const WholeFile::Result read = WholeFile::read(solutionPath, kMaxSolutionFile, bytes);
-    if (read == WholeFile::Result::Ok) {
+    if (read == WholeFile::Result::Ok && bytes.empty()) {
+        // An empty file holds no solution: the pages keep their state.
+    } else if (read == WholeFile::Result::Ok && !solutionFits(bytes)) {
+        keepForeignSolution();
+    } else if (read == WholeFile::Result::Ok) {
         MemoryInStream in(bytes.data(), bytes.size());
         for (JCData& page : pages) {
             page.readSolFrom(in);
@@ -112,6 +119,35 @@ void JCNumber::loadSol() {
     }
     if (isRealTime()) {
         loadHistoryFile();
+    }
+}
+
+bool JCNumber::solutionFits(const std::string& bytes) const {
+    std::string_view rest(bytes);
+    for (const JCData& page : pages) {
+        size_t size = 0;
+        if (!page.solRecordFits(rest, size)) {
+            return false;
+        }
+        rest.remove_prefix(size);
+    }
+    return rest.empty();
+}
+
+void JCNumber::keepForeignSolution() {
+    // Read, it would leave stray cells on the pages; written over at the next save, the work
+    // it holds would be gone. It is moved aside whole, so the pages start empty and the next
+    // save writes a new file.
+    const std::string kept = damagedName(solutionPath);
+    if (!kept.empty() && std::rename(solutionPath.c_str(), kept.c_str()) == 0) {
+        Log::warning("%s does not fit the issue's pages: kept as %s", solutionPath.c_str(),
+                     kept.c_str());
+        MessageBox::show(kForeignSolution, kReadErrorTitle);
+        return;
+    }
+    Log::error("%s does not fit the issue's pages and cannot be moved aside", solutionPath.c_str());
+    if (lockedFiles.insert(solutionPath).second) {
+        MessageBox::show(kUnreadableSolution, kReadErrorTitle);
     }
 }
 

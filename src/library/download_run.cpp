@@ -16,7 +16,7 @@ bool DownloadRun::start(const std::vector<int64_t>& numbers, const std::string& 
     if (current_ != nullptr || numbers.empty()) {
         return false;
     }
-    current_ = new DownloadRun(numbers.size());
+    current_ = new DownloadRun(numbers);
     // Made on the heap, the request object stays alive until its requests have answered.
     auto* call = new zzHttpCallInterface();
     for (int64_t number : numbers) {
@@ -33,7 +33,7 @@ void DownloadRun::callback(std::vector<char> data, std::string error, std::strin
     const bool last = answered_ >= total_;
     IssueDownload::Result stored;
     if (error.empty()) {
-        stored = IssueDownload::store(data, filename);
+        stored = IssueDownload::store(data, filename, asked_);
     }
     if (last) {
         // A new download may start from what follows (a message box, the opened issue).
@@ -51,7 +51,8 @@ void DownloadRun::callback(std::vector<char> data, std::string error, std::strin
             case IssueDownload::Outcome::Unreadable:
                 ZUBFilesLayer::reportLoadResult(stored.loadResult == JCNumber::kTooNew
                                                     ? JCNumber::kTooNew
-                                                    : JCNumber::kUnreadable);
+                                                    : JCNumber::kUnreadable,
+                                                stored.message);
                 break;
             case IssueDownload::Outcome::Refused:
             case IssueDownload::Outcome::NotWritten:

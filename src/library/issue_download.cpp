@@ -2,8 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "issue/jc_number.h"
 #include "library/message_translate.h"
@@ -16,6 +19,8 @@ namespace {
 
 const char* const kNoFile = "Сайт не прислал файл номера";
 const char* const kBadName = "Сайт прислал файл с неверным именем";
+const char* const kOtherIssue = "Сайт прислал не тот номер, который был запрошен";
+const char* const kOnPhone = "Сайт прислал номер, который уже есть на телефоне";
 const char* const kNotWritten = "Не удалось сохранить файл номера";
 // A refusal is a short XML reply; anything longer is not read as one.
 constexpr size_t kMaxRefusalBytes = 64 * 1024;
@@ -77,7 +82,8 @@ std::string IssueDownload::refusalMessage(const std::vector<char>& data) {
 }
 
 IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
-                                           const std::string& announced) {
+                                           const std::string& announced,
+                                           const std::vector<int64_t>& asked) {
     Result result;
     const std::string name = plainFileName(announced);
     ZUBFilesListItem::Numbers numbers{};
@@ -92,12 +98,27 @@ IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
     }
     result.number = static_cast<int64_t>(numbers[2]);
     result.filename = name;
+    // Only an issue that is not on the phone is asked for: a reply under another name must not
+    // replace one the user has.
+    if (!asked.empty() && std::find(asked.begin(), asked.end(), result.number) == asked.end()) {
+        Log::warning("download: the site sent issue %lld, which was not asked for",
+                     static_cast<long long>(result.number));
+        result.message = kOtherIssue;
+        return result;
+    }
+    std::error_code missing;
+    if (zzNumberBase::instance().isExistsOnDisk(result.number) ||
+        std::filesystem::exists(PlatformDataPath::getPath(name), missing)) {
+        result.message = kOnPhone;
+        return result;
+    }
 
     const std::string bytes(data.begin(), data.end());
     {
         // Read once on the side: the open issue and the disk stay as they are when it fails.
         JCNumber probe;
         result.loadResult = probe.loadContent(bytes);
+        result.message = probe.loadProblem;
     }
     if (result.loadResult != JCNumber::kLoaded) {
         result.outcome = Outcome::Unreadable;

@@ -8,8 +8,9 @@
 // What becomes of a file the site sent for a download: the announced name is checked, the
 // bytes are read once by the issue reader before anything is written, then the file goes in
 // whole under a temporary name that is renamed over the issue's name, and the issue is
-// registered. A refusal of the site, a name that is not an issue file's or a file the reader
-// rejects leave the disk and the register as they were.
+// registered. A refusal of the site, a name that is not an issue file's, a name of another issue
+// than the one asked for or of one already on the phone, or a file the reader rejects leave the
+// disk and the register as they were.
 class IssueDownload {
   public:
     enum class Outcome {
@@ -22,7 +23,8 @@ class IssueDownload {
         Outcome outcome = Outcome::Refused;
         int64_t number = 0;
         std::string filename;  // plain file name the issue is stored under
-        std::string message;   // for Refused and NotWritten
+        std::string message;   // for Refused and NotWritten; for Unreadable, the reader's
+                               // reason when the issue is beyond a size limit (else empty)
         int loadResult = 0;    // the reader's result for Stored and Unreadable
     };
 
@@ -35,6 +37,8 @@ class IssueDownload {
     // The message of a reply the site gave instead of a file: the translated code of its
     // refusal, or a plain text when the body carries none.
     static std::string refusalMessage(const std::vector<char>& data);
-    // Checks, writes and registers one downloaded file.
-    static Result store(const std::vector<char>& data, const std::string& announced);
+    // Checks, writes and registers one downloaded file. `asked`: the issue numbers requested
+    // and not answered yet; when it is not empty the announced number must be one of them.
+    static Result store(const std::vector<char>& data, const std::string& announced,
+                        const std::vector<int64_t>& asked = {});
 };

@@ -13,8 +13,14 @@ struct SiteCatalog {
         ZUBFilesListItem::Numbers numbers{};
     };
 
-    // At most this many issues are taken from one reply; the rest is ignored.
-    static constexpr size_t kMaxIssues = 100000;
+    // At most this many issues are taken from one reply; the rest is ignored. Only the part of
+    // a reply with at most kMaxMarkup markup characters ('<' and '=', one per XML node or
+    // attribute) is read, so that a reply of millions of tiny elements is not built into
+    // nodes. Titles and dates are cut to their lengths in characters.
+    static constexpr size_t kMaxIssues = 10000;
+    static constexpr size_t kMaxMarkup = 16 * kMaxIssues;
+    static constexpr size_t kMaxTitleChars = 128;
+    static constexpr size_t kMaxDateChars = 32;
 
     std::vector<Issue> issues;  // document order; issues with no issue number are left out
     // The code of the site's refusal (a "message" element with an "error" attribute under the

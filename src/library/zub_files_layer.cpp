@@ -239,9 +239,10 @@ void ZUBFilesLayer::customLeafItemSelected(ZUBFilesListItem* item) {
     openNumber(number, item->getFilenameExt(""));
 }
 
-void ZUBFilesLayer::reportLoadResult(int result) {
+void ZUBFilesLayer::reportLoadResult(int result, const std::string& problem) {
     if (result == JCNumber::kUnreadable) {
-        MessageBox::show("Файл номера не читается!", "Ошибка чтения");
+        const std::string text = "Файл номера не читается!";
+        MessageBox::show(problem.empty() ? text : text + "\n" + problem, "Ошибка чтения");
     } else if (result == JCNumber::kTooNew) {
         MessageBox::show("Для открытия этого номера нужно обновить программу!",
                          "Программа устарела");
@@ -251,7 +252,7 @@ void ZUBFilesLayer::reportLoadResult(int result) {
 void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename) {
     const int result = JCNumber::instance().LoadFile(filename);
     if (result != JCNumber::kLoaded) {
-        reportLoadResult(result);
+        reportLoadResult(result, JCNumber::instance().loadProblem);
         return;
     }
     JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(number));

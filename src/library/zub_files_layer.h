@@ -68,7 +68,8 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     // The tab control the list sits in, or null.
     TabControl* findTabControl() const;
     // Tells the user why an issue could not be read (results 3 and 4 of the reader).
-    static void reportLoadResult(int result);
+    // `problem` (JCNumber::loadProblem) follows the message of an unreadable issue.
+    static void reportLoadResult(int result, const std::string& problem = {});
 
     static bool isDownloading();
     ZUBFilesListItem& getRoot() { return root; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/geometry.h"
@@ -58,7 +59,8 @@ class JCData {
     // --- Reading and preparation ---
     // Both loaders return false for a page they cannot use: a binary record cut short (the
     // missing bytes read as zeros), or an XML page with a negative or absurd size or colour
-    // count, or with a grid text shorter than width x height.
+    // count, or with a grid text shorter than width x height. An XML page above kMaxPageCells
+    // is refused with its width and height set, so that the reader can tell why.
     bool load(std::istream& in, int number);
     bool loadXml(const pugi::xml_node& node, int number);
     static int bytes2int(const std::string& text);
@@ -67,6 +69,12 @@ class JCData {
     static constexpr uint64_t kMaxXmlSide = 1024;   // largest XML width or height accepted
     static constexpr uint64_t kMaxXmlColors = 255;  // largest XML colour count accepted
     static constexpr size_t kRecordHeader = 228;    // binary record bytes before the planes
+    // Largest page accepted (width x height): the puzzle screen's memory grows with the cells,
+    // and the binary record holds at most 255 x 255.
+    static constexpr uint64_t kMaxPageCells = 65536;
+    // XML texts are cut to these many characters when read (binary records have fixed fields).
+    static constexpr size_t kMaxNameChars = 64;
+    static constexpr size_t kMaxAuthorChars = 128;
 
     // --- Accessors ---
     int32_t getField(uint64_t x, uint64_t y) const;
@@ -103,4 +111,8 @@ class JCData {
     // --- Solution records ---
     void writeSolTo(std::ostream& out) const;
     void readSolFrom(std::istream& in);
+    // Whether the record at the start of `data` is one this page writes: its size follows from
+    // the page (and, on a linked-number page, from its counts), its counts are 7-bit pairs and
+    // its points lie on the page. On true, `size` is the record's length in bytes.
+    bool solRecordFits(std::string_view data, size_t& size) const;
 };

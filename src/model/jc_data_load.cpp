@@ -6,9 +6,11 @@
 #include <bit>
 #include <cstring>
 #include <istream>
+#include <string_view>
 
 #include "model/grid_text.h"
 #include "model/jc_data.h"
+#include "platform/base/text_cut.h"
 #include "platform/base/usual.h"
 
 namespace {
@@ -192,13 +194,14 @@ bool JCData::loadXml(const pugi::xml_node& node, int pageNumber) {
     number = pageNumber;
     const PageAttributes a(node);
     difficulty = a[kDifficult].as_int(0);
-    name = a[kName].as_string();
-    author = a[kAuthor].as_string();
+    name = TextCut::prefix(a[kName].as_string(), kMaxNameChars);
+    author = TextCut::prefix(a[kAuthor].as_string(), kMaxAuthorChars);
     const int count = a[kUsedColCount].as_int(0);
     // The values between the "-" separators, as Usual::split gives them (no element after a
     // final separator), each read like Usual::str2long, without building the pieces.
+    // Entries past the largest colour count name no colour and are not kept.
     const char* table = a[kUsedColors].as_string();
-    for (const char* p = table; *p != 0;) {
+    for (const char* p = table; *p != 0 && colors.size() <= kMaxXmlColors;) {
         const char* end = std::strchr(p, '-');
         const size_t length = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
         colors.push_back(Usual::str2long(std::string(p, length)));
@@ -209,19 +212,19 @@ bool JCData::loadXml(const pugi::xml_node& node, int pageNumber) {
     }
     konkurs = std::max(0, a[kKonkurs].as_int(0));
 
-    const std::string cipherText = a[kCiphers].as_string();
+    const std::string_view cipherText = a[kCiphers].as_string();
     for (size_t i = 0; i < ciphers.size(); ++i) {
         if (cipherText.size() < 4 * i + 4) {
             ciphers[i] = wxPoint{-1, -1};
         } else {
-            ciphers[i] = wxPoint{bytes2int(cipherText.substr(4 * i, 2)),
-                                 bytes2int(cipherText.substr(4 * i + 2, 2))};
+            ciphers[i] = wxPoint{bytes2int(std::string(cipherText.substr(4 * i, 2))),
+                                 bytes2int(std::string(cipherText.substr(4 * i + 2, 2)))};
         }
     }
-    const std::string letterText = a[kLetters].as_string();
+    const std::string_view letterText = a[kLetters].as_string();
     if (letterText.size() > 7) {
         for (size_t i = 0; i < letters.size(); ++i) {
-            letters[i] = letterText.substr(2 * i, 2);
+            letters[i] = std::string(letterText.substr(2 * i, 2));
         }
     }
     xa3aPable = a[kXa3aPable].as_int(0) == 1;
@@ -243,18 +246,23 @@ bool JCData::loadXml(const pugi::xml_node& node, int pageNumber) {
     width = static_cast<uint64_t>(sizeX);
     height = static_cast<uint64_t>(sizeY);
     colorCount = static_cast<uint64_t>(count);
+    if (width * height > kMaxPageCells) {
+        return false;
+    }
 
     for (pugi::xml_node line = node.child("line"); line; line = line.next_sibling("line")) {
         JCDo::LineProps props;
         props.number = line.attribute("number").as_int(0);
         props.dest = line.attribute("dest").as_int(0);
         props.mixed = line.attribute("mixed").as_int(0);
-        const std::string aster = line.attribute("aster").as_string();
+        // A line has at most kMaxXmlSide positions; entries past them name no block.
+        std::string_view aster = line.attribute("aster").as_string();
+        aster = aster.substr(0, std::min<size_t>(aster.size(), 2 * kMaxXmlSide));
         for (size_t j = 0; j + 1 < aster.size(); j += 2) {
-            props.aster.push_back(bytes2int(aster.substr(j, 2)));
+            props.aster.push_back(bytes2int(std::string(aster.substr(j, 2))));
         }
         if (aster.size() % 2 == 1) {
-            props.aster.push_back(bytes2int(aster.substr(aster.size() - 1)));
+            props.aster.push_back(bytes2int(std::string(aster.substr(aster.size() - 1))));
         }
         solution.lineProps.push_back(std::move(props));
     }

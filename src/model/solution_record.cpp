@@ -5,6 +5,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "model/commands.h"
 #include "model/jc_data.h"
@@ -202,6 +203,44 @@ void JCData::writeSolTo(std::ostream& out) const {
         std::memcpy(area, encoded.data(), encoded.size());
     }
     out.write(area, kAnswerBytes);
+}
+
+bool JCData::solRecordFits(std::string_view data, size_t& size) const {
+    const uint64_t cells = width * height;
+    if (!isPhil()) {
+        const uint64_t bytes = cells + width * dy + height * dx + kAnswerBytes;
+        size = static_cast<size_t>(bytes);
+        return bytes <= data.size();
+    }
+    uint64_t at = cells;
+    auto readCount = [&](uint64_t& count) {
+        if (at + 2 > data.size()) {
+            return false;
+        }
+        const auto low = static_cast<uint8_t>(data[at]), high = static_cast<uint8_t>(data[at + 1]);
+        at += 2;
+        count = low + 128u * high;
+        return low < 128 && high < 128;
+    };
+    uint64_t paths = 0;
+    if (!readCount(paths)) {
+        return false;
+    }
+    for (uint64_t i = 0; i < paths; ++i) {
+        uint64_t points = 0;
+        if (!readCount(points) || data.size() - at < 2 * points) {
+            return false;
+        }
+        for (uint64_t k = 0; k < points; ++k, at += 2) {
+            if (static_cast<uint8_t>(data[at]) >= width ||
+                static_cast<uint8_t>(data[at + 1]) >= height) {
+                return false;
+            }
+        }
+    }
+    at += kAnswerBytes;
+    size = static_cast<size_t>(at);
+    return at <= data.size();
 }
 
 void JCData::readSolFrom(std::istream& in) {

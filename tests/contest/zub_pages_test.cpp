@@ -475,6 +475,23 @@ TEST_F(ZUBPagesTest, PictureOfALargePageStaysInsideItsSquare) {
     EXPECT_GE(picture->getPosition().y, 0);
 }
 
+// A template as long as a name may be: the box ends at the row's end, the contest letters
+// follow it.
+TEST_F(ZUBPagesTest, AnswerBoxOfALongTemplateStaysInsideTheRow) {
+    XmlPage p = contestPage();
+    p.name.clear();
+    for (size_t i = 0; i < JCData::kMaxNameChars; ++i) {
+        p.name += "Ђ";
+    }
+    openPages({p});
+    JCOptions::instance().setInt("ButtonSize", 64);
+    showList();
+    const EditBox* box = pages->getRow(0)->getAnswerBox();
+    const float left = box->convertToWorldSpace(Vec2(0, 0)).x;
+    EXPECT_FLOAT_EQ(left, 232);
+    EXPECT_FLOAT_EQ(left + box->getContentSize().width, 480);
+}
+
 class ZUBPagesSendTest : public ZUBPagesTest {
   protected:
     void tapSend() {

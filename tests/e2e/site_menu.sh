@@ -15,8 +15,12 @@ mkdir -p "$out/data"
 for f in 33-306-2777 1-31-4613 1-5-4000; do
     cp "$out/issues/$f.znum" "$out/data/"
 done
-# Saved work of the issue of the "Тематический сборник" series.
-for f in 1-5-4000.zjs 1-5-4000.zjs.rt 1-5-4000.xjs 1-5-4000.xjs.rt; do
+# Saved work of the issue of the "Тематический сборник" series: solution records that fit its
+# pages (a hint run written out), and histories beside them.
+"$KLETKA_ZNUM" hint "$out/data/1-5-4000.znum" --level 0 --out "$out/data/1-5-4000.zjs" >/dev/null ||
+    fail "cannot write the saved work"
+cp "$out/data/1-5-4000.zjs" "$out/data/1-5-4000.xjs"
+for f in 1-5-4000.zjs.rt 1-5-4000.xjs.rt; do
     printf 'work' >"$out/data/$f"
 done
 site_url=http://127.0.0.1:9

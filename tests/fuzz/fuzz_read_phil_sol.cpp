@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::ostringstream first;
     page.writeSolTo(first);
+    // What a page writes is a record that fits it, to its last byte.
+    size_t fits = 0;
+    if (!blank.solRecordFits(first.str(), fits) || fits != first.str().size()) {
+        std::abort();
+    }
 
     while (page.undo()) {
     }

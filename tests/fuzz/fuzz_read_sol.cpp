@@ -42,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::ostringstream out;
     page.writeSolTo(out);
+    // What a page writes is a record that fits it, to its last byte.
+    size_t fits = 0;
+    if (!blank.solRecordFits(out.str(), fits) || fits != out.str().size()) {
+        std::abort();
+    }
     JCData again = blank;
     std::istringstream back(out.str());
     again.readSolFrom(back);

@@ -10,6 +10,7 @@
 #include "contest/contest_entry.h"
 #include "library/issue_download.h"
 #include "library/site_catalog.h"
+#include "platform/base/usual.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<char> body(data, data + size);
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     }
     for (const SiteCatalog::Issue& issue : catalog.issues) {
-        if (issue.numbers[2] == 0) {
+        if (issue.numbers[2] == 0 || Usual::uStrlen(issue.title) > SiteCatalog::kMaxTitleChars ||
+            Usual::uStrlen(issue.date) > SiteCatalog::kMaxDateChars) {
             abort();
         }
     }

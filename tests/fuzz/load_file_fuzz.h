@@ -9,6 +9,7 @@
 
 #include "issue/jc_number.h"
 #include "issue_writer.h"
+#include "platform/base/usual.h"
 
 inline void checkIssueFile(const std::string& packed) {
     JCNumber number;
@@ -22,6 +23,11 @@ inline void checkIssueFile(const std::string& packed) {
             std::abort();
         }
         for (const JCData& p : number.pages) {
+            if (p.width * p.height > JCData::kMaxPageCells ||
+                Usual::uStrlen(p.name) > JCData::kMaxNameChars ||
+                Usual::uStrlen(p.author) > JCData::kMaxAuthorChars) {
+                std::abort();
+            }
             p.getPreview(1);
             p.getKonkursPoints();
         }

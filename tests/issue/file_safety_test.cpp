@@ -16,6 +16,7 @@
 #include "issue/jc_number.h"
 #include "issue_test_util.h"
 #include "issue_writer.h"
+#include "platform/base/usual.h"
 #include "platform/base/whole_file.h"
 #include "support/private_dir.h"
 
@@ -98,6 +99,66 @@ TEST_F(FileSafety, MillionPageIssueIsRefusedInBoundedMemory) {
     EXPECT_TRUE(number.pages.empty());
 }
 
+// Small files that took gigabytes on the screens: a page above the page limit is refused with
+// the reason, the largest pages are read, and the texts and lists of a page are cut when read.
+TEST_F(FileSafety, PagesAndTextsOfIssueFilesAreBounded) {
+    auto page = [](uint64_t w, uint64_t h, const std::string& attributes = "",
+                   const std::string& children = "") {
+        return "<page usedcolcount=\"1\" sizex=\"" + std::to_string(w) + "\" sizey=\"" +
+               std::to_string(h) + "\" " + attributes + ">" + children + std::string(w * h, '1') +
+               "</page>";
+    };
+    std::string letters;
+    for (int i = 0; i < 4'000'000; ++i) {
+        letters += "Ђ";
+    }
+    const std::string many(8'000'000, '0');
+    auto tooLarge = [](const char* size) {
+        return std::string("Страница № 1 слишком велика: ") + size +
+               " клеток, а можно не больше 65536.";
+    };
+    struct Case {
+        const char* name;
+        std::string page;
+        int result;
+        std::string problem;
+        // What is left of the long texts and lists (name in characters, author in bytes,
+        // colour table entries, hidden-length positions of row 0).
+        size_t nameChars = 0, authorBytes = 0, colours = 2, aster = 0;
+    };
+    const Case cases[] = {
+        {"1024 x 1024", page(1024, 1024), JCNumber::kUnreadable, tooLarge("1024 x 1024")},
+        {"257 x 256", page(257, 256), JCNumber::kUnreadable, tooLarge("257 x 256")},
+        {"256 x 256", page(256, 256), JCNumber::kLoaded, ""},
+        {"1024 x 64", page(1024, 64), JCNumber::kLoaded, ""},
+        {"texts of millions of letters",
+         page(5, 5, "name=\"" + letters + "\" author=\"" + many + "\""), JCNumber::kLoaded, "",
+         JCData::kMaxNameChars, JCData::kMaxAuthorChars},
+        {"millions of colours and hidden lengths",
+         page(5, 5, "usedcolors=\"" + std::string(4'000'000, '-') + "\"",
+              "<line number=\"0\" dest=\"1\" aster=\"" + many + "\"/>"),
+         JCNumber::kLoaded, "", 0, 0, JCData::kMaxXmlColors + 1, JCData::kMaxXmlSide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content =
+            issue_test::header(0x20600, "T", "D", 1) + "<pages>" + c.page + "</pages>";
+        writeAll(dir_.path("1-2-7.znum"), kimport::deflateRaw(content));
+        JCNumber number;
+        EXPECT_EQ(number.LoadFile("1-2-7"), c.result);
+        EXPECT_EQ(number.loadProblem, c.problem);
+        if (c.result != JCNumber::kLoaded) {
+            EXPECT_TRUE(number.pages.empty());
+            continue;
+        }
+        const JCData& p = number.pages.front();
+        EXPECT_EQ(Usual::uStrlen(p.name), c.nameChars);
+        EXPECT_EQ(p.author.size(), c.authorBytes);
+        EXPECT_EQ(p.colors.size(), c.colours);
+        EXPECT_EQ(p.solution.lineProps.empty() ? 0 : p.solution.lineProps[0].aster.size(), c.aster);
+    }
+}
+
 TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
     {
         JCNumber number;
@@ -133,6 +194,75 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
             EXPECT_EQ(readAll(solution), saved);
         }
         number.solutionPath.clear();  // nothing at the end either
+    }
+}
+
+// A solution file that is not one record per page of the issue (that of a 3-page issue beside
+// a 2-page one, one cut short or with bytes after it) is moved aside whole: the user is told
+// once, the pages start empty and the next save writes a new file. An empty file is no
+// solution.
+TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
+    const std::string solution = dir_.path("12-5.zjs");
+    std::string threePages;
+    {
+        JCNumber number;
+        open(number, 3, false);
+        edit(number, 0, 3);
+        edit(number, 2, 3);
+        ASSERT_TRUE(number.saveSol());
+        threePages = readAll(solution);
+        number.solutionPath.clear();
+    }
+    const std::string twoPages = threePages.substr(0, threePages.size() / 3 * 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"three pages beside two", threePages, false},
+        {"cut short", twoPages.substr(0, twoPages.size() - 1), false},
+        {"a byte after", twoPages + "x", false},
+        {"empty", "", true},
+        {"its own", twoPages, true},
+    };
+    auto cells = [](const JCNumber& number) {
+        std::string text;
+        for (const JCData& page : number.pages) {
+            for (uint64_t y = 0; y < page.height; ++y) {
+                for (uint64_t x = 0; x < page.width; ++x) {
+                    const int32_t v = page.getField(x, y);
+                    text += v < 0 ? 'x' : static_cast<char>('0' + v);
+                }
+            }
+        }
+        return text;
+    };
+    const std::string blank(24, '0');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(solution + ".damaged-1");
+        writeAll(solution, c.bytes);
+        test_support::ShownMessages shown;
+        JCNumber number;
+        open(number, 2, false);
+        open(number, 2, false);  // the page list is built again: not a second message
+        if (c.fits) {
+            EXPECT_TRUE(shown.texts.empty());
+            EXPECT_FALSE(fs::exists(solution + ".damaged-1"));
+            EXPECT_EQ(cells(number) == blank, c.bytes.empty());
+            number.solutionPath.clear();
+            continue;
+        }
+        EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kForeignSolution});
+        EXPECT_EQ(cells(number), blank);
+        EXPECT_EQ(readAll(solution + ".damaged-1"), c.bytes);
+        EXPECT_FALSE(fs::exists(solution));
+        edit(number, 1, 2);
+        ASSERT_TRUE(number.saveSol());
+        EXPECT_EQ(readAll(solution).size(), twoPages.size());
+        EXPECT_EQ(readAll(solution + ".damaged-1"), c.bytes);
+        number.solutionPath.clear();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
+#include "platform/base/usual.h"
 #include "settings/jc_options.h"
 #include "support/issue_file.h"
 
@@ -138,6 +139,90 @@ TEST_F(IssueDownloadTest, BadDownloadsChangeNothing) {
         EXPECT_FALSE(zzNumberBase::instance().isExistsOnDisk(2777)) << c.name;
     }
     EXPECT_TRUE(zzNumberBase::instance().getFilesList().empty());
+}
+
+// Asked for 777 and answered under another issue's name: an issue on the phone is never
+// replaced, and neither is one that was not asked for stored.
+TEST_F(IssueDownloadTest, AReplyUnderAnotherNameReplacesNothing) {
+    const std::string mine = test_support::smallIssueFile("Мой номер", "01.01.12");
+    ASSERT_EQ(IssueDownload::store(bytes(mine), "1-1-100.znum").outcome,
+              IssueDownload::Outcome::Stored);
+    const std::string other = test_support::smallIssueFile("Чужой номер", "02.02.12");
+    struct Case {
+        const char* announced;
+        std::vector<int64_t> asked;
+        IssueDownload::Outcome outcome;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"1-1-100.znum",
+         {777},
+         IssueDownload::Outcome::Refused,
+         "Сайт прислал не тот номер, который был запрошен"},
+        {"1-1-100.znum",
+         {},
+         IssueDownload::Outcome::Refused,
+         "Сайт прислал номер, который уже есть на телефоне"},
+        {"1-1-100.znum",
+         {100},
+         IssueDownload::Outcome::Refused,
+         "Сайт прислал номер, который уже есть на телефоне"},
+        {"1-1-778.znum",
+         {777},
+         IssueDownload::Outcome::Refused,
+         "Сайт прислал не тот номер, который был запрошен"},
+        {"1-1-777.znum", {776, 777}, IssueDownload::Outcome::Stored, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.announced);
+        const IssueDownload::Result r = IssueDownload::store(bytes(other), c.announced, c.asked);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.message, c.message);
+        std::ifstream in(dir + "/1-1-100.znum", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), mine);
+        EXPECT_EQ(zzNumberBase::instance().getTitle(100), "Мой номер");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/1-1-778.znum"));
+    EXPECT_TRUE(zzNumberBase::instance().isExistsOnDisk(777));
+}
+
+// A catalog reply is cut to what the list can show: titles and dates to their lengths, the
+// issues to their number, and a reply of countless tiny elements to its start.
+TEST(SiteCatalogParse, RepliesAreCutToTheLimits) {
+    const std::string longTitle(20'000'000, 'T');
+    std::string title = "<s title=\"" + longTitle + "\"><n n3=\"1\" date=\"" +
+                        std::string(100, '1') + "\"/><n n3=\"2\" name=\"";
+    for (int i = 0; i < 200; ++i) {
+        title += "Я";
+    }
+    title += "\"/></s>";
+    std::string many = "<s title=\"S\">";
+    for (size_t i = 1; i <= 200'000; ++i) {
+        many += "<n n3=\"" + std::to_string(i) + "\"/>";
+    }
+    many += "</s>";
+    // Tiny elements without issue numbers before the issues: past the markup budget the
+    // reply is not read, and the issues there are not listed.
+    std::string junk = "<s title=\"S\">";
+    for (size_t i = 0; i < SiteCatalog::kMaxMarkup; ++i) {
+        junk += "<j/>";
+    }
+    junk += "<n n3=\"5\"/></s>";
+    const std::string early = "<s title=\"S\"><n n3=\"4\"/></s>";
+
+    const SiteCatalog titles = SiteCatalog::parse(bytes("<c>" + title + "</c>"));
+    ASSERT_EQ(titles.issues.size(), 2u);
+    EXPECT_EQ(titles.issues[0].title, longTitle.substr(0, SiteCatalog::kMaxTitleChars));
+    EXPECT_EQ(titles.issues[0].date, std::string(SiteCatalog::kMaxDateChars, '1'));
+    EXPECT_EQ(Usual::uStrlen(titles.issues[1].title), SiteCatalog::kMaxTitleChars);
+
+    const SiteCatalog issues = SiteCatalog::parse(bytes("<c>" + many + "</c>"));
+    ASSERT_EQ(issues.issues.size(), SiteCatalog::kMaxIssues);
+    EXPECT_EQ(issues.issues.back().numbers[2], SiteCatalog::kMaxIssues);
+
+    const SiteCatalog cut = SiteCatalog::parse(bytes("<c>" + early + junk + "</c>"));
+    ASSERT_EQ(cut.issues.size(), 1u);
+    EXPECT_EQ(cut.issues[0].numbers[2], 4u);
 }
 
 TEST(SiteCatalogParse, SeriesAndIssuesInDocumentOrder) {

@@ -219,6 +219,47 @@ TEST_F(SolutionRecordTest, LinkedNumberRecordKeepsToTheDataAndThePage) {
     }
 }
 
+// Whether bytes are a record of the page: the size follows from the page; on a linked-number
+// page from the counts, which must be 7-bit pairs whose points lie on the page.
+TEST_F(SolutionRecordTest, RecordFitsThePageItWasWrittenFor) {
+    JCData nonogram = makePage({"1101", "0110", "1011"});
+    nonogram.setFieldSingle(1, 1, 1);
+    const std::string written = record(nonogram);
+    ASSERT_EQ(written.size(), 12 + 4 * nonogram.dy + 3 * nonogram.dx + 32);
+    JCData phil = makePhilPage(4, 4);
+    phil.setPathFill({{0, 0}, {1, 0}}, 1);
+    const std::string philWritten = record(phil);
+    const std::string cells(16, '\0'), answer(32, '\0');
+    struct Case {
+        const char* name;
+        const JCData* page;
+        std::string data;
+        bool fits;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"nonogram as written", &nonogram, written, true, written.size()},
+        {"followed by more", &nonogram, written + "xyz", true, written.size()},
+        {"one byte short", &nonogram, written.substr(0, written.size() - 1), false, 0},
+        {"empty", &nonogram, "", false, 0},
+        {"linked-number as written", &phil, philWritten, true, philWritten.size()},
+        {"no paths", &phil, cells + bytes({0, 0}) + answer, true, 16 + 2 + 32},
+        {"empty path", &phil, cells + bytes({1, 0, 0, 0}) + answer, true, 16 + 4 + 32},
+        {"point off the page", &phil, cells + bytes({1, 0, 1, 0, 4, 0}) + answer, false, 0},
+        {"count above 7 bits", &phil, cells + bytes({0x81, 0, 1, 0, 0, 0}) + answer, false, 0},
+        {"points past the end", &phil, cells + bytes({1, 0, 9, 0, 0, 0}), false, 0},
+        {"answer cut short", &phil, philWritten.substr(0, philWritten.size() - 1), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t size = 0;
+        EXPECT_EQ(c.page->solRecordFits(c.data, size), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(size, c.size);
+        }
+    }
+}
+
 TEST_F(SolutionRecordTest, WorkOnPagesSurvivesRecordAndHistory) {
     // A nonogram page and a linked-number page, written as one solution file and one history.
     JCData nonogram = makePage({"1201", "0110", "2002"}, 2);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "canvas_fixture.h"
 #include "platform/ui/draw/label.h"
@@ -59,6 +60,33 @@ Color4F clueFill(ZUBCanvasJC* canvas, int x, int y) {
 }
 Label* clueLabel(ZUBCanvasJC* canvas, int tag) {
     return static_cast<Label*>(canvas->getDrawingLayer(ZUBCanvas::LayerLabels)->getChildByTag(tag));
+}
+
+// The largest page an issue may hold, each cell a clue number of its own (a two-colour
+// checkerboard, the most clues a page can have): a file of a few kilobytes like this, four
+// times the size, took gigabytes on this screen.
+TEST_F(NonogramCanvas, LargestPageOpensInBoundedMemory) {
+    const int side = 256;
+    ASSERT_EQ(uint64_t{side} * side, JCData::kMaxPageCells);
+    std::vector<std::string> rows(side, std::string(side, '1'));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            rows[y][x] = static_cast<char>('1' + (x + y) % 2);
+        }
+    }
+    loadPages({pageXml(rows, 2, kTwo)});
+    rows.clear();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    openScreen();
+    for (int i = 0; i < 3; ++i) {
+        director->step(1.f / 30);
+    }
+    getrusage(RUSAGE_SELF, &after);
+    const long grownMb = (after.ru_maxrss - before.ru_maxrss) >> 10;
+    std::printf("peak growth opening a %d x %d checkerboard page: %ld MB\n", side, side, grownMb);
+    EXPECT_LT(grownMb, 300);
+    EXPECT_EQ(page().dx, uint64_t{side});  // every cell is a clue number
 }
 
 TEST_F(NonogramCanvas, ClueCellColoursMarkedAndUnmarked) {
