@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of build-san for a bounded time, two at a time.
+# Runs every libFuzzer target of build-san for a bounded time, side by side, one per job.
+#   scripts/fuzz.sh [SECONDS [JOBS]]   seconds per target (default 45), targets at once (default:
+#                                      all cores)
 # Seeds come from tests/fuzz/seeds/<target>/ when present; findings go to .fuzz/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-45}
+jobs=${2:-$(nproc)}
 targets=$(find build-san/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
 
@@ -22,4 +25,4 @@ run_one() {
     fi
 }
 export -f run_one
-echo "$targets" | xargs -P 2 -I{} bash -c 'run_one "$@"' _ {} "$seconds"
+echo "$targets" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds"

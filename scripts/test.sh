@@ -1,40 +1,100 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every unit test, builds the optimised release tree
-# (GCC warns of more at -O3) and runs the tests there too, then the sanitizer build of the tests
-# and a bounded run of every fuzz target.
+# Installs what is missing, then builds three trees and runs every test in each: the usual
+# RelWithDebInfo tree, the optimised release tree (GCC warns of more at -O3; benchmarks built),
+# and the clang tree with the address and undefined sanitizers and the libFuzzer targets.
+# The trees are built one after the other, each with every job; a tree's tests start as soon
+# as it is built, beside the next build, and the fuzz targets run side by side, one per job,
+# beside the sanitizer tree's tests. Each stage writes its log to build-logs/STAGE.log and
+# prints a line with its time when it ends; when a stage fails no new stage starts, the failed
+# stages' log tails are printed and the script fails.
 #   FUZZ_SECONDS  seconds per fuzz target (default 60; 0 skips fuzzing)
-#   JOBS          parallel build jobs (default: all cores)
+#   JOBS          parallel jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-60}
+logs=build-logs
+mkdir -p "$logs"
+rm -f "$logs"/*.log "$logs"/*.failed
+started=$SECONDS
 
-scripts/install-deps.sh
+minutes() {
+    printf '%d:%02d' $(($1 / 60)) $(($1 % 60))
+}
 
-echo "== build (release)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-echo "== unit tests"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+# stage NAME COMMAND...: runs the command with its output in $logs/NAME.log and prints one line
+# with its time; a failure leaves $logs/NAME.failed.
+stage() {
+    local name=$1 t0=$SECONDS
+    shift
+    if "$@" >"$logs/$name.log" 2>&1; then
+        printf '  ok      %-22s %s\n' "$name" "$(minutes $((SECONDS - t0)))"
+    else
+        printf '  FAILED  %-22s %s  (%s)\n' "$name" "$(minutes $((SECONDS - t0)))" "$logs/$name.log"
+        touch "$logs/$name.failed"
+        return 1
+    fi
+}
 
-echo "== build (optimised release, benchmarks included)"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLETKA_BENCH=ON >/dev/null
-cmake --build build-release -j "$jobs"
-echo "== unit tests (optimised release)"
-(cd build-release && ctest --output-on-failure -j "$jobs" --timeout 600)
+failed() {
+    compgen -G "$logs/*.failed" >/dev/null
+}
 
-echo "== build (address + undefined sanitizers, libFuzzer targets)"
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DKLETKA_SANITIZE=ON -DKLETKA_FUZZ=ON -DKLETKA_BENCH=OFF >/dev/null
-cmake --build build-san -j "$jobs"
-echo "== unit tests under sanitizers"
-(cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --output-on-failure -j "$jobs" --timeout 1200)
+# later NAME COMMAND...: the stage in the background.
+pids=()
+later() {
+    stage "$@" &
+    pids+=($!)
+}
 
-if [ "$fuzz_seconds" -gt 0 ]; then
-    echo "== fuzzing, ${fuzz_seconds}s per target"
-    scripts/fuzz.sh "$fuzz_seconds"
+# build_tree DIR CMAKE-OPTIONS...: configures and builds one tree.
+build_tree() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@" && cmake --build "$dir" -j "$jobs"
+}
+
+unit_tests() {  # DIR TIMEOUT
+    (cd "$1" && ctest --output-on-failure -j "$jobs" --timeout "$2")
+}
+
+san_tests() {
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        unit_tests build-san 1200
+}
+
+echo "== make test: $jobs jobs, logs in $logs/"
+stage deps scripts/install-deps.sh || true
+if ! failed; then
+    stage build build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo && later tests unit_tests build 600
 fi
-echo "== all tests passed"
+if ! failed; then
+    stage build-release build_tree build-release -DCMAKE_BUILD_TYPE=Release -DKLETKA_BENCH=ON &&
+        later tests-release unit_tests build-release 600
+fi
+if ! failed; then
+    if stage build-san build_tree build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \
+        -DCMAKE_CXX_COMPILER=clang++-14 -DKLETKA_SANITIZE=ON -DKLETKA_FUZZ=ON -DKLETKA_BENCH=OFF; then
+        later tests-san san_tests
+        if [ "$fuzz_seconds" -gt 0 ]; then
+            later fuzz scripts/fuzz.sh "$fuzz_seconds" "$jobs"
+        fi
+    fi
+fi
+for pid in "${pids[@]}"; do
+    wait "$pid" || true
+done
+
+total=$(minutes $((SECONDS - started)))
+if failed; then
+    for f in "$logs"/*.failed; do
+        name=$(basename "$f" .failed)
+        echo
+        echo "== $name failed; the end of $logs/$name.log:"
+        tail -n 40 "$logs/$name.log"
+    done
+    echo
+    echo "== FAILED after $total"
+    exit 1
+fi
+echo "== all tests passed in $total"

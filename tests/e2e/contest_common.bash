@@ -1,7 +1,7 @@
 # Sourced by the contest_*.sh end-to-end scripts (after run_setup.sh): packs contest issues from
 # the public puzzles, writes the reader's profile, starts tools/demo-site on a free loopback
-# port with folders of its own (stopped when the script ends, also on failure), finds nodes in
-# the app's dumps and reads the entries the site recorded.
+# port with folders of its own (stopped when the script ends, also on failure) and reads the
+# entries the site recorded.
 [ -n "${KLETKA_DEMO_SITE:-}" ] || fail "KLETKA_DEMO_SITE is not set"
 znum=${KLETKA_ZNUM:?KLETKA_ZNUM names the built znum}
 puzzles="$src/../data/puzzles"
@@ -56,19 +56,10 @@ run() {
         fail "$name exited with $?: $(cat "$out/$name.err")"
 }
 
-# at DUMP TYPE TAG [TEXT]: the window point "x y" at the centre of the first node of that
-# type with that tag (and that text); fails when there is none.
-at() {
-    python3 - "$@" <<'PY' || fail "no $2 $3 in $(basename "$1")"
-import json, sys
-dump, kind, tag = sys.argv[1], sys.argv[2], int(sys.argv[3])
-text = sys.argv[4] if len(sys.argv) > 4 else None
-for n in json.load(open(dump))["nodes"]:
-    if n["type"] == kind and n["tag"] == tag and (text is None or n.get("text") == text):
-        print("%d %d" % (round(n["x"] + n["w"] / 2), round(n["y"] + n["h"] / 2)))
-        sys.exit(0)
-sys.exit(1)
-PY
+# The send button of the page list, and the right of page N's row, clear of its answer box.
+send='Button"Отправить заявку на конкурс"'
+page_row() {
+    echo "ZUBPageNode#$((4999 + $1)) at 0.8333 0.5"
 }
 
 # field ENTRY NAME: the value of a field in a recorded entry (empty when absent).

@@ -19,22 +19,12 @@ data="$out/data"
 profile "$data"
 start_site
 
-# The list as it first shows: where its boxes, rows and button are.
+# The list as it first shows.
 run layout "$data" "$issue" "dump list
 shot list"
-box1=$(at "$out/layout/list.json" EditBox 6000)
-box2=$(at "$out/layout/list.json" EditBox 6001)
-box3=$(at "$out/layout/list.json" EditBox 6002)
-send=$(at "$out/layout/list.json" Button -1 "Отправить заявку на конкурс")
-row2=$(at "$out/layout/list.json" ZUBPageNode 5001)
-row2="900 ${row2#* }"
-
-# The puzzle screen of page 2: where its cells are.
-"$app" --headless --script <(printf 'dump geo\n') --out "$out/measure" --size 1080x1920 \
-    --dpi 240 --data-dir "$out/measure-data" "$issue" --page 2 >/dev/null 2>"$out/measure.err" ||
-    fail "measure: $(cat "$out/measure.err")"
-strokes=$(printf 'tap {b 7001}\ndrag {c 0 0} {c 3 0}\nwait 2\ndrag {c 0 2} {c 3 2}\n' |
-    python3 "$src/puzzle_script.py" expand "$out/measure/geo.json") || fail "strokes"
+box1=EditBox#6000 box2=EditBox#6001 box3=EditBox#6002
+row2=$(page_row 2)
+strokes=$(printf 'tap #7001\ndrag cell 0 0 cell 3 0\nwait 2\ndrag cell 0 2 cell 3 2\n')
 
 # Answers typed, then a long wait: the solution file must hold the first answer while the app
 # still runs.

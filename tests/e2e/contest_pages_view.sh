@@ -22,18 +22,12 @@ data="$out/data"
 profile "$data"
 site_url="http://127.0.0.1:1"
 
-run layout "$data" "$issue" "dump list"
 script=""
 for page in 1 2 3 4 6; do
-    "$app" --headless --script <(printf 'dump geo\n') --out "$out/geo$page" --size 1080x1920 \
-        --dpi 240 --data-dir "$out/geo-data" "$issue" --page "$page" >/dev/null 2>&1 ||
-        fail "measure page $page"
-    strokes=$(printf '{solve}\n' |
-        python3 "$src/puzzle_script.py" expand "$out/geo$page/geo.json" "$out/issue.json" "$page") ||
+    strokes=$(python3 "$src/puzzle_script.py" solve "$out/issue.json" "$page") ||
         fail "strokes of page $page"
     half=$(printf '%s\n' "$strokes" | head -n $(($(printf '%s\n' "$strokes" | wc -l) / 2)))
-    row=$(at "$out/layout/list.json" ZUBPageNode $((4999 + page)))
-    script+="tap 900 ${row#* }"$'\n'"$half"$'\n'"key back"$'\n'"wait 1"$'\n'
+    script+="tap $(page_row "$page")"$'\n'"$half"$'\n'"key back"$'\n'"wait 1"$'\n'
 done
 run solve "$data" "$issue" "$script
 dump list

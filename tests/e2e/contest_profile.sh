@@ -17,15 +17,14 @@ pack "$mega" "$puzzles/color/nonny/rainbow.non" --konkurs 1 --answer-template '�
     --ciphers 0:0,1:0,2:0,3:0,4:0
 start_site
 
-send_script() {  # DUMP: a script that taps the send button found in DUMP
-    printf 'tap %s\nsettle\ndump after\nshot after\n' \
-        "$(at "$1" Button -1 "Отправить заявку на конкурс")"
-}
+send_script="tap $send
+settle
+dump after
+shot after"
 
 # "Email" empty: the options tab and the message, nothing sent.
 profile "$out/empty" ""
-run layout "$out/empty" "$spec" "dump list"
-run empty "$out/empty" "$spec" "$(send_script "$out/layout/list.json")"
+run empty "$out/empty" "$spec" "$send_script"
 sed -n 1p "$out/empty/messages.log" | grep -qx "Отправка заявки$(printf '\t')Укажите Ф.И.О, адрес, e-mail, а также логин и пароль, под которыми вы зарегистрированы на сайте" ||
     fail "no profile message: $(cat "$out/empty/messages.log")"
 grep -q '"type":"TabHeader","tag":-1,"depth":3,"x":810,"y":1856,"w":270,"h":64,"text":"Настройки","selected":true' \
@@ -35,7 +34,7 @@ grep -q '"type":"ZUBOptions","tag":2003' "$out/empty/after.json" || fail "option
 
 # Type 3: an empty "type", a plain form, no history file.
 profile "$out/full"
-run spec "$out/full" "$spec" "$(send_script "$out/layout/list.json")"
+run spec "$out/full" "$spec" "$send_script"
 sed -n 1p "$out/spec/messages.log" | grep -qx "Отправка заявки$(printf '\t')Заявка принята" ||
     fail "reply: $(cat "$out/spec/messages.log")"
 entry="$out/entries/entry-0001.txt"
@@ -48,8 +47,7 @@ grep -q '^rt=' "$entry" && fail "a history file went with an issue that is not r
 [ ! -e "$out/entries/entry-0001.rt.bin" ] || fail "upload stored"
 
 # Type 1.
-run mega_layout "$out/full" "$mega" "dump list"
-run mega "$out/full" "$mega" "$(send_script "$out/mega_layout/list.json")"
+run mega "$out/full" "$mega" "$send_script"
 entry="$out/entries/entry-0002.txt"
 [ -s "$entry" ] || fail "no second entry"
 [ "$(field "$entry" type)" = mega ] || fail "type: $(field "$entry" type)"

@@ -16,11 +16,6 @@ count=$(grep -c . "$out/paths.txt")
 
 for size in 1080x1920 540x960; do
     run="$out/$size"
-    printf 'dump start\n' >"$run.start.script"
-    "$app" --headless --script "$run.start.script" --out "$run.start" --size "$size" \
-        --data-dir "$run.data" "$out/2-2-18.znum" --page 1 >/dev/null 2>"$run.err" ||
-        fail "$size: start exited with $?: $(cat "$run.err")"
-    grid "$run.start/start.json"
     {
         n=0
         while read -r line; do

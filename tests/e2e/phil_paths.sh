@@ -18,11 +18,7 @@ run() {  # name, script; the app on page 1 of the issue
         fail "$1 exited with $?: $(cat "$out/$1.err")"
 }
 
-printf 'dump start\n' >"$out/start.script"
-run start "$out/start.script"
-grid "$out/start/start.json"
-colour=$(button "$out/start/start.json" 7001)
-redo=$(button "$out/start/start.json" 6002)
+colour="#7001" redo="#6002"
 
 {
     echo "# From a 3 down onto the 4: not taken, nothing committed"

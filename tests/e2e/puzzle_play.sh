@@ -13,9 +13,6 @@ source "$src/puzzle_setup.bash"
 pack 1-1-9001.znum "$src/../data/puzzles/bw/pynogram/hello.txt" --helpful
 issue=$out/1-1-9001.znum
 size=1080x1920
-measure "$issue" 1 "$size"
-[ "$(py field "$out/geo-$size.json" page)" = 1 ] || fail "the canvas does not show page 1"
-[ "$(py field "$out/geo-$size.json" drawValue)" = -2 ] || fail "a tool is chosen at the start"
 
 # Errors of the command line: nothing is copied.
 "$app" --headless --script /dev/null --out "$out/bad" --data-dir "$out/bad-data" "$issue" \
@@ -28,49 +25,53 @@ head -c 100 "$issue" >"$out/1-1-9002.znum"
 [ ! -e "$out/bad-data/1-1-9002.znum" ] || fail "a rejected file was copied"
 
 # A slanting stroke in colour 1 becomes row 0, columns 0 to 3; the cross on row 2, 0 to 2; the
-# back key saves while the app runs and returns to the main screen.
+# back key saves while the app runs and returns to the main screen. The canvas shows page 1
+# with no tool chosen at the start.
 data=$out/d1
-played_until_saved stroke "$data" "$issue" 1 "$size" "tap {b 7001}
-drag {c 0 0} {c 3 1} 6
-tap {b 6999}
-drag {c 0 2} {c 2 2} 6
+played_until_saved stroke "$data" "$issue" 1 "$size" "expect field ZUBCanvasJC page 1
+expect field ZUBCanvasJC drawValue -2
+tap #7001
+drag cell 0 0 cell 3 1 6
+tap #6999
+drag cell 0 2 cell 2 2 6
+expect field ZUBCanvasJC drawValue -1
 dump tools
 key back
+expect node ZUBMainHudLayer
+expect no node ZUBCanvasJC
+expect no node ZUBCanvasHudLayer
 dump main"
 [ "$(row "$data" "$issue" 1 0 | cut -c1-4)" = 1111 ] || fail "stroke: row 0 is $(row "$data" "$issue" 1 0)"
 row "$data" "$issue" 1 1 | cut -c1-4 | grep -qv 1 ||
     fail "stroke: not straightened, row 1 is $(row "$data" "$issue" 1 1)"
 [ "$(row "$data" "$issue" 1 2 | cut -c1-3)" = xxx ] || fail "cross: row 2 is $(row "$data" "$issue" 1 2)"
-[ "$(py field "$out/stroke/tools.json" drawValue)" = -1 ] || fail "the cross is not the tool"
-grep -q '"type":"ZUBMainHudLayer"' "$out/stroke/main.json" || fail "back key: no main screen"
-grep -q '"type":"ZUBCanvas' "$out/stroke/main.json" && fail "back key: the canvas is still shown"
 
 # Erasing: a stroke that starts on the selected colour clears its run, and the colour stays.
-play erase "$data" "$issue" 1 "$size" "tap {b 7001}
-drag {c 1 0} {c 2 0} 4
+play erase "$data" "$issue" 1 "$size" "tap #7001
+drag cell 1 0 cell 2 0 4
 dump erased
-drag {c 6 6} {c 6 6} 4
+expect field ZUBCanvasJC drawValue 1
+drag cell 6 6 cell 6 6 4
 key back"
 r0=$(row "$data" "$issue" 1 0)
 [ "${r0:0:1}" = 1 ] && [ "${r0:3:1}" = 1 ] && [ "${r0:1:1}" != 1 ] && [ "${r0:2:1}" != 1 ] ||
     fail "erase: row 0 is $r0"
-[ "$(py field "$out/erase/erased.json" drawValue)" = 1 ] || fail "erase: colour 1 not kept"
 [ "$(row "$data" "$issue" 1 6 | cut -c7)" = 1 ] || fail "erase: the next stroke did not paint"
 
 # Undo takes back a stroke with its hint dots: a whole row 3 (its first run 5, so the line
 # solver places dots next to it), undone, then one cell elsewhere, gives what that one cell
 # alone gives.
-play undo "$out/d2" "$issue" 1 "$size" "tap {b 7001}
-drag {c 0 3} {c 4 3} 4
-tap {b 6001}
-drag {c 21 6} {c 21 6} 4
+play undo "$out/d2" "$issue" 1 "$size" "tap #7001
+drag cell 0 3 cell 4 3 4
+tap #6001
+drag cell 21 6 cell 21 6 4
 key back"
-play undo-ref "$out/d3" "$issue" 1 "$size" "tap {b 7001}
-drag {c 21 6} {c 21 6} 4
+play undo-ref "$out/d3" "$issue" 1 "$size" "tap #7001
+drag cell 21 6 cell 21 6 4
 key back"
-play undo-kept "$out/d4" "$issue" 1 "$size" "tap {b 7001}
-drag {c 0 3} {c 4 3} 4
-drag {c 21 6} {c 21 6} 4
+play undo-kept "$out/d4" "$issue" 1 "$size" "tap #7001
+drag cell 0 3 cell 4 3 4
+drag cell 21 6 cell 21 6 4
 key back"
 cells "$out/d2" "$issue" 1 >"$out/undo.cells"
 cells "$out/d3" "$issue" 1 >"$out/undo-ref.cells"
@@ -80,59 +81,58 @@ changed=$(diff <(fold -w1 <"$out/undo-kept.cells") <(fold -w1 <"$out/undo-ref.ce
 [ "$changed" -gt 5 ] || fail "the stroke placed no hint dots ($changed cells changed)"
 
 # Clear: a single tap, or clear - redo - clear, keeps the cells; a double tap clears them.
-play clear-once "$out/d5" "$issue" 1 "$size" "tap {b 7001}
-drag {c 0 0} {c 3 0} 4
-tap {b 6003}
-tap {b 6002}
-tap {b 6003}
+play clear-once "$out/d5" "$issue" 1 "$size" "tap #7001
+drag cell 0 0 cell 3 0 4
+tap #6003
+tap #6002
+tap #6003
 key back"
 [ "$(row "$out/d5" "$issue" 1 0 | cut -c1-4)" = 1111 ] || fail "clear: a single tap cleared"
-play clear-twice "$out/d5" "$issue" 1 "$size" "tap {b 6003}
-tap {b 6003}
+play clear-twice "$out/d5" "$issue" 1 "$size" "tap #6003
+tap #6003
 key back"
 cells "$out/d5" "$issue" 1 | grep -q '[0-9]' && fail "clear: a double tap left cells"
 
 # Pencil marks: strokes change no cell until the marks are applied, in one undo step.
-play marks-open "$out/d6" "$issue" 1 "$size" "tap {b 6004}
-tap {b 7001}
-drag {c 0 4} {c 3 4} 4
+play marks-open "$out/d6" "$issue" 1 "$size" "tap #6004
+tap #7001
+drag cell 0 4 cell 3 4 4
 key back"
 [ -e "$out/d6/1-1-9001.zjs" ] && row "$out/d6" "$issue" 1 4 | cut -c1-4 | grep -q 1 &&
     fail "marks: a pencil stroke changed the page"
-play marks-apply "$out/d7" "$issue" 1 "$size" "tap {b 6004}
-tap {b 7001}
-drag {c 0 4} {c 3 4} 4
-tap {b 6004}
+play marks-apply "$out/d7" "$issue" 1 "$size" "tap #6004
+tap #7001
+drag cell 0 4 cell 3 4 4
+tap #6004
 key back"
 [ "$(row "$out/d7" "$issue" 1 4 | cut -c1-4)" = 1111 ] || fail "marks: not applied: $(row "$out/d7" "$issue" 1 4)"
-play marks-undo "$out/d8" "$issue" 1 "$size" "tap {b 6004}
-tap {b 7001}
-drag {c 0 4} {c 3 4} 4
-tap {b 6004}
-tap {b 6001}
-drag {c 21 6} {c 21 6} 4
+play marks-undo "$out/d8" "$issue" 1 "$size" "tap #6004
+tap #7001
+drag cell 0 4 cell 3 4 4
+tap #6004
+tap #6001
+drag cell 21 6 cell 21 6 4
 key back"
 cells "$out/d8" "$issue" 1 >"$out/marks-undo.cells"
 cmp -s "$out/marks-undo.cells" "$out/undo-ref.cells" ||
     fail "marks: one undo did not take them back: $(diff "$out/marks-undo.cells" "$out/undo-ref.cells")"
 
 # Autosave: 20 s after a stroke the solution file is written while the app still runs.
-played_until_saved autosave "$out/d9" "$issue" 1 "$size" "tap {b 7001}
-drag {c 0 0} {c 2 0} 4
+played_until_saved autosave "$out/d9" "$issue" 1 "$size" "tap #7001
+drag cell 0 0 cell 2 0 4
 wait 21"
 [ "$(row "$out/d9" "$issue" 1 0 | cut -c1-3)" = 111 ] || fail "autosave: row 0 is $(row "$out/d9" "$issue" 1 0)"
 
 # The whole page by strokes: solved without errors; a page with one wrong cell: the error
 # once, however many strokes follow.
-play solve "$out/d10" "$issue" 1 "$size" "{solve}
-dump solved"
-grep -q $'^Решение завершено\tРешено без ошибок$' "$out/solve/messages.log" || fail "solve: no success message"
-grep -q 'Ошибка' "$out/solve/messages.log" && fail "solve: an error message"
-play wrong "$out/d11" "$issue" 1 "$size" "{solvewrong}
+play solve "$out/d10" "$issue" 1 "$size" "$(solve "$issue" 1)
+dump solved
+expect message \"Решение завершено\" \"Решено без ошибок\"
+expect messages 1"
+play wrong "$out/d11" "$issue" 1 "$size" "$(solve "$issue" 1 --wrong)
 dismiss
-drag {c 21 6} {c 21 6} 4
-drag {c 21 6} {c 21 6} 4"
-[ "$(grep -c $'^Решение завершено\tОшибка в решении!$' "$out/wrong/messages.log")" = 1 ] ||
-    fail "wrong: not one error message: $(cat "$out/wrong/messages.log")"
-grep -q 'Решено без ошибок' "$out/wrong/messages.log" && fail "wrong: reported solved"
+drag cell 21 6 cell 21 6 4
+drag cell 21 6 cell 21 6 4
+expect message \"Решение завершено\" \"Ошибка в решении!\"
+expect messages 1"
 echo "e2e puzzle play: ok"

@@ -14,22 +14,21 @@ source "$src/puzzle_setup.bash"
 pack 1-1-9101.znum "$src/../data/puzzles/bw/mikix-nonogram-db/6.non" \
     "$src/../data/puzzles/color/wolter-survey/webpbn-color-00047.xml" --helpful
 issue=$out/1-1-9101.znum
-field() { py field "$1" "$2"; }
-# cell_at DUMP X Y: the cell "cx cy" under a window point
-cell_at() {
-    python3 -c "import json,math,sys
-d=json.load(open('$1'))
-c=[n for n in d['nodes'] if 'cellSize' in n][0]
-print(math.floor(($2-c['gridX'])/c['cellSize']), math.floor(($3-c['gridY'])/c['cellSize']))"
+# geometry DUMP...: the canvas's "gridX gridY cellSize" in each dump, one line each
+geometry() {
+    python3 - "$@" <<'PY'
+import json, sys
+for path in sys.argv[1:]:
+    c = [n for n in json.load(open(path))["nodes"] if "cellSize" in n][0]
+    print(c["gridX"], c["gridY"], c["cellSize"])
+PY
 }
 
 # Screenshots, before and after a pinch at the middle of the grid.
 for size in 1080x1920 540x960; do
     for page in 1 2; do
-        rm -rf "$out/measure-data-$size"
-        measure "$issue" "$page" "$size"
         play "shots-$size-$page" "$out/shots-data" "$issue" "$page" "$size" "shot first
-pinch {c 5 5} 150 300 10
+pinch cell 5 5 150 300 10
 shot zoomed"
         cp "$out/shots-$size-$page/first.png" "$out/shot-$size-page$page.png"
         cp "$out/shots-$size-$page/zoomed.png" "$out/shot-$size-page$page-zoomed.png"
@@ -41,13 +40,12 @@ done
 for size in 1080x1920 540x960; do
     for side in left below; do
         hud=$out/hud-data-$size-$side
-        rm -rf "$out/measure-data-$size" "$hud"
-        mkdir -p "$out/measure-data-$size" "$hud"
-        printf '# kletka settings 1\nBottomButtons\t%d\n' "$([ $side = below ] && echo 1 || echo 0)" |
-            tee "$out/measure-data-$size/settings.kv" >"$hud/settings.kv"
-        measure "$issue" 1 "$size"
-        play "hud-$size-$side" "$hud" "$issue" 1 "$size" "tap {b 7001}
-drag {c 1 2} {c 4 2} 4
+        rm -rf "$hud"
+        mkdir -p "$hud"
+        printf '# kletka settings 1\nBottomButtons\t%d\n' "$([ $side = below ] && echo 1 || echo 0)" \
+            >"$hud/settings.kv"
+        play "hud-$size-$side" "$hud" "$issue" 1 "$size" "tap #7001
+drag cell 1 2 cell 4 2 4
 shot hud
 dump hud"
         py hud-inside "$out/hud-$size-$side/hud.json" >"$out/hud-$size-$side.txt" ||
@@ -57,33 +55,37 @@ dump hud"
 done
 
 # Pinch at cell (15, 9) of the colour page: twice the cell size, the same cell under the
-# fingers' midpoint.
+# fingers' midpoint. Then the corner arrow drags the page left by 200 pixels, and it springs
+# back.
 size=1080x1920
-rm -rf "$out/measure-data-$size"
-measure "$issue" 2 "$size"
-geo=$out/geo-$size.json
-read -r px py_ < <(py expand "$geo" <<<"{c 15 9}")
-read -r ax ay < <(py expand "$geo" <<<"{b 7100}")
-play zoom "$out/d1" "$issue" 2 "$size" "pinch $px $py_ 200 400 10
+play zoom "$out/d1" "$issue" 2 "$size" "dump first
+pinch cell 15 9 200 400 10
 dump zoomed
-drag $ax $ay $((ax - 200)) $((ay - 100)) 10
+drag #7100 by -200 -100 10
 dump arrow"
-z=$out/zoom/zoomed.json
-python3 -c "import sys; a,b=float(sys.argv[1]),float(sys.argv[2]); sys.exit(0 if 1.9 < b/a < 2.1 else 1)" \
-    "$(field "$geo" cellSize)" "$(field "$z" cellSize)" || fail "pinch: cell size $(field "$geo" cellSize) -> $(field "$z" cellSize)"
-[ "$(cell_at "$z" "$px" "$py_")" = "15 9" ] || fail "pinch: the cell under the fingers moved to $(cell_at "$z" "$px" "$py_")"
-# The corner arrow drags the page left by 200 pixels, and springs back.
-python3 -c "import sys; sys.exit(0 if abs(float(sys.argv[1]) - float(sys.argv[2]) + 200) < 1 else 1)" \
-    "$(field "$out/zoom/arrow.json" gridX)" "$(field "$z" gridX)" ||
-    fail "arrow: gridX $(field "$z" gridX) -> $(field "$out/zoom/arrow.json" gridX)"
-[ "$(py node "$out/zoom/arrow.json" 7100)" = "$(py node "$geo" 7100)" ] || fail "arrow: not back home"
+z=$out/zoom
+python3 - "$z/first.json" "$z/zoomed.json" "$z/arrow.json" <<'PY' || fail "zoom and arrow"
+import json, math, sys
+first, zoomed, arrow = (json.load(open(p))["nodes"] for p in sys.argv[1:])
+canvas = lambda nodes: [n for n in nodes if "cellSize" in n][0]
+a, b, c = canvas(first), canvas(zoomed), canvas(arrow)
+assert 1.9 < b["cellSize"] / a["cellSize"] < 2.1, ("pinch: cell size", a["cellSize"], b["cellSize"])
+# The fingers' midpoint: the centre of cell (15, 9) as the pinch found it.
+px, py = round(a["gridX"] + 15.5 * a["cellSize"]), round(a["gridY"] + 9.5 * a["cellSize"])
+under = (math.floor((px - b["gridX"]) / b["cellSize"]), math.floor((py - b["gridY"]) / b["cellSize"]))
+assert under == (15, 9), ("pinch: the cell under the fingers moved to", under)
+assert abs(c["gridX"] - b["gridX"] + 200) < 1, ("arrow: gridX", b["gridX"], c["gridX"])
+home = lambda nodes: [(n["x"], n["y"], n["w"], n["h"]) for n in nodes if n["tag"] == 7100][0]
+assert home(arrow) == home(first), ("arrow: not back home", home(first), home(arrow))
+PY
 
 # Edge scrolling, zoomed in: a finger that moves into the right edge zone scrolls one cell
 # (32 pixels) at once; resting, nothing; eleven more moves over 0.37 s make at most one step
 # per 0.1 s.
-y=$(python3 -c "print(round($(field "$z" gridY) + 12.5 * $(field "$z" cellSize)))")
+read -r _ gy cs < <(geometry "$z/zoomed.json")
+y=$(awk -v gy="$gy" -v cs="$cs" 'BEGIN { printf "%.0f", gy + 12.5 * cs }')
 moves=$(for i in $(seq 1 11); do echo "move 1070 $y"; done)
-play edge "$out/d2" "$issue" 2 "$size" "pinch $px $py_ 200 400 10
+play edge "$out/d2" "$issue" 2 "$size" "pinch cell 15 9 200 400 10
 dump e0
 down 900 $y
 move 1070 $y
@@ -93,10 +95,9 @@ dump e2
 $moves
 dump e3
 up 1070 $y"
-gx() { field "$out/edge/$1.json" gridX; }
-step() { python3 -c "print(round(float('$(gx "$2")') - float('$(gx "$1")')))"; }
-[ "$(step e0 e1)" = -32 ] || fail "edge: first step $(step e0 e1)"
-[ "$(step e1 e2)" = 0 ] || fail "edge: steps while resting: $(step e1 e2)"
-s3=$(step e2 e3)
+steps=$(geometry "$out/edge/e"{0,1,2,3}.json | awk 'NR > 1 { printf "%s%.0f", sep, $1 - x; sep = " " } { x = $1 }')
+read -r s1 s2 s3 <<<"$steps"
+[ "$s1" = -32 ] || fail "edge: first step $s1"
+[ "$s2" = 0 ] || fail "edge: steps while resting: $s2"
 [ "$s3" = -96 ] || [ "$s3" = -64 ] || fail "edge: eleven moves made $s3 pixels of steps"
 echo "e2e puzzle view: ok"

@@ -17,7 +17,7 @@ cp "$out/issues/33-306-2777.znum" "$out/data/"
 
 cat >"$out/big.script" <<'S'
 # The site tab: three folded series.
-tap 675 1888
+tap "На сайте"
 settle
 shot site_folded
 dump site_folded
@@ -31,17 +31,17 @@ tap 100 64
 settle
 dump pages
 # Back on the site tab within a minute: the same list, no new request.
-tap 675 1888
+tap "На сайте"
 settle
 dump site_again
 # The local tab: the two issues on the phone, the folder of the one just opened unfolded.
-tap 405 1888
+tap "Номера"
 settle
 shot local
 dump local
 # A minute later the site tab asks again.
 wait 61
-tap 675 1888
+tap "На сайте"
 settle
 dump site_later
 S
@@ -86,7 +86,7 @@ norow "$d/local.json" "№ 2 от 05.12.11"
 rm -rf "$out/data"
 mkdir -p "$out/data"
 cat >"$out/small.script" <<'S'
-tap 337 944
+tap "На сайте"
 settle
 shot site_folded
 tap 60 16

@@ -28,7 +28,6 @@ site_url=http://127.0.0.1:9
 # Rows from the top, 40 pixels apart: "Бесплатный пробный номер", "Тематический сборник"
 # unfolded down to "Зима № 1 от 10.01.12" (the issue found new at start), then the folder of the
 # built-in issue 4613 under its built-in title.
-# The menu's buttons lie 64 pixels apart above the middle of the screen.
 cat >"$out/menu.script" <<'S'
 dump start
 # Held on "Зима № 1 от 10.01.12": the menu; lifting the finger leaves it.
@@ -39,7 +38,7 @@ shot menu
 up 100 104
 dump lifted
 # "Отмена".
-tap 540 896
+tap "Отмена"
 dump cancelled
 # A short tap shows no menu even after the time has passed.
 down 100 104
@@ -48,19 +47,19 @@ up 100 104
 wait 2
 dump short
 # Back on the local tab the folders down to that issue are open again.
-tap 405 1888
+tap "Номера"
 dump reopened
 # "Удалить решение".
 down 100 104
 wait 1.5
 up 100 104
-tap 540 768
+tap "Удалить решение"
 dump solution_deleted
 # "Удалить номер": the series folder goes with its only issue.
 down 100 104
 wait 1.5
 up 100 104
-tap 540 832
+tap "Удалить номер"
 dismiss
 dump number_deleted
 shot number_deleted
@@ -69,7 +68,7 @@ tap 100 64
 down 100 104
 wait 1.5
 up 100 104
-tap 540 704
+tap "Открыть"
 dump opened
 S
 run_app menu 1080x1920

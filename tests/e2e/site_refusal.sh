@@ -19,7 +19,7 @@ mkdir -p "$out/data"
 
 # Rows after the folder unfolds: the folder, then 2900, 2800, 2777, 40 pixels apart.
 cat >"$out/refused.script" <<'S'
-tap 675 1888
+tap "На сайте"
 settle
 tap 100 24
 # 2777: listed, but the site has no file for it.
@@ -36,7 +36,7 @@ tap 100 64
 tap 100 64
 settle
 dump opened
-tap 405 1888
+tap "Номера"
 dump local
 S
 run_app refused 1080x1920
@@ -62,7 +62,7 @@ stop_demo_site
 closed_url=$site_url
 start_site --login ivan --password secret
 cat >"$out/auth.script" <<'S'
-tap 337 936
+tap "На сайте"
 settle
 dump auth
 shot auth
@@ -74,7 +74,7 @@ grep -q '"type":"Label",[^}]*"text":"Ошибка авторизации"' "$out
 # No site at all.
 site_url=$closed_url
 cat >"$out/down.script" <<'S'
-tap 675 1888
+tap "На сайте"
 settle
 dump down
 S

@@ -5,8 +5,9 @@
 # hints and the last stroke undone, the linked-number issue downloaded and a path drawn on its
 # first page, the contest issue downloaded, the profile filled, a contest answer typed and the
 # entry sent (the site's entries folder gets it), an option changed and seen on the puzzle
-# screen. One app run per stage on the same data directory; each stage's dumps give the
-# coordinates of the next. A screenshot at every step, named after it, in OUT/SIZE/screens/.
+# screen. One app run per stage on the same data directory; the scripts find the tabs, rows,
+# boxes and cells on screen themselves and check what each step shows. A screenshot at every
+# step, named after it, in OUT/SIZE/screens/.
 # Sizes: TOUR_SIZES (default "540x960 1080x1920").
 set -euo pipefail
 # shellcheck source=run_setup.sh
@@ -25,9 +26,6 @@ cp "$demo_issues"/*.znum "$out/issues/"
 start_site --login demo --password demo
 tab=$(printf '\t')
 
-find_at() { python3 "$src/tour_find.py" at "$@" || fail "not found: $*"; }
-expand() { python3 "$src/puzzle_script.py" expand "$@" || fail "cannot expand a template"; }
-
 # stage NAME SCRIPT-TEXT: one app run on $data at $size, output in $d/NAME; its screenshots
 # are collected in $d/screens.
 stage() {
@@ -44,38 +42,27 @@ stage() {
     return 0
 }
 
-# shown DUMP TYPE TEXT: a node of that type with that text is in the dump.
-shown() {
-    python3 "$src/tour_find.py" at "$1" "$2" - "$3" >/dev/null 2>&1
-}
-
-# download FOLDER ROW N SHOT1 SHOT2: the site tab, the series FOLDER unfolded (SHOT1), its
-# issue ROW tapped and downloaded (SHOT2, the page list); then the local tab is dumped.
-# Checks the file arrived byte for byte and was opened.
+# download FOLDER FILE SHOT1 SHOT2: the site tab, the series FOLDER unfolded (SHOT1), the issue
+# FILE's row tapped and downloaded (SHOT2, the page list); then the local tab is dumped. Checks
+# the file arrived byte for byte and was opened.
 download() {
-    local folder_text=$1 row_text=$2 file=$3 shot1=$4 shot2=$5 folder row
-    stage "site-$file" "tap $site_tab
-settle
-dump site"
-    folder=$(find_at "$d/site-$file/site.json" Button - "$folder_text")
+    local folder="\"$1\"" file=$2 shot1=$3 shot2=$4
     stage "open-$file" "tap $site_tab
 settle
 tap $folder
 shot $shot1
 dump open"
-    row=$(find_at "$d/open-$file/open.json" Button - "$row_text")
     stage "get-$file" "tap $site_tab
 settle
 tap $folder
-tap $row
+tap $(issue_row "$file")
 settle
 shot $shot2
 dump pages
+expect node ZUBPages#2000
 tap $local_tab
 dump local"
     cmp -s "$out/issues/$file.znum" "$data/$file.znum" || fail "$size: $file did not arrive whole"
-    grep -q '"type":"ZUBPages","tag":2000' "$d/get-$file/pages.json" ||
-        fail "$size: the page list of $file is not shown after the download"
     grep -q "^LastNumber$tab${file##*-}\$" "$data/settings.kv" || fail "$size: LastNumber is not ${file##*-}"
 }
 
@@ -88,11 +75,11 @@ solution() {
     fail "$size: no solution file of $1"
 }
 
-# issue_row DUMP FILE: where the local tab shows the issue FILE (its row "№ A от DATE").
+# issue_row FILE: the row of the issue FILE (a-b-n) on the site and local tabs, "№ a от DATE".
 issue_row() {
-    local title
-    title=$("$znum" info "$out/issues/$2.znum" | sed -n 's/^date: *//p')
-    find_at "$1" Button - "№ * от $title"
+    local date
+    date=$("$znum" info "$out/issues/$1.znum" | sed -n 's/^date: *//p')
+    echo "\"№ ${1%%-*} от $date\""
 }
 
 tour() {
@@ -100,21 +87,14 @@ tour() {
     d=$out/$size
     data=$d/data
     mkdir -p "$data"
+    # On the left the colour button stands above the others, at the left edge; below, it is in
+    # the bottom row, in the lowest tenth of the window, right of the undo button.
+    low=$((${size#*x} * 9 / 10))
 
-    # The tabs and the options as they first show.
-    stage look "dump main"
-    local_tab=$(find_at "$d/look/main.json" TabHeader - "Номера")
-    site_tab=$(find_at "$d/look/main.json" TabHeader - "На сайте")
-    options_tab=$(find_at "$d/look/main.json" TabHeader - "Настройки")
-    stage look-options "tap $options_tab
-dump options"
-    local o=$d/look-options/options.json
-    login=$(find_at "$o" EditBox 6013)
-    password=$(find_at "$o" EditBox 6014)
-    fio=$(find_at "$o" EditBox 6015)
-    address=$(find_at "$o" EditBox 6016)
-    email=$(find_at "$o" EditBox 6017)
-    bottom=$(find_at "$o" CheckBox 6011)
+    # The tabs, and the boxes of the options.
+    local_tab='TabHeader"Номера"' site_tab='TabHeader"На сайте"' options_tab='TabHeader"Настройки"'
+    login=EditBox#6013 password=EditBox#6014 fio=EditBox#6015 address=EditBox#6016
+    email=EditBox#6017 bottom=CheckBox#6011
 
     # 1. The site asks for the account: typed in the options, then the catalog shows.
     stage login "tap $options_tab
@@ -128,31 +108,32 @@ shot 01-options-login
 tap $site_tab
 settle
 shot 02-site-tab
-dump site"
+dump site
+expect node Button\"Бесплатный пробный номер\""
     grep -q "^Login${tab}demo\$" "$data/settings.kv" || fail "$size: the login is not stored"
     grep -q '^Pass' "$data/settings.kv" || fail "$size: the password is not stored"
-    shown "$d/login/site.json" Button "Бесплатный пробный номер" || fail "$size: the catalog is not shown"
 
     # 2. The free trial issue from the site.
-    download "Бесплатный пробный номер" "№ * от 01.09.07" 33-306-2777 03-site-folder 04-downloaded
-    trial=$(issue_row "$d/get-33-306-2777/local.json" 33-306-2777)
-    page1=$(find_at "$d/get-33-306-2777/pages.json" ZUBPageNode 5000)
-    page1="$((${page1% *} * 9 / 5)) ${page1#* }"  # the right of the row, clear of its answer box
+    download "Бесплатный пробный номер" 33-306-2777 03-site-folder 04-downloaded
+    trial=$(issue_row 33-306-2777)
+    page1="ZUBPageNode#5000 at 0.9 0.5"  # the right of the row, clear of its answer box
 
     # 3. Its first page on the puzzle screen.
     stage page "tap $trial
 tap $page1
 wait 1
 shot 05-puzzle
-dump geo"
-    local geo=$d/page/geo.json
-    grep -q '"type":"ZUBCanvasJC"' "$geo" || fail "$size: no nonogram canvas after a tap on the page row"
+dump geo
+expect node ZUBCanvasJC
+expect field #7001 x 0
+expect field #7001 y < $low"
     "$znum" dump "$data/33-306-2777.znum" >"$d/2777.json" || fail "znum dump"
 
     # 4. Three lines of the answer stroked with hints on, the last stroke undone, the back key.
-    python3 "$src/tour_find.py" rows "$d/2777.json" 1 3 >"$d/strokes.template" || fail "strokes"
-    strokes=$(expand "$geo" <"$d/strokes.template")
-    undo=$(expand "$geo" <<<"{b 6001}")
+    python3 "$src/puzzle_script.py" solve "$d/2777.json" 1 --rows 3 >"$d/strokes.txt" ||
+        fail "strokes"
+    strokes=$(cat "$d/strokes.txt")
+    undo="#6001"
     stage solve "tap $trial
 tap $page1
 wait 1
@@ -166,16 +147,16 @@ shot 07-undone
 key back
 wait 1
 shot 08-back-to-pages
-dump back"
-    grep -q '"type":"ZUBPages","tag":2000' "$d/solve/back.json" || fail "$size: the back key did not return to the page list"
+dump back
+expect node ZUBPages#2000"
     "$znum" dump "$data/33-306-2777.znum" --solution "$(solution 33-306-2777)" >"$d/2777-sol.json" ||
         fail "$size: no solution file after the back key"
     python3 "$src/puzzle_script.py" cells "$d/2777-sol.json" 1 >"$d/2777-cells.txt"
-    python3 - "$d/2777.json" "$d/2777-cells.txt" "$d/strokes.template" <<'PY' || fail "$size: the saved page: $(cat "$d/2777-cells.txt")"
+    python3 - "$d/2777.json" "$d/2777-cells.txt" "$d/strokes.txt" <<'PY' || fail "$size: the saved page: $(cat "$d/2777-cells.txt")"
 import re, sys, json
 picture = json.load(open(sys.argv[1]))["pages"][0]["picture"]
 cells = open(sys.argv[2]).read().split()
-strokes = [tuple(map(int, m)) for m in re.findall(r"drag \{c (\d+) (\d+)\} \{c (\d+) (\d+)\}", open(sys.argv[3]).read())]
+strokes = [tuple(map(int, m)) for m in re.findall(r"drag cell (\d+) (\d+) cell (\d+) (\d+)", open(sys.argv[3]).read())]
 want = set()
 for x1, y1, x2, _ in strokes[:-1]:  # the last one was undone
     want |= {(x, y1) for x in range(x1, x2 + 1)}
@@ -190,21 +171,18 @@ if all((x, first) in want for x, v in enumerate(picture[first]) if v > 0):
 PY
 
     # 5. The linked-number issue from the site and a path of two cells between two 2s.
-    download "Звюк - Филиппинские кроссворды" "№ * от 13.02.12" 1-31-4613 09-site-linked 10-linked-pages
-    linked=$(issue_row "$d/get-1-31-4613/local.json" 1-31-4613)
-    lpage1=$(find_at "$d/get-1-31-4613/pages.json" ZUBPageNode 5000)
-    lpage1="$((${lpage1% *} * 9 / 5)) ${lpage1#* }"
+    download "Звюк - Филиппинские кроссворды" 1-31-4613 09-site-linked 10-linked-pages
+    linked=$(issue_row 1-31-4613)
     stage linked "tap $linked
-tap $lpage1
+tap $page1
 wait 1
 shot 11-linked-page
-dump geo"
-    grep -q '"type":"ZUBCanvasPhil"' "$d/linked/geo.json" || fail "$size: no linked-number canvas"
+dump geo
+expect node ZUBCanvasPhil"
     "$znum" dump "$data/1-31-4613.znum" >"$d/4613.json" || fail "znum dump 4613"
-    pair=$(python3 "$src/tour_find.py" pair "$d/4613.json" 1) || fail "$size: no pair of 2s"
-    grid "$d/linked/geo.json"
+    pair=$(python3 "$src/puzzle_script.py" pair "$d/4613.json" 1) || fail "$size: no pair of 2s"
     stage path "tap $linked
-tap $lpage1
+tap $page1
 wait 1
 $(path "$pair")
 wait 1
@@ -218,11 +196,10 @@ wait 1"
         fail "$size: the path of two changed nothing on the page"
 
     # 6. The contest issue, the profile, an answer and the entry.
-    download "Конкурсный номер" "№ * от 24.12.26" 33-306-2801 13-site-contest 14-contest-pages
-    contest=$(issue_row "$d/get-33-306-2801/local.json" 33-306-2801)
-    local p=$d/get-33-306-2801/pages.json
-    answer1=$(find_at "$p" EditBox 6000)
-    send=$(find_at "$p" Button - "Отправить заявку на конкурс")
+    download "Конкурсный номер" 33-306-2801 13-site-contest 14-contest-pages
+    contest=$(issue_row 33-306-2801)
+    answer1=EditBox#6000
+    send='Button"Отправить заявку на конкурс"'
     local entries_before
     entries_before=$(find "$out/entries" -name 'entry-*.txt' | wc -l)
     stage contest "tap $options_tab
@@ -243,12 +220,11 @@ type кошка
 enter
 shot 16-contest-answer
 dump answered
+expect field $answer1 text \"КОШКА\"
 tap $send
 settle
-shot 17-entry-sent"
-    grep -q '"tag":6000,[^}]*"text":"КОШКА"' "$d/contest/answered.json" || fail "$size: the answer is not shown in capitals"
-    grep -qx "Отправка заявки${tab}Заявка принята" "$d/contest/messages.log" ||
-        fail "$size: the site's reply: $(cat "$d/contest/messages.log" 2>/dev/null)"
+shot 17-entry-sent
+expect message \"Отправка заявки\" \"Заявка принята\""
     local entry
     entry=$(printf '%s/entry-%04d.txt' "$out/entries" $((entries_before + 1)))
     [ -s "$entry" ] || fail "$size: the site recorded no entry"
@@ -260,34 +236,24 @@ shot 17-entry-sent"
     grep -q '^rt=@' "$entry" || fail "$size: the entry has no history file"
 
     # 7. An option: the puzzle screen's buttons at the bottom, seen on the trial page.
-    local trial_folder
-    trial_folder=$(find_at "$d/get-33-306-2801/local.json" Button - "Бесплатный пробный номер")
+    local trial_folder='Button"Бесплатный пробный номер"'
     stage option "tap $options_tab
 tap $bottom
 shot 18-option-changed
 tap $local_tab
 tap $trial_folder
-dump local"
-    trial=$(issue_row "$d/option/local.json" 33-306-2777)
+dump local
+expect node Button$trial"
     stage below "tap $local_tab
 tap $trial_folder
 tap $trial
 tap $page1
 wait 1
 shot 19-buttons-below
-dump geo"
+dump geo
+expect field #7001 x > 0
+expect field #7001 y > $low"
     grep -q "^BottomButtons${tab}1\$" "$data/settings.kv" || fail "$size: the option is not stored"
-    python3 - "$d/page/geo.json" "$d/below/geo.json" <<'PY' || fail "$size: the buttons did not move below"
-import json, sys
-def colour(path):
-    for n in json.load(open(path))["nodes"]:
-        if n["tag"] == 7001:
-            return n
-    sys.exit("no colour button in " + path)
-before, after = colour(sys.argv[1]), colour(sys.argv[2])
-# On the left the colour button stands above the others; below, it is in the bottom row.
-assert after["x"] > before["x"] and after["y"] > before["y"], (before, after)
-PY
     echo "tour $size: $(find "$d/screens" -name '*.png' | wc -l) screenshots in $d/screens"
 }
 

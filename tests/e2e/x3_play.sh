@@ -29,13 +29,9 @@ play() {  # size, name, script lines on standard input
         fail "$2 exited with $?: $(cat "$out/$2.err")"
 }
 
-echo "dump start" | play 540x960 first
+printf 'dump start\nexpect node ZUBCanvasX3\n' | play 540x960 first
 d=$out/first/start.json
-grep -q '"type":"ZUBCanvasX3"' "$d" || fail "not opened on the X3 canvas"
-grid "$d"
-colour=$(button "$d" 7001)
-undo=$(button "$d" 6001)
-clear=$(button "$d" 6003)
+colour="#7001" undo="#6001" clear="#6003"
 shown=$(labels "$d" | wc -l)
 [ "$shown" -gt 0 ] && [ "$shown" -lt 100 ] || fail "$shown of 100 digits shown at the start"
 labels "$d" | grep -q " 0$" && fail "a digit 0 shown on a cell that should be open"
@@ -78,9 +74,6 @@ cmp -s <(labels "$d") <(labels "$s/cleared.json") || fail "clearing left more th
 
 # Half opened: the filled cells of the upper rows and a few wrong ones.
 for size in 1080x1920 540x960; do
-    echo "dump start" | play "$size" "geometry-$size"
-    grid "$out/geometry-$size/start.json"
-    colour=$(button "$out/geometry-$size/start.json" 7001)
     {
         echo "tap $colour"
         y=0

@@ -11,6 +11,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/http_client.h"
+#include "platform/base/json_writer.h"
 #include "platform/base/main_queue.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/backend/headless_runner.h"
@@ -58,6 +59,7 @@ class HeadlessTest : public UiTest {
         };
         l->onTouchesEnded = [this, label](const Touches& t) {
             Vec2 p = t[0].getLocation();
+            lastUp = p;
             if (t.size() == 1 && p.x < 50 && p.y > 40) {
                 MessageBox::show("Решено без ошибок", "Решение завершено");
             } else {
@@ -73,6 +75,16 @@ class HeadlessTest : public UiTest {
     std::string out;
     int taps = 0, fingers = 0;
     float span = 0;
+    Vec2 lastUp;
+};
+
+// A node that tells a dump where its grid of cells is, as a puzzle canvas does.
+class GridNode : public Node {
+  public:
+    const char* typeName() const override { return "Grid"; }
+    void describe(JsonWriter& out) const override {
+        out.field("gridX", 55.5).field("gridY", 44.0).field("cellSize", 8.5);
+    }
 };
 
 TEST_F(HeadlessTest, ScriptWritesShotsDumpsAndMessages) {
@@ -142,6 +154,77 @@ TEST_F(HeadlessTest, BadLinesStopTheRunWithTheirNumber) {
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << line << " -> " << error;
     }
     EXPECT_FALSE(std::filesystem::exists(out + "/../escape.png"));
+}
+
+TEST_F(HeadlessTest, TouchesFindNodesAndCellsAndExpectChecksThem) {
+    scene->addChild(std::make_unique<GridNode>(), 0, 5);
+    HeadlessRunner runner(out);
+    std::istringstream script(
+        "expect node Label\"Счёт\"\n"
+        "tap #77\n"                // the label's centre
+        "tap \"taps 1\" at 0 0\n"  // its top-left corner
+        "expect field #77 text \"taps 2\"\n"
+        "expect no node \"Счёт\"\n"
+        "expect nodes Label 1\n"
+        "tap cell 2 1\n"  // (55.5 + 2.5 * 8.5, 44 + 1.5 * 8.5), rounded
+        "expect field Grid cellSize 8.50\n"
+        "expect field #77 x > 40\n"
+        "expect messages 0\n"
+        "drag LayerColor cell 0 0 3\n"  // ends on the grid: no message
+        "drag LayerColor by 40 -5 2\n"  // ends right of the layer
+        "pinch cell 1 1 10 20 2\n"
+        "tap LayerColor\n"
+        "expect message \"Решено без ошибок\"\n"
+        "expect message \"Решение завершено\" \"Решено без ошибок\"\n"
+        "expect no message \"Ошибка\"\n"
+        "expect node MessageBox\n"
+        "dismiss\n");
+    std::string error;
+    ASSERT_TRUE(runner.run(script, error)) << error;
+    EXPECT_EQ(taps, 6);
+    EXPECT_EQ(lastUp, Vec2(25, 60));  // the layer's centre, y up
+    EXPECT_NEAR(span, 20, 0.01);
+}
+
+TEST_F(HeadlessTest, FailedExpectationsAndMissingNodesSayWhatIsThere) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"expect node #999", "'expect node #999': 0 visible nodes match"},
+        {"expect no node #77",
+         "'expect no node #77': 1 visible node matches, the first {\"type\":\"Label\",\"tag\":77,"},
+        {"expect nodes Label 2", "1 visible node matches"},
+        {"expect field #77 text \"Счет\"", "it is \"Счёт\""},
+        {"expect field #77 colour 1", "the node has no field colour"},
+        {"expect field #77 x < 10", "it is 44"},
+        {"expect message \"Решено\"", "0 shown"},
+        {"expect messages 1", "'expect messages 1': 0 shown"},
+        {"expect wonders", "write expect [no] node"},
+        {"tap #999", "'tap': #999: no visible node matches"},
+        {"tap \"Счёт", "a '\"' is not closed"},
+        {"type say \"hi", "'type': no edit box has the focus"},  // quotes are typed as they are
+        {"tap cell 1 1", "'tap': no grid on screen for cell 1 1"},
+        {"tap cell 1", "'cell' needs a column and a row"},
+        {"tap #77 at 2 0", "'at' needs two fractions"},
+        {"tap label", "'label' is not a point"},
+        {"drag #77 5", "'5' is not a point"},
+        {"tap #77 3", "takes a point"},
+        {"drag #77 #77 1 2", "takes two points and 0 to 1 numbers"},
+        {"tap Label#x", "'#' needs a whole number"},
+        {"tap by 1 2", "'tap': 'by DX DY' is only the end of a drag"},
+        {"drag by 1 2 #77", "'drag': 'by DX DY' is only the end of a drag"},
+    };
+    for (const auto& [line, message] : cases) {
+        HeadlessRunner runner(out);
+        std::string error;
+        EXPECT_FALSE(runner.execute(line, error)) << line;
+        EXPECT_NE(error.find(message), std::string::npos) << line << " -> " << error;
+    }
+    // A node outside the window is not touched.
+    scene->getChildByTag(77)->setPosition(300, 10);
+    HeadlessRunner runner(out);
+    std::string error;
+    EXPECT_FALSE(runner.execute("tap \"Счёт\"", error));
+    EXPECT_EQ(error, "'tap': \"Счёт\": every node that matches lies outside the window");
+    EXPECT_EQ(taps, 0);
 }
 
 // A server on 127.0.0.1 that takes one request and answers it after `delay`, or never.

@@ -1,6 +1,7 @@
 #include "platform/ui/backend/headless_runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/base/main_queue.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/scene_dump.h"
+#include "platform/ui/core/scene_query.h"
 
 namespace {
 // A virtual day to start from: 2024-01-01 00:00 UTC.
@@ -71,9 +73,58 @@ bool steps(const std::vector<float>& n, size_t index, const std::string& cmd, in
     return true;
 }
 
+// The words of a line: split at spaces, except inside "..." (where \" and \\ stand for " and
+// \). Quotes stay in the words. False when a quote is not closed.
+bool splitWords(const std::string& line, std::vector<std::string>& out) {
+    std::string word;
+    bool quoted = false, any = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '\\' && i + 1 < line.size()) {
+            word += c;
+            word += line[++i];
+            continue;
+        }
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (any) {
+                out.push_back(word);
+            }
+            word.clear();
+            any = false;
+            continue;
+        }
+        word += c;
+        any = true;
+    }
+    if (any) {
+        out.push_back(word);
+    }
+    return !quoted;
+}
+
+bool wholeNumber(const std::string& s, int& out) {
+    float v;
+    if (!parseNumber(s, v) || v != std::floor(v) || std::fabs(v) > 100000) {
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string s;
+    for (const auto& w : words) {
+        s += (s.empty() ? "" : " ") + w;
+    }
+    return s;
+}
+
 // How a command's words are read before its handler runs.
 enum class Parse {
     None,     // no words
+    Points,   // `points` points (X Y, a node or a cell), then from `min` to `max` numbers
     Numbers,  // from `min` to `max` numbers
     Name,     // one plain file name
     Text,     // the rest of the line, not empty
@@ -82,37 +133,51 @@ enum class Parse {
 
 }  // namespace
 
+// Where a touch goes: window coordinates, a node (its centre, or a place given in fractions
+// of its size), the centre of a grid cell, or (a drag's end) a move from the drag's start.
+struct HeadlessRunner::Point {
+    enum class Kind { Window, Node, Cell, Offset } kind = Kind::Window;
+    // Window: pixels; Node: fractions of the node's width and height; Offset: pixels from the
+    // drag's first point
+    float x = 0, y = 0;
+    int column = 0, row = 0;  // Cell
+    NodeSelector node;
+};
+
 struct HeadlessRunner::Args {
     std::string cmd;
     std::vector<std::string> words;
-    std::vector<float> n;  // Parse::Numbers
-    std::string text;      // Parse::Text and Parse::Name
+    std::vector<Point> points;  // Parse::Points
+    std::vector<float> n;       // Parse::Numbers, and the numbers after the points
+    std::string text;           // Parse::Text and Parse::Name
 };
 
 struct HeadlessRunner::Command {
     const char* name;
     Parse parse;
-    size_t min, max;  // numbers taken (Parse::Numbers)
+    size_t min, max;  // numbers taken (Parse::Numbers, and after the points)
+    size_t points;    // Parse::Points
     bool (HeadlessRunner::*handler)(const Args&, std::string& error);
 };
 
 const std::vector<HeadlessRunner::Command>& HeadlessRunner::commands() {
     static const std::vector<Command> table = {
-        {"down", Parse::Numbers, 2, 2, &HeadlessRunner::doPointer},
-        {"move", Parse::Numbers, 2, 2, &HeadlessRunner::doPointer},
-        {"up", Parse::Numbers, 2, 2, &HeadlessRunner::doPointer},
-        {"tap", Parse::Numbers, 2, 2, &HeadlessRunner::doTap},
-        {"drag", Parse::Numbers, 4, 5, &HeadlessRunner::doDrag},
-        {"pinch", Parse::Numbers, 4, 5, &HeadlessRunner::doPinch},
-        {"key", Parse::Words, 0, 0, &HeadlessRunner::doKey},
-        {"type", Parse::Text, 0, 0, &HeadlessRunner::doType},
-        {"enter", Parse::None, 0, 0, &HeadlessRunner::doEnter},
-        {"wait", Parse::Numbers, 1, 1, &HeadlessRunner::doWait},
-        {"settle", Parse::None, 0, 0, &HeadlessRunner::doSettle},
-        {"resize", Parse::Numbers, 2, 2, &HeadlessRunner::doResize},
-        {"shot", Parse::Name, 0, 0, &HeadlessRunner::doOutput},
-        {"dump", Parse::Name, 0, 0, &HeadlessRunner::doOutput},
-        {"dismiss", Parse::None, 0, 0, &HeadlessRunner::doDismiss},
+        {"down", Parse::Points, 0, 0, 1, &HeadlessRunner::doPointer},
+        {"move", Parse::Points, 0, 0, 1, &HeadlessRunner::doPointer},
+        {"up", Parse::Points, 0, 0, 1, &HeadlessRunner::doPointer},
+        {"tap", Parse::Points, 0, 0, 1, &HeadlessRunner::doTap},
+        {"drag", Parse::Points, 0, 1, 2, &HeadlessRunner::doDrag},
+        {"pinch", Parse::Points, 2, 3, 1, &HeadlessRunner::doPinch},
+        {"key", Parse::Words, 0, 0, 0, &HeadlessRunner::doKey},
+        {"type", Parse::Text, 0, 0, 0, &HeadlessRunner::doType},
+        {"enter", Parse::None, 0, 0, 0, &HeadlessRunner::doEnter},
+        {"wait", Parse::Numbers, 1, 1, 0, &HeadlessRunner::doWait},
+        {"settle", Parse::None, 0, 0, 0, &HeadlessRunner::doSettle},
+        {"resize", Parse::Numbers, 2, 2, 0, &HeadlessRunner::doResize},
+        {"shot", Parse::Name, 0, 0, 0, &HeadlessRunner::doOutput},
+        {"dump", Parse::Name, 0, 0, 0, &HeadlessRunner::doOutput},
+        {"dismiss", Parse::None, 0, 0, 0, &HeadlessRunner::doDismiss},
+        {"expect", Parse::Words, 0, 0, 0, &HeadlessRunner::doExpect},
     };
     return table;
 }
@@ -134,9 +199,10 @@ HeadlessRunner::HeadlessRunner(const std::string& outDir)
     }
     std::string log = outDir_ + "/messages.log";
     Director::getInstance()->setMessageObserver(
-        [log](const std::string& text, const std::string& title) {
+        [this, log](const std::string& text, const std::string& title) {
             std::ofstream f(log, std::ios::app);
             f << oneLine(title) << '\t' << oneLine(text) << '\n';
+            messages_.emplace_back(title, text);
         });
 }
 
@@ -175,14 +241,22 @@ bool HeadlessRunner::execute(const std::string& rawLine, std::string& error) {
     if (a.cmd.empty() || a.cmd[0] == '#') {
         return true;
     }
-    for (std::string w; in >> w;) {
-        a.words.push_back(w);
-    }
     const auto command = std::find_if(commands().begin(), commands().end(),
                                       [&](const Command& c) { return a.cmd == c.name; });
     if (command == commands().end()) {
         error = "unknown command '" + a.cmd + "'";
         return false;
+    }
+    if (command->parse == Parse::Text) {
+        // The text is taken from the line as it is, quotes and all.
+        for (std::string w; in >> w;) {
+            a.words.push_back(w);
+        }
+    } else if (!splitWords(line, a.words)) {
+        error = "a '\"' is not closed";
+        return false;
+    } else {
+        a.words.erase(a.words.begin());  // the command
     }
     const std::string quoted = "'" + a.cmd + "'";
     switch (command->parse) {
@@ -192,6 +266,39 @@ bool HeadlessRunner::execute(const std::string& rawLine, std::string& error) {
                 return false;
             }
             break;
+        case Parse::Points: {
+            size_t i = 0;
+            for (size_t k = 0; k < command->points; ++k) {
+                Point p;
+                if (!parsePoint(a.words, i, p, error)) {
+                    error = quoted + ": " + error;
+                    return false;
+                }
+                a.points.push_back(p);
+            }
+            const size_t rest = a.words.size() - i;
+            if (rest < command->min || rest > command->max) {
+                error = quoted + (command->points == 1 ? " takes a point" : " takes two points");
+                if (command->max > 0) {
+                    error += " and " + std::to_string(command->min);
+                    if (command->max != command->min) {
+                        error += " to " + std::to_string(command->max);
+                    }
+                    error += " numbers";
+                }
+                error += " (a point is X Y, a node or cell COLUMN ROW)";
+                return false;
+            }
+            for (; i < a.words.size(); ++i) {
+                float v;
+                if (!parseNumber(a.words[i], v)) {
+                    error = quoted + ": '" + a.words[i] + "' is not a number";
+                    return false;
+                }
+                a.n.push_back(v);
+            }
+            break;
+        }
         case Parse::Numbers:
             if (a.words.size() < command->min || a.words.size() > command->max) {
                 error =
@@ -235,6 +342,105 @@ bool HeadlessRunner::execute(const std::string& rawLine, std::string& error) {
     return (this->*command->handler)(a, error);
 }
 
+bool HeadlessRunner::parsePoint(const std::vector<std::string>& words, size_t& i, Point& out,
+                                std::string& error) {
+    if (i >= words.size()) {
+        error = "a point is missing (X Y, a node or cell COLUMN ROW)";
+        return false;
+    }
+    const std::string& w = words[i];
+    if (w == "by") {
+        if (i + 2 >= words.size() || !parseNumber(words[i + 1], out.x) ||
+            !parseNumber(words[i + 2], out.y)) {
+            error = "'by' needs the pixels to move across and down";
+            return false;
+        }
+        out.kind = Point::Kind::Offset;
+        i += 3;
+        return true;
+    }
+    if (w == "cell") {
+        if (i + 2 >= words.size() || !wholeNumber(words[i + 1], out.column) ||
+            !wholeNumber(words[i + 2], out.row)) {
+            error = "'cell' needs a column and a row, whole numbers";
+            return false;
+        }
+        out.kind = Point::Kind::Cell;
+        i += 3;
+        return true;
+    }
+    if (looksLikeSelector(w)) {
+        if (!out.node.parse(w, error)) {
+            return false;
+        }
+        out.kind = Point::Kind::Node;
+        out.x = out.y = 0.5f;
+        ++i;
+        if (i < words.size() && words[i] == "at") {
+            if (i + 2 >= words.size() || !parseNumber(words[i + 1], out.x) ||
+                !parseNumber(words[i + 2], out.y) || out.x < 0 || out.x > 1 || out.y < 0 ||
+                out.y > 1) {
+                error = "'at' needs two fractions of the node's size, from 0 to 1";
+                return false;
+            }
+            i += 3;
+        }
+        return true;
+    }
+    if (i + 1 >= words.size() || !parseNumber(w, out.x) || !parseNumber(words[i + 1], out.y)) {
+        error = "'" + w + "' is not a point (X Y, a node or cell COLUMN ROW)";
+        return false;
+    }
+    i += 2;
+    return true;
+}
+
+bool HeadlessRunner::resolve(const Point& p, Vec2& out, std::string& error) const {
+    if (p.kind == Point::Kind::Offset) {
+        error = "'by DX DY' is only the end of a drag";
+        return false;
+    }
+    if (p.kind == Point::Kind::Window) {
+        out = Vec2(p.x, p.y);
+        return true;
+    }
+    // Points found on screen are whole pixels, from the values a dump shows.
+    const std::vector<DumpedNode> nodes = dumpedNodes(*Director::getInstance());
+    if (p.kind == Point::Kind::Cell) {
+        for (const DumpedNode& n : nodes) {
+            auto gx = n.number("gridX"), gy = n.number("gridY"), cs = n.number("cellSize");
+            if (gx && gy && cs) {
+                out = Vec2(static_cast<float>(std::nearbyint(*gx + (p.column + 0.5) * *cs)),
+                           static_cast<float>(std::nearbyint(*gy + (p.row + 0.5) * *cs)));
+                return true;
+            }
+        }
+        error = "no grid on screen for cell ";
+        error += std::to_string(p.column) + " " + std::to_string(p.row);
+        return false;
+    }
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    int found = 0;
+    for (const DumpedNode& n : nodes) {
+        if (!p.node.matches(n)) {
+            continue;
+        }
+        ++found;
+        auto x = n.number("x"), y = n.number("y"), w = n.number("w"), h = n.number("h");
+        if (!x || !y || !w || !h) {
+            continue;
+        }
+        const double px = std::nearbyint(*x + p.x * *w), py = std::nearbyint(*y + p.y * *h);
+        if (px >= 0 && py >= 0 && px < win.width && py < win.height) {
+            out = Vec2(static_cast<float>(px), static_cast<float>(py));
+            return true;
+        }
+    }
+    error = p.node.written() + (found == 0 ? ": no visible node matches"
+                                           : ": every node that matches lies outside the window");
+    return false;
+}
+
 bool HeadlessRunner::doPointer(const Args& a, std::string& error) {
     const TouchPhase phase = a.cmd == "down"   ? TouchPhase::Began
                              : a.cmd == "move" ? TouchPhase::Moved
@@ -247,7 +453,12 @@ bool HeadlessRunner::doPointer(const Args& a, std::string& error) {
         error = "'" + a.cmd + "': no finger is down";
         return false;
     }
-    touches_.feed({TouchTracker::kFirstFinger, phase, Vec2(a.n[0], a.n[1])});
+    Vec2 p;
+    if (!resolve(a.points[0], p, error)) {
+        error = "'" + a.cmd + "': " + error;
+        return false;
+    }
+    touches_.feed({TouchTracker::kFirstFinger, phase, p});
     inputFrame();
     return true;
 }
@@ -257,37 +468,59 @@ bool HeadlessRunner::doTap(const Args& a, std::string& error) {
         error = "'tap': a finger is already down";
         return false;
     }
-    touches_.tap(Vec2(a.n[0], a.n[1]), [this] { inputFrame(); });
+    Vec2 p;
+    if (!resolve(a.points[0], p, error)) {
+        error = "'tap': " + error;
+        return false;
+    }
+    touches_.tap(p, [this] { inputFrame(); });
     return true;
 }
 
 bool HeadlessRunner::doDrag(const Args& a, std::string& error) {
     int k;
-    if (!steps(a.n, 4, a.cmd, k, error)) {
+    if (!steps(a.n, 0, a.cmd, k, error)) {
         return false;
     }
     if (touches_.anyDown()) {
         error = "'drag': a finger is already down";
         return false;
     }
-    touches_.drag(Vec2(a.n[0], a.n[1]), Vec2(a.n[2], a.n[3]), k, [this] { inputFrame(); });
+    Vec2 from, to;
+    const Point& end = a.points[1];
+    bool ok = resolve(a.points[0], from, error);
+    if (ok && end.kind == Point::Kind::Offset) {
+        to = from + Vec2(end.x, end.y);
+    } else if (ok) {
+        ok = resolve(end, to, error);
+    }
+    if (!ok) {
+        error = "'drag': " + error;
+        return false;
+    }
+    touches_.drag(from, to, k, [this] { inputFrame(); });
     return true;
 }
 
 bool HeadlessRunner::doPinch(const Args& a, std::string& error) {
     int k;
-    if (!steps(a.n, 4, a.cmd, k, error)) {
+    if (!steps(a.n, 2, a.cmd, k, error)) {
         return false;
     }
     if (touches_.anyDown()) {
         error = "'pinch': a finger is already down";
         return false;
     }
-    if (a.n[2] < 0 || a.n[3] < 0) {
+    if (a.n[0] < 0 || a.n[1] < 0) {
         error = "'pinch': distances must not be negative";
         return false;
     }
-    touches_.pinch(Vec2(a.n[0], a.n[1]), a.n[2], a.n[3], k, [this] { inputFrame(); });
+    Vec2 centre;
+    if (!resolve(a.points[0], centre, error)) {
+        error = "'pinch': " + error;
+        return false;
+    }
+    touches_.pinch(centre, a.n[0], a.n[1], k, [this] { inputFrame(); });
     return true;
 }
 
@@ -399,6 +632,147 @@ bool HeadlessRunner::doDismiss(const Args& /*a*/, std::string& error) {
     }
     inputFrame();
     return true;
+}
+
+namespace {
+// A dump value against a script's: a quoted text against a string, numbers by value, else the
+// words as written.
+bool sameValue(const std::string& raw, const std::string& written) {
+    if (!written.empty() && written[0] == '"') {
+        std::optional<std::string> a = unquoteJson(raw), b = unquoteJson(written);
+        return a && b && *a == *b;
+    }
+    float a, b;
+    if (parseNumber(raw, a) && parseNumber(written, b)) {
+        return a == b;
+    }
+    return raw == written;
+}
+
+// "N shown: "TITLE" "TEXT", ...": the message boxes of the run, for a failed check.
+std::string shown(const std::vector<std::pair<std::string, std::string>>& messages) {
+    std::string s = std::to_string(messages.size());
+    s += " shown";
+    for (size_t i = 0; i < messages.size(); ++i) {
+        s += i == 0 ? ": \"" : ", \"";
+        s += oneLine(messages[i].first);
+        s += "\" \"";
+        s += oneLine(messages[i].second);
+        s += '"';
+    }
+    return s;
+}
+}  // namespace
+
+bool HeadlessRunner::doExpect(const Args& a, std::string& error) {
+    std::vector<std::string> w = a.words;
+    const std::string what = "'expect " + joined(w) + "'";
+    const bool no = !w.empty() && w[0] == "no";
+    if (no) {
+        w.erase(w.begin());
+    }
+    const std::string kind = w.empty() ? "" : w[0];
+    const std::vector<DumpedNode> nodes = dumpedNodes(*Director::getInstance());
+    NodeSelector sel;
+    auto matching = [&](std::vector<const DumpedNode*>& out) {
+        for (const DumpedNode& n : nodes) {
+            if (sel.matches(n)) {
+                out.push_back(&n);
+            }
+        }
+    };
+    if ((kind == "node" && w.size() == 2) || (kind == "nodes" && !no && w.size() == 3)) {
+        if (!sel.parse(w[1], error)) {
+            error = what + ": " + error;
+            return false;
+        }
+        std::vector<const DumpedNode*> found;
+        matching(found);
+        int want = 0;
+        if (kind == "nodes" && (!wholeNumber(w[2], want) || want < 0)) {
+            error = what + ": the count must be a whole number";
+            return false;
+        }
+        const bool ok =
+            kind == "nodes" ? static_cast<int>(found.size()) == want : found.empty() == no;
+        if (!ok) {
+            error = what + ": " + std::to_string(found.size()) +
+                    (found.size() == 1 ? " visible node matches" : " visible nodes match") +
+                    (found.empty() ? "" : ", the first " + found[0]->json);
+        }
+        return ok;
+    }
+    if (kind == "field" && !no &&
+        (w.size() == 4 || (w.size() == 5 && (w[3] == "<" || w[3] == ">")))) {
+        if (!sel.parse(w[1], error)) {
+            error = what + ": " + error;
+            return false;
+        }
+        std::vector<const DumpedNode*> found;
+        matching(found);
+        if (found.empty()) {
+            error = what + ": no visible node matches";
+            return false;
+        }
+        const std::string* raw = found[0]->raw(w[2]);
+        if (raw == nullptr) {
+            error = what + ": the node has no field " + w[2] + ": " + found[0]->json;
+            return false;
+        }
+        bool ok;
+        if (w.size() == 5) {
+            float have, bound;
+            if (!parseNumber(w[4], bound)) {
+                error = what + ": '" + w[4] + "' is not a number";
+                return false;
+            }
+            ok = parseNumber(*raw, have) && (w[3] == "<" ? have < bound : have > bound);
+        } else {
+            ok = sameValue(*raw, w[3]);
+        }
+        if (!ok) {
+            error = what + ": it is " + *raw;
+        }
+        return ok;
+    }
+    if (kind == "messages" && !no && w.size() == 2) {
+        int want = 0;
+        if (!wholeNumber(w[1], want) || want < 0) {
+            error = what + ": the count must be a whole number";
+            return false;
+        }
+        if (static_cast<int>(messages_.size()) != want) {
+            error = what + ": " + shown(messages_);
+            return false;
+        }
+        return true;
+    }
+    if (kind == "message" && (w.size() == 2 || w.size() == 3)) {
+        std::optional<std::string> title, text = unquoteJson(w.back());
+        if (w.size() == 3) {
+            title = unquoteJson(w[1]);
+        }
+        if (!text || (w.size() == 3 && !title)) {
+            error = what + ": the text (and the title before it) are written in \"...\"";
+            return false;
+        }
+        int found = 0;
+        for (const auto& m : messages_) {
+            if (m.second == *text && (!title || m.first == *title)) {
+                ++found;
+            }
+        }
+        if ((found > 0) == no) {
+            error = what + ": " + shown(messages_);
+            return false;
+        }
+        return true;
+    }
+    error = what +
+            ": write expect [no] node NODE, expect nodes NODE COUNT, expect field NODE "
+            "NAME VALUE (or < NUMBER, > NUMBER), expect [no] message [\"TITLE\"] "
+            "\"TEXT\" or expect messages COUNT";
+    return false;
 }
 
 bool HeadlessRunner::run(std::istream& script, std::string& error) {

@@ -3,18 +3,21 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/core/touch_tracker.h"
 #include "platform/ui/draw/cairo_renderer.h"
 
 // Plays a script of input against the running scene on a virtual clock, one command a line:
-//   down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [STEPS] |
-//   pinch CX CY D1 D2 [STEPS] | key back | type TEXT | enter | wait SECONDS | settle |
-//   resize W H | shot NAME | dump NAME | dismiss
-// (docs/headless-runner.md tells what each does). Coordinates are window pixels from the
-// top-left. Touches go through the same TouchTracker as the window's. Screenshots and dumps go
-// to the output directory, with messages.log listing every message box shown (title, tab, text).
+//   down P | move P | up P | tap P | drag P1 P2 [STEPS] | pinch P D1 D2 [STEPS] | key back |
+//   type TEXT | enter | wait SECONDS | settle | resize W H | shot NAME | dump NAME | dismiss |
+//   expect ...
+// (docs/headless-runner.md tells what each does). A point P is X Y in window pixels from the
+// top-left, a visible node (#TAG, "TEXT", a type name, optionally `at FX FY`) or `cell C R`
+// of the grid on screen; `expect` fails the run when the screen or the messages differ. Touches go
+// through the same TouchTracker as the window's. Screenshots and dumps go to the output directory,
+// with messages.log listing every message box shown (title, tab, text).
 class HeadlessRunner {
   public:
     // Switches the platform clock to virtual time; the director must have its window size.
@@ -40,9 +43,14 @@ class HeadlessRunner {
     static std::vector<std::string> commandNames();
 
   private:
+    struct Point;
     struct Args;
     struct Command;
     static const std::vector<Command>& commands();
+    static bool parsePoint(const std::vector<std::string>& words, size_t& i, Point& out,
+                           std::string& error);
+    // Where a point is on the screen as it is now.
+    bool resolve(const Point& p, Vec2& out, std::string& error) const;
 
     bool doPointer(const Args& a, std::string& error);
     bool doTap(const Args& a, std::string& error);
@@ -56,6 +64,7 @@ class HeadlessRunner {
     bool doResize(const Args& a, std::string& error);
     bool doOutput(const Args& a, std::string& error);
     bool doDismiss(const Args& a, std::string& error);
+    bool doExpect(const Args& a, std::string& error);
 
     float frameSeconds() const;
     // Plays the frame that follows each input.
@@ -65,5 +74,6 @@ class HeadlessRunner {
     CairoRenderer renderer_;
     TouchTracker touches_;
     std::vector<std::string> written_;
+    std::vector<std::pair<std::string, std::string>> messages_;  // title, text; this run's
     std::chrono::milliseconds settleLimit_{30000};
 };

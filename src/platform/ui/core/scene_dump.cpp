@@ -4,10 +4,31 @@
 #include "platform/ui/core/director.h"
 
 namespace {
-void dumpNode(const Node* node, float windowHeight, int depth, JsonWriter& out) {
+void visitNode(const Node* node, int depth,
+               const std::function<void(const Node*, int depth)>& visit) {
     if (!node->isVisible()) {
         return;
     }
+    visit(node, depth);
+    for (const auto& c : node->getChildren()) {
+        visitNode(c.get(), depth + 1, visit);
+    }
+}
+}  // namespace
+
+void forEachDumpedNode(const Director& director,
+                       const std::function<void(const Node*, int depth)>& visit) {
+    if (const Node* scene = director.getRunningScene()) {
+        visitNode(scene, 0, visit);
+    }
+    if (const Node* overlay = director.getOverlay()) {
+        for (const auto& c : overlay->getChildren()) {
+            visitNode(c.get(), 0, visit);
+        }
+    }
+}
+
+void writeDumpedNode(const Node* node, float windowHeight, int depth, JsonWriter& out) {
     const Size& cs = node->getContentSize();
     Rect local = node->contentBounds();
     if (local.empty()) {
@@ -24,11 +45,7 @@ void dumpNode(const Node* node, float windowHeight, int depth, JsonWriter& out) 
     out.field("h", w.size.height);
     node->describe(out);
     out.endObject();
-    for (const auto& c : node->getChildren()) {
-        dumpNode(c.get(), windowHeight, depth + 1, out);
-    }
 }
-}  // namespace
 
 std::string dumpScene(const Director& director) {
     Size win = director.getWinSizeInPixels();
@@ -38,14 +55,9 @@ std::string dumpScene(const Director& director) {
     out.field("height", win.height);
     out.field("messageShown", director.isMessageShown());
     out.beginArray("nodes");
-    if (const Node* scene = director.getRunningScene()) {
-        dumpNode(scene, win.height, 0, out);
-    }
-    if (const Node* overlay = director.getOverlay()) {
-        for (const auto& c : overlay->getChildren()) {
-            dumpNode(c.get(), win.height, 0, out);
-        }
-    }
+    forEachDumpedNode(director, [&](const Node* node, int depth) {
+        writeDumpedNode(node, win.height, depth, out);
+    });
     out.endArray();
     out.endObject();
     return out.text() + "\n";
