@@ -30,12 +30,8 @@ profile_with() {
 
 # Typed answers, then the entry with «Müller» as the name.
 profile_with "$out/typed" Fio "Müller"
-run layout "$out/typed" "$issue" "dump list"
-boxes=()
-for tag in 6000 6001 6002 6003; do
-    boxes+=("$(at "$out/layout/list.json" EditBox "$tag")")
-done
-send=$(at "$out/layout/list.json" Button -1 "Отправить заявку на конкурс")
+boxes=(EditBox#6000 EditBox#6001 EditBox#6002 EditBox#6003)
+send='Button"Отправить заявку на конкурс"'
 run typed "$out/typed" "$issue" "tap ${boxes[0]}
 type 漢字-漢字
 enter
@@ -91,7 +87,7 @@ run long_layout "$out/long" "$long" "dismiss
 dump list"
 grep -qx "Ответы на конкурс${tab}Ответ к странице 1 длиннее 31 знака: программа не может его сохранить и отправить." \
     "$out/long_layout/messages.log" || fail "long template not reported: $(cat "$out/long_layout/messages.log")"
-box=$(at "$out/long_layout/list.json" EditBox 6000)
+box=EditBox#6000
 run long "$out/long" "$long" "dismiss
 tap $box
 type $(printf 'Ж%.0s' $(seq 1 40))

@@ -21,6 +21,15 @@ play() {
         fail "$run exited with $?: $(cat "$out/$run.err")"
 }
 
+# measure ISSUE PAGE SIZE: the dump of the puzzle screen as first shown, $out/geo-SIZE.json
+measure() {
+    local issue=$1 page=$2 size=$3
+    "$app" --headless --script <(printf 'dump geo\n') --out "$out/measure-$size" --size "$size" \
+        --dpi 240 --data-dir "$out/measure-data-$size" "$issue" --page "$page" \
+        >/dev/null 2>"$out/measure-$size.err" || fail "measure $size: $(cat "$out/measure-$size.err")"
+    cp "$out/measure-$size/geo.json" "$out/geo-$size.json"
+}
+
 # solve ISSUE PAGE [--wrong] [--rows N]: script lines that solve the page (puzzle_script.py)
 solve() {
     local issue=$1

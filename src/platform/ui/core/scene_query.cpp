@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/base/json_writer.h"
-#include "platform/ui/director.h"
-#include "platform/ui/scene_dump.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/core/scene_dump.h"
 
 namespace {
 
