@@ -10,14 +10,13 @@ site=$KLETKA_DEMO_SITE
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$KLETKA_BUILD_DIR/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in the CMake cache"
-revision=''
-if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
-    revision=$(git -C "$src" rev-parse --short=10 HEAD)
-fi
-# What --version prints: the name, the project's version and the checkout's commit.
+checkout=''
+git -C "$src" rev-parse --git-dir >/dev/null 2>&1 && checkout=1
+# What --version prints: the name, the project's version and, in a checkout, the commit the
+# build was made from (checked to be one of the checkout's below; HEAD may have moved since).
 version_line() {
     local re="^$1 ${version//./\\.}"
-    [ -z "$revision" ] || re+=" \\(git $revision(-dirty)?\\)"
+    [ -z "$checkout" ] || re+=" \\(git [0-9a-f]{10}(-dirty)?\\)"
     echo "$re\$"
 }
 
@@ -55,6 +54,11 @@ for c in "${cases[@]}"; do
         fi
     done
 done
+if [ -n "$checkout" ]; then
+    built=$("$app" --version | sed -n 's/.*(git \([0-9a-f]*\).*/\1/p')
+    git -C "$src" cat-file -e "$built^{commit}" 2>/dev/null ||
+        fail "kletka --version names $built, which is no commit of this checkout"
+fi
 
 # A start: silent on standard error by default; --verbose or KLETKA_DEBUG=1 shows the debug
 # line of the start-up.
