@@ -39,9 +39,10 @@ int usage(const char* msg) {
     std::fprintf(stderr,
                  "kletka: %s\n"
                  "usage: kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]\n"
-                 "              [--site URL] [PATH.znum [--page N]]\n"
+                 "              [--site URL] [--request-limit S] [PATH.znum [--page N]]\n"
                  "       kletka --headless --script FILE --out DIR [--size WxH] [--dpi N]\n"
                  "              [--data-dir DIR] [--resources DIR] [--site URL]\n"
+                 "              [--request-limit S]\n"
                  "              [PATH.znum [--page N]]\n"
                  "PATH.znum is copied into the data directory, registered and opened;\n"
                  "--page N then shows its page N (from 1).\n",
@@ -141,6 +142,17 @@ int main(int argc, char** argv) {
                 return usage("--site needs an http:// or https:// address");
             }
             SiteAddress::set(v);
+        } else if (a == "--request-limit") {
+            // How long a site request may take in all, in seconds (tests of slow replies).
+            char* end = nullptr;
+            long seconds = 0;
+            if (!value(v) || (seconds = std::strtol(v.c_str(), &end, 10), *end != 0) || v.empty() ||
+                seconds < 1 || seconds > 3600) {
+                return usage("--request-limit needs a number of seconds from 1 to 3600");
+            }
+            HttpClient::Options options;
+            options.totalSeconds = seconds;
+            HttpClient::setInstanceOptions(options);
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, width, height)) {
                 return usage("--size needs WIDTHxHEIGHT, e.g. 1080x1920");

@@ -19,9 +19,12 @@ struct ContestEntry {
     static std::string kindName(int konkurs);
     // False, leaving `out` unfinished, when a profile setting is empty.
     static bool build(const JCNumber& number, JCOptions& options, ContestEntry& out);
-    // The text the site's reply carries (the attribute "message" of VyrNet/errortext); empty
-    // when the body is not such a document or is larger than any reply of the site.
+    // The text to show for the site's reply: the attribute "message" of VyrNet/errortext, or
+    // else the meaning of the site's error code (VyrNet/message, or a bare message element);
+    // a reply that holds neither, is empty, too large or not the site's XML gives
+    // unreadableReply with the reason, so that it never reads as an answer.
     static std::string replyMessage(const std::vector<char>& data);
+    static std::string unreadableReply(const std::string& reason);
 
     // Replies above this size are not read.
     static constexpr size_t kMaxReplyBytes = size_t{1} << 20;

@@ -17,9 +17,11 @@ int usage() {
     std::fprintf(stderr,
                  "usage: demo-site [--port N] [--issues DIR] [--entries DIR] [--login L]\n"
                  "                 [--password P] [--token T] [--missing N] [--damaged N]\n"
+                 "                 [--slow N]\n"
                  "  --port 0 picks a free port; the port is printed on the first line.\n"
                  "  --missing N lists issue N but refuses its download; --damaged N sends\n"
-                 "  the first half of its file (both may be given more than once).\n");
+                 "  the first half of its file; --slow N sends its file two bytes a second\n"
+                 "  (each may be given more than once).\n");
     return 2;
 }
 
@@ -55,13 +57,16 @@ int main(int argc, char** argv) {
             options.password = value;
         } else if (arg == "--token") {
             options.token = value;
-        } else if (arg == "--missing" || arg == "--damaged") {
+        } else if (arg == "--missing" || arg == "--damaged" || arg == "--slow") {
             char* end = nullptr;
             const long long number = std::strtoll(value.c_str(), &end, 10);
             if (*end != '\0' || number <= 0) {
                 return usage();
             }
-            (arg == "--missing" ? options.missing : options.damaged).insert(number);
+            (arg == "--missing"   ? options.missing
+             : arg == "--damaged" ? options.damaged
+                                  : options.slow)
+                .insert(number);
         } else {
             return usage();
         }
