@@ -41,10 +41,10 @@ constexpr int kNoWindow = 3;
 
 constexpr const char* kUsage =
     "usage: kletka [--size WxH] [--dpi N] [--data-dir DIR] [--resources DIR]\n"
-    "              [--site URL] [--verbose] [PATH.znum [--page N]]\n"
+    "              [--site URL] [--request-limit S] [--verbose] [PATH.znum [--page N]]\n"
     "       kletka --headless --script FILE --out DIR [--size WxH] [--dpi N]\n"
-    "              [--data-dir DIR] [--resources DIR] [--site URL] [--verbose]\n"
-    "              [PATH.znum [--page N]]\n"
+    "              [--data-dir DIR] [--resources DIR] [--site URL] [--request-limit S]\n"
+    "              [--verbose] [PATH.znum [--page N]]\n"
     "       kletka --help | --version\n"
     "PATH.znum is copied into the data directory, registered and opened;\n"
     "--page N then shows its page N (from 1).\n"
@@ -55,6 +55,9 @@ constexpr const char* kUsage =
     "                   (default $XDG_DATA_HOME/kletka or ~/.local/share/kletka)\n"
     "  --resources DIR  fonts and pictures (default: found beside the program)\n"
     "  --site URL       the publisher's site for this run (default %s)\n"
+    "  --request-limit S\n"
+    "                   the longest a site request may take in all, in seconds\n"
+    "                   (default 120)\n"
     "  --headless       no window: play the script FILE, write screenshots and\n"
     "                   dumps into DIR\n"
     "  --verbose        debug lines on standard error (as KLETKA_DEBUG=1 does)\n"
@@ -165,6 +168,17 @@ int main(int argc, char** argv) {
                 return usage("--site needs an http:// or https:// address");
             }
             SiteAddress::set(v);
+        } else if (a == "--request-limit") {
+            // How long a site request may take in all, in seconds (tests of slow replies).
+            char* end = nullptr;
+            long seconds = 0;
+            if (!value(v) || (seconds = std::strtol(v.c_str(), &end, 10), *end != 0) || v.empty() ||
+                seconds < 1 || seconds > 3600) {
+                return usage("--request-limit needs a number of seconds from 1 to 3600");
+            }
+            HttpClient::Options options;
+            options.totalSeconds = seconds;
+            HttpClient::setInstanceOptions(options);
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, width, height)) {
                 return usage("--size needs WIDTHxHEIGHT, e.g. 1080x1920");

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <utility>
 
 #include <pugixml.hpp>
 
 #include "issue/jc_number.h"
+#include "library/message_translate.h"
 #include "platform/base/usual.h"
 #include "settings/jc_options.h"
 
@@ -108,8 +110,11 @@ bool ContestEntry::build(const JCNumber& number, JCOptions& options, ContestEntr
 }
 
 std::string ContestEntry::replyMessage(const std::vector<char>& data) {
-    if (data.empty() || data.size() > kMaxReplyBytes) {
-        return {};
+    if (data.empty()) {
+        return unreadableReply("сайт прислал пустой ответ");
+    }
+    if (data.size() > kMaxReplyBytes) {
+        return unreadableReply("ответ больше 1 МБ");
     }
     pugi::xml_document doc;
     // A reply declared in the site's code page is read as such; anything else as UTF-8.
@@ -125,8 +130,24 @@ std::string ContestEntry::replyMessage(const std::vector<char>& data) {
     } else {
         parsed = doc.load_buffer(data.data(), data.size());
     }
-    if (!parsed) {
-        return {};
+    const pugi::xml_node root = doc.document_element();
+    const std::string_view rootName = root.name();
+    if (!parsed || (rootName != "VyrNet" && rootName != "message")) {
+        return unreadableReply("ответ не в формате сайта");
     }
-    return doc.child("VyrNet").child("errortext").attribute("message").value();
+    const std::string message = root.child("errortext").attribute("message").value();
+    if (!message.empty()) {
+        return message;
+    }
+    // A refusal may come as a bare code, inside the site's root element or without it.
+    const pugi::xml_node coded = rootName == "message" ? root : root.child("message");
+    const std::string code = coded.attribute("error").value();
+    if (!code.empty()) {
+        return MessageTranslate::get(code);
+    }
+    return unreadableReply("в ответе нет сообщения");
+}
+
+std::string ContestEntry::unreadableReply(const std::string& reason) {
+    return "Ответ сайта не прочитан (" + reason + "). Принята ли заявка, неизвестно.";
 }

@@ -26,9 +26,12 @@ struct ContestEntry {
     static bool isProfileField(const std::string& field);
     // What the user is told when the entry is not sent because of that field.
     static std::string unsendableMessage(const std::string& field);
-    // The text the site's reply carries (the attribute "message" of VyrNet/errortext); empty
-    // when the body is not such a document or is larger than any reply of the site.
+    // The text to show for the site's reply: the attribute "message" of VyrNet/errortext, or
+    // else the meaning of the site's error code (VyrNet/message, or a bare message element);
+    // a reply that holds neither, is empty, too large or not the site's XML gives
+    // unreadableReply with the reason, so that it never reads as an answer.
     static std::string replyMessage(const std::vector<char>& data);
+    static std::string unreadableReply(const std::string& reason);
 
     // Replies above this size are not read.
     static constexpr size_t kMaxReplyBytes = size_t{1} << 20;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <iosfwd>
 #include <set>
 #include <string>
@@ -56,6 +57,11 @@ class JCNumber {
         "перезапуска программы в него не записывается.";
     static constexpr const char* kHistoryFull =
         "История решения достигла предельного размера и больше не сохраняется.";
+    static constexpr const char* kSaveFailed =
+        "Решения не удалось сохранить. Программа попробует снова при следующем сохранении.";
+    static constexpr const char* kSaveFailedNoSpace =
+        "Решения не удалось сохранить: на диске нет места. Программа попробует снова при "
+        "следующем сохранении.";
     static constexpr const char* kReadErrorTitle = "Ошибка чтения";
     static constexpr const char* kWriteErrorTitle = "Ошибка записи";
 
@@ -74,9 +80,10 @@ class JCNumber {
     // Solutions and contest answers of the open issue (jc_number_solutions.cpp).
     void clear();
     void loadSol();
-    // Writes the solution file and, for a real-time issue, the history file when any page is
+    // Writes the history file of a real-time issue, then the solution file, when any page is
     // changed. Each file is replaced atomically; false when one could not be written, and the
-    // pages then stay changed so that the next save writes again.
+    // pages then stay changed so that the next save writes again. The first failure after a
+    // success is shown to the user; until a save succeeds, loadSol keeps the changed pages.
     bool saveSol();
     void setSolutionExtension(const std::string& ext);
     // The real-time history file: the solution file's name followed by ".rt".
@@ -114,6 +121,13 @@ class JCNumber {
     void loadHistoryFile();
     // Moves a solution file that does not fit the pages aside and tells the user.
     void keepForeignSolution();
+    // After a history file was read whole: when it is later than the solution file (a save
+    // stopped between the two), every page's cells and marks become the replay of its steps
+    // (jc_number_mend.cpp).
+    void takeCellsFromHistory();
+    // A modification time for the next history file: now, but always later than that of the
+    // solution and history files on disk, whatever the clock did.
+    timespec nextWriteTime() const;
 
     size_t lastSolutionSize = 0;  // so that the next save builds its file in one allocation
     // Files found but not readable by loadSol: kept as they are and never written over in this
@@ -122,4 +136,6 @@ class JCNumber {
     // Damaged history files already copied aside in this run.
     std::set<std::string> keptDamaged;
     bool historyFullTold = false;
+    bool saveFailureTold = false;     // a failed save was shown; reset by a save that works
+    std::string unsavedSolutionPath;  // the solution file whose last save failed
 };

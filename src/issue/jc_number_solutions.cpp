@@ -101,6 +101,14 @@ void JCNumber::loadSol() {
         ext = "xjs";
     }
     setSolutionExtension(ext);
+    if (solutionPath == unsavedSolutionPath) {
+        // The last save of these pages failed: the files hold older work than the pages do.
+        for (const JCData& page : pages) {
+            if (page.isChanged()) {
+                return;
+            }
+        }
+    }
 
     std::string bytes;
     const WholeFile::Result read = WholeFile::read(solutionPath, kMaxSolutionFile, bytes);
@@ -165,6 +173,10 @@ void JCNumber::loadHistoryFile() {
         return;
     }
     const bool whole = loadHistoryDocument(content.payload) && content.complete;
+    if (whole) {
+        // A damaged history is not trusted over the cells.
+        takeCellsFromHistory();
+    }
     if (whole || lockedFiles.count(file) != 0 || !keptDamaged.insert(file).second) {
         return;
     }
@@ -209,13 +221,27 @@ bool JCNumber::saveSol() {
         }
     }
     lastSolutionSize = records.size();
-    bool ok = lockedFiles.count(solutionPath) == 0 && AtomicFile::write(solutionPath, records);
 
+    // The history goes first and the solution file only after it: a crash between the two
+    // leaves the history one save ahead, and loadSol then takes the cells from it. A history
+    // that cannot be written holds the solution file back too, so that neither runs ahead.
+    bool ok = true;
+    bool writeFailed = false;
+    int failure = 0;
+    // The two files carry their order in their modification times, the solution file always
+    // the later one; a history file later than the solution file is one save ahead of it.
+    timespec historyTime{};
+    timespec solutionTime{};
+    if (isRealTime()) {
+        historyTime = nextWriteTime();
+        solutionTime = historyTime;
+        ++solutionTime.tv_nsec;  // stays below a second: nextWriteTime leaves room for it
+    }
     if (isRealTime() && lockedFiles.count(historyPath()) != 0) {
-        ok = false;
+        ok = false;  // kept as found, the user was told when it was read
     } else if (isRealTime()) {
-        // Writing the document marks every history saved; that is taken back when the
-        // files do not reach the disk, so that the next save writes them again.
+        // Writing the document marks every history saved; that is taken back when the file
+        // does not reach the disk, so that the next save writes it again.
         std::vector<bool> historyChanged;
         historyChanged.reserve(pages.size());
         for (const JCData& page : pages) {
@@ -223,25 +249,50 @@ bool JCNumber::saveSol() {
         }
         const std::string document = historyDocument();
         // The reader inflates no more than the limit: a longer document would be saved, then
-        // read back as nothing and written over. The last file that fits is kept instead.
+        // read back as nothing and written over. The last file that fits is kept instead, and
+        // the solution file goes on alone.
         const bool fits = document.size() <= historyLimit();
         if (!fits && !historyFullTold) {
             historyFullTold = true;
             MessageBox::show(kHistoryFull, kWriteErrorTitle);
         }
-        std::string scrambled;
+        bool written = false;
         if (fits) {
+            std::string scrambled;
             StringOutStream out(scrambled);
             EncryptedStreams::Write(out, build_settings::kRealTimeSeed, document.data(),
                                     document.size(), kHistoryLevel);
+            written =
+                !scrambled.empty() && AtomicFile::write(historyPath(), scrambled, &historyTime);
+            writeFailed = !written;
+            failure = written ? 0 : errno;
         }
-        const bool historyOk = !scrambled.empty() && AtomicFile::write(historyPath(), scrambled);
-        ok = ok && historyOk;
-        if (!ok) {
+        ok = written;
+        if (!written) {
             for (size_t i = 0; i < pages.size(); ++i) {
                 pages[i].solution.changed = historyChanged[i];
             }
         }
+    }
+    if (!writeFailed && lockedFiles.count(solutionPath) == 0) {
+        if (!AtomicFile::write(solutionPath, records, isRealTime() ? &solutionTime : nullptr)) {
+            writeFailed = true;
+            failure = errno;
+        }
+    } else {
+        ok = false;
+    }
+    ok = ok && !writeFailed;
+
+    // Until a save succeeds, the pages in memory are the only copy of the latest work.
+    unsavedSolutionPath = writeFailed ? solutionPath : std::string();
+    if (writeFailed && !saveFailureTold) {
+        saveFailureTold = true;
+        Log::error("the solutions of %s could not be saved", solutionPath.c_str());
+        MessageBox::show(failure == ENOSPC || failure == EDQUOT ? kSaveFailedNoSpace : kSaveFailed,
+                         kWriteErrorTitle);
+    } else if (!writeFailed) {
+        saveFailureTold = false;
     }
     return ok;
 }

@@ -111,6 +111,12 @@ class JCDo {
     void save(std::string& text, uint64_t width, uint64_t height, uint64_t dx, uint64_t dy,
               uint64_t number);
     void load(const pugi::xml_node& page);
+    // The cells and clue marks that the committed steps give a blank page (every cell 0, no
+    // mark): what the history says the solution is.
+    void replayHistory(Grid& cells, std::vector<std::vector<NumLine>>& marks) const;
+    // Sets every cell and mark that differs from replayHistory() to the replayed value,
+    // directly (no command, no step); returns how many changed.
+    size_t takeHistoryCells();
 
     // Linked-number paths.
     void addPhilPath(const PhilPath& path);

@@ -110,28 +110,42 @@ TEST(ContestEntryKind, NamesOfTheContestTypes) {
     }
 }
 
-TEST(ContestEntryReply, MessageOfTheSiteReply) {
+// Every reply shows a text: the site's message, what its error code means, or why the reply
+// could not be read, never an empty box that reads as neither success nor failure.
+TEST(ContestEntryReply, EveryReplyShowsTheMessageTheCodeOrWhyItWasNotRead) {
     auto bytes = [](const std::string& s) { return std::vector<char>(s.begin(), s.end()); };
+    const std::string notSite = ContestEntry::unreadableReply("ответ не в формате сайта");
+    const std::string noMessage = ContestEntry::unreadableReply("в ответе нет сообщения");
     const std::pair<std::string, std::string> cases[] = {
         {"<VyrNet><errortext message=\"Заявка принята\"/></VyrNet>", "Заявка принята"},
         {"<?xml version=\"1.0\"?><VyrNet><x/><errortext message=\"Нет\"/></VyrNet>", "Нет"},
-        {"<VyrNet><errortext/></VyrNet>", ""},
-        {"<VyrNet><message error=\"NOT_AUTH\"/></VyrNet>", ""},
-        {"<Other><errortext message=\"x\"/></Other>", ""},
-        {"not xml at all", ""},
-        {"<VyrNet><errortext message=\"cut", ""},
-        {"", ""},
         // A reply in the site's code page.
         {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><VyrNet><errortext message=\"" +
              contest_test::cp1251("Заявка принята") + "\"/></VyrNet>",
          "Заявка принята"},
+        // The message wins over a code beside it.
+        {"<VyrNet><message error=\"NOT_AUTH\"/><errortext message=\"Нет\"/></VyrNet>", "Нет"},
+        {"<VyrNet><message error=\"NOT_AUTH\"/></VyrNet>", "Ошибка авторизации"},
+        {"<message error=\"NOT_AUTH\"/>", "Ошибка авторизации"},
+        {"<VyrNet><errortext message=\"\"/><message error=\"ZZ_WRONG\"/></VyrNet>",
+         "Ошибка в Шифре ВырНета"},
+        {"<VyrNet><message error=\"NEW_CODE\"/></VyrNet>", "NEW_CODE"},
+        {"<VyrNet><errortext/></VyrNet>", noMessage},
+        {"<message/>", noMessage},
+        {"<Other><errortext message=\"x\"/></Other>", notSite},
+        {"<html><head><title>502 Bad Gateway</title></head><body><h1>502</h1></body></html>",
+         notSite},
+        {"<!DOCTYPE html><html><body><p>Internal Server Error<br></p></body></html>", notSite},
+        {"not xml at all", notSite},
+        {"<VyrNet><errortext message=\"cut", notSite},
+        {"", ContestEntry::unreadableReply("сайт прислал пустой ответ")},
+        {"<VyrNet><errortext message=\"big\"/>" + std::string(ContestEntry::kMaxReplyBytes, ' ') +
+             "</VyrNet>",
+         ContestEntry::unreadableReply("ответ больше 1 МБ")},
     };
     for (const auto& [body, message] : cases) {
-        EXPECT_EQ(ContestEntry::replyMessage(bytes(body)), message) << body;
+        EXPECT_EQ(ContestEntry::replyMessage(bytes(body)), message) << body.substr(0, 80);
     }
-    std::string huge = "<VyrNet><errortext message=\"big\"/>" +
-                       std::string(ContestEntry::kMaxReplyBytes, ' ') + "</VyrNet>";
-    EXPECT_EQ(ContestEntry::replyMessage(bytes(huge)), "");
 }
 
 }  // namespace

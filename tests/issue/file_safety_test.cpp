@@ -367,6 +367,9 @@ TEST_F(FileSafety, HistoryAtTheLimitRoundTripsAndBeyondItIsNotWritten) {
     JCNumber again;
     open(again);
     EXPECT_EQ(again.pages[0].solution.undoStack.size(), steps);
+    // The solution file went on alone: its cells are the later ones and stay.
+    EXPECT_EQ(again.pages[1].solution.field, number.pages[1].solution.field);
+    EXPECT_EQ(again.pages[1].getField(0, 0), 1);
     EXPECT_FALSE(fs::exists(history + ".damaged-1"));
     again.solutionPath.clear();
     number.solutionPath.clear();

@@ -14,6 +14,7 @@
 #include "model/commands.h"
 #include "platform/base/atomic_file.h"
 #include "settings/jc_options.h"
+#include "support/private_dir.h"
 
 namespace {
 
@@ -213,29 +214,42 @@ TEST_F(NumberFiles, HistoryElementsNamingNoPageAreSkipped) {
 
 // The rename hook refuses what `refused` ends with ("" refuses every rename).
 const char* refused = "";
+int refusedError = EIO;
 int refusingRename(const char* from, const char* to) {
     const size_t n = std::strlen(to), m = std::strlen(refused);
     if (n >= m && std::strcmp(to + n - m, refused) == 0) {
-        errno = EIO;
+        errno = refusedError;
         return -1;
     }
     return std::rename(from, to);
 }
 
-TEST_F(NumberFiles, FailedSaveLeavesTheOldFilesAndTheNextSaveWrites) {
-    enum class Failure { renameRefused, historyRenameRefused, temporaryIsADirectory };
+// A save that fails anywhere leaves files that agree: the history is written before the
+// solution file and holds it back when it fails, and cells left behind by a solution file that
+// failed are taken from the history when the issue is read again.
+TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrites) {
+    enum class Failure {
+        renameRefused,
+        historyRenameRefused,
+        solutionRenameRefused,
+        temporaryIsADirectory
+    };
     const struct {
         Failure failure;
-        bool solutionKept;  // whether the solution file too stays at its old content
+        int error;  // of the refused rename
+        bool historyWritten;
+        const char* message;
     } cases[] = {
-        {Failure::renameRefused, true},
-        {Failure::historyRenameRefused, false},
-        {Failure::temporaryIsADirectory, true},
+        {Failure::renameRefused, ENOSPC, false, JCNumber::kSaveFailedNoSpace},
+        {Failure::historyRenameRefused, EIO, false, JCNumber::kSaveFailed},
+        {Failure::solutionRenameRefused, EIO, true, JCNumber::kSaveFailed},
+        {Failure::temporaryIsADirectory, 0, false, JCNumber::kSaveFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failure));
         fs::remove_all(dir_.path(""));
         fs::create_directories(dir_.path(""));
+        test_support::ShownMessages shown;
         JCNumber number;
         open(number, true);
         JCData& page = number.pages[0];
@@ -246,6 +260,7 @@ TEST_F(NumberFiles, FailedSaveLeavesTheOldFilesAndTheNextSaveWrites) {
 
         advanceSeconds(5);
         page.setFieldSingle(1, 0, 1);
+        refusedError = c.error;
         switch (c.failure) {
             case Failure::renameRefused:
                 refused = "";
@@ -255,23 +270,33 @@ TEST_F(NumberFiles, FailedSaveLeavesTheOldFilesAndTheNextSaveWrites) {
                 refused = ".rt";
                 AtomicFile::setRenameFunction(refusingRename);
                 break;
+            case Failure::solutionRenameRefused:
+                refused = ".zjs";
+                AtomicFile::setRenameFunction(refusingRename);
+                break;
             case Failure::temporaryIsADirectory:
                 fs::create_directory(AtomicFile::temporaryPath(number.solutionPath));
                 fs::create_directory(AtomicFile::temporaryPath(number.historyPath()));
                 break;
         }
         EXPECT_FALSE(number.saveSol());
-        AtomicFile::setRenameFunction(nullptr);
-        EXPECT_EQ(readAll(number.historyPath()), oldHistory);
-        EXPECT_EQ(readAll(number.solutionPath) == oldSolution, c.solutionKept);
-        EXPECT_TRUE(page.solution.changed);  // the history still counts as unsaved
+        EXPECT_FALSE(number.saveSol());  // told once, not at every autosave
+        EXPECT_EQ(shown.texts, std::vector<std::string>{c.message});
+        EXPECT_EQ(readAll(number.solutionPath), oldSolution);
+        EXPECT_EQ(readAll(number.historyPath()) == oldHistory, !c.historyWritten);
+        EXPECT_EQ(page.solution.changed, !c.historyWritten);
+        // The page list reads the files again: the pages keep the work the files lack.
+        number.loadSol();
+        EXPECT_EQ(number.pages[0].getField(1, 0), 1);
         {
             JCNumber before;
             open(before, true);
-            EXPECT_EQ(before.pages[0].solution.undoStack.size(), 1u);
-            EXPECT_EQ(before.pages[0].getField(1, 0), c.solutionKept ? 0 : 1);
+            const size_t steps = c.historyWritten ? 2 : 1;
+            EXPECT_EQ(before.pages[0].solution.undoStack.size(), steps);
+            EXPECT_EQ(before.pages[0].getField(1, 0), c.historyWritten ? 1 : 0);
             before.solutionPath.clear();  // read only
         }
+        AtomicFile::setRenameFunction(nullptr);
 
         fs::remove_all(AtomicFile::temporaryPath(number.solutionPath));
         fs::remove_all(AtomicFile::temporaryPath(number.historyPath()));
@@ -281,6 +306,7 @@ TEST_F(NumberFiles, FailedSaveLeavesTheOldFilesAndTheNextSaveWrites) {
         open(after, true);
         EXPECT_EQ(stepTimes(after.pages[0].solution.undoStack), (std::vector<int64_t>{0, 5}));
         EXPECT_EQ(after.pages[0].getField(1, 0), 1);
+        EXPECT_EQ(shown.texts.size(), 1u);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -66,6 +67,21 @@ class HttpClientTest : public ::testing::Test {
         });
         server_.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
             stallingReply(res, "");
+        });
+        // "/trickle" sends two bytes every 200 ms until the test lets go or the client goes.
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    while (!release_) {
+                        if (!sink.write("ab", 2)) {
+                            return false;
+                        }
+                        released_.wait_for(lock, std::chrono::milliseconds(200));
+                    }
+                    sink.done();
+                    return true;
+                });
         });
         // "/form" notes every body it receives; the "/to-*" pages redirect a form to it, on
         // this host or on "localhost" (another host name for the same server).
@@ -234,16 +250,31 @@ TEST_F(HttpClientTest, RequestsRunConcurrently) {
     EXPECT_EQ(std::string(slow.response->data.begin(), slow.response->data.end()), "abc");
 }
 
-TEST_F(HttpClientTest, StalledTransferIsAborted) {
-    HttpClient::Options options;
-    options.stallSeconds = 1;
-    HttpClient client(options);
-    Answer answer;
-    client.send({url("/silent"), HttpRequest::Method::Get, {}, {}, recordInto(answer)});
-    ASSERT_TRUE(drainUntil([&] { return answer.called; }));
-    ASSERT_TRUE(answer.response);
-    EXPECT_FALSE(answer.response->succeed);
-    EXPECT_TRUE(answer.response->data.empty());
+// A reply that stops, or one that trickles in faster than the stall limit but never ends, is
+// ended with the reason the user is shown.
+TEST_F(HttpClientTest, StalledOrEndlessTransferIsAbortedWithItsReason) {
+    const struct {
+        const char* path;
+        long stallSeconds;
+        long totalSeconds;
+        const char* reason;
+    } cases[] = {
+        {"/silent", 1, 60, "сайт перестал отвечать"},  // after its headers
+        {"/trickle", 60, 1, "сайт не прислал ответ целиком за 1 с"},
+    };
+    for (const auto& c : cases) {
+        HttpClient::Options options;
+        options.stallSeconds = c.stallSeconds;
+        options.totalSeconds = c.totalSeconds;
+        HttpClient client(options);
+        Answer answer;
+        client.send({url(c.path), HttpRequest::Method::Get, {}, {}, recordInto(answer)});
+        ASSERT_TRUE(drainUntil([&] { return answer.called; })) << c.path;
+        ASSERT_TRUE(answer.response);
+        EXPECT_FALSE(answer.response->succeed);
+        EXPECT_TRUE(answer.response->data.empty());
+        EXPECT_EQ(answer.response->errorBuffer, c.reason);
+    }
 }
 
 TEST_F(HttpClientTest, NothingRunsAfterShutdownAndHeldStateIsReleased) {

@@ -1,6 +1,9 @@
 #include "demo_site.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/base/usual.h"
 #include "platform/base/whole_file.h"
@@ -127,7 +130,22 @@ void DemoSite::download(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     res.set_header("Content-Disposition", "attachment; filename=\"" + issue->fileName + "\"");
-    res.set_content(bytes, "application/octet-stream");
+    if (options_.slow.count(static_cast<int64_t>(issue->numbers[2])) == 0) {
+        res.set_content(bytes, "application/octet-stream");
+        return;
+    }
+    // Two bytes a second, until the file is out or the client has gone.
+    const size_t size = bytes.size();
+    res.set_content_provider(
+        size, "application/octet-stream",
+        [file = std::move(bytes)](size_t offset, size_t /*length*/, httplib::DataSink& sink) {
+            const size_t n = std::min<size_t>(2, file.size() - offset);
+            if (!sink.write(file.data() + offset, n)) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return sink.is_writable();
+        });
 }
 
 void DemoSite::entry(const httplib::Request& req, httplib::Response& res,

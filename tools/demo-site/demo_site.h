@@ -21,10 +21,12 @@ class DemoSite {
         std::string login;  // empty: any login and password are let in
         std::string password;
         std::string token;
-        // Test knobs: issues listed in the catalog whose download is refused as unknown, and
-        // issues whose file goes out damaged.
+        // Test knobs: issues listed in the catalog whose download is refused as unknown,
+        // issues whose file goes out damaged, and issues whose file trickles out two bytes a
+        // second.
         std::set<int64_t> missing;
         std::set<int64_t> damaged;
+        std::set<int64_t> slow;
     };
     struct Counts {
         int catalog = 0;

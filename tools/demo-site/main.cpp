@@ -19,6 +19,7 @@ void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: demo-site [--port N] [--issues DIR] [--entries DIR] [--login L]\n"
                  "                 [--password P] [--token T] [--missing N] [--damaged N]\n"
+                 "                 [--slow N]\n"
                  "       demo-site --help | --version\n"
                  "Serves a folder of issue files on 127.0.0.1 as the publisher's site does.\n"
                  "\n"
@@ -32,6 +33,7 @@ void printUsage(FILE* out) {
                  "                 one built into the app)\n"
                  "  --missing N    lists issue N but refuses its download\n"
                  "  --damaged N    sends the first half of issue N's file\n"
+                 "  --slow N       sends issue N's file two bytes a second\n"
                  "                 (both may be given more than once)\n"
                  "  --help         this text\n"
                  "  --version      the version and the git revision it was built from\n");
@@ -78,13 +80,16 @@ int main(int argc, char** argv) {
             options.password = value;
         } else if (arg == "--token") {
             options.token = value;
-        } else if (arg == "--missing" || arg == "--damaged") {
+        } else if (arg == "--missing" || arg == "--damaged" || arg == "--slow") {
             char* end = nullptr;
             const long long number = std::strtoll(value.c_str(), &end, 10);
             if (*end != '\0' || number <= 0) {
                 return usage();
             }
-            (arg == "--missing" ? options.missing : options.damaged).insert(number);
+            (arg == "--missing"   ? options.missing
+             : arg == "--damaged" ? options.damaged
+                                  : options.slow)
+                .insert(number);
         } else {
             return usage();
         }

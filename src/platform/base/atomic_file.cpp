@@ -1,6 +1,7 @@
 #include "platform/base/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -52,6 +53,10 @@ std::string AtomicFile::temporaryPath(const std::string& path) {
 }
 
 bool AtomicFile::write(const std::string& path, std::string_view bytes) {
+    return write(path, bytes, nullptr);
+}
+
+bool AtomicFile::write(const std::string& path, std::string_view bytes, const timespec* modified) {
     if (path.empty()) {
         return false;
     }
@@ -62,10 +67,25 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes) {
     if (fd < 0) {
         return false;
     }
-    bool written = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
-    written = ::close(fd) == 0 && written;
-    if (!written || renameFunction()(temporary.c_str(), path.c_str()) != 0) {
+    bool written = writeAll(fd, bytes);
+    if (written && modified != nullptr) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *modified};
+        written = ::futimens(fd, times) == 0;
+    }
+    written = written && (!sync || ::fsync(fd) == 0);
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && renameFunction()(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        // The caller learns the cause (a full disk) from errno, not from the clean-up.
         ::unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     if (sync) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,12 @@ class AtomicFile {
   public:
     AtomicFile() = delete;
 
-    // False when the file could not be replaced; the old file is then left as it was and no
-    // temporary file stays behind.
+    // False when the file could not be replaced; the old file is then left as it was, no
+    // temporary file stays behind and errno tells why.
     static bool write(const std::string& path, std::string_view bytes);
+    // The same, the new file's modification time set to `modified` (when not null), so that
+    // files written together carry the order they were written in.
+    static bool write(const std::string& path, std::string_view bytes, const timespec* modified);
 
     // Name of the temporary file used for `path`.
     static std::string temporaryPath(const std::string& path);

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -30,6 +32,8 @@ struct Transfer {
     size_t maxHeaders = 0;
     std::string overLimit;  // set when a limit stopped the transfer
     long redirects = 0;     // redirects followed before this transfer
+    // When the request, with all of its redirects, must be over.
+    std::chrono::steady_clock::time_point deadline;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() { curl_slist_free_all(headerList); }
@@ -60,6 +64,15 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     }
     t->response.headers.append(data, bytes);
     return bytes;
+}
+
+// Why a transfer ran out of time, in the words the user is shown. The library's clock may end
+// the transfer a little before ours reaches the deadline.
+std::string timeoutReason(const Transfer& t, bool anythingCame, long totalSeconds) {
+    if (std::chrono::steady_clock::now() + std::chrono::milliseconds(100) >= t.deadline) {
+        return "сайт не прислал ответ целиком за " + std::to_string(totalSeconds) + " с";
+    }
+    return anythingCame ? "сайт перестал отвечать" : "сайт не отвечает";
 }
 
 bool startsWithHttps(const std::string& url) {
@@ -131,7 +144,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::map<CURL*, std::unique_ptr<Transfer>> active;
 
     void run();
-    void start(HttpRequest request, long redirects = 0);
+    void start(HttpRequest request, long redirects = 0,
+               std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
     void finish(CURL* easy, CURLcode result);
     // For a POST answered by a redirect: starts the next transfer and returns true, or puts
     // into `refused` why it is not followed.
@@ -166,7 +180,8 @@ void HttpClient::Impl::run() {
     }
 }
 
-void HttpClient::Impl::start(HttpRequest request, long redirects) {
+void HttpClient::Impl::start(HttpRequest request, long redirects,
+                             std::optional<std::chrono::steady_clock::time_point> deadline) {
     CURL* easy = curl_easy_init();
     if (easy == nullptr) {
         deliver(std::move(request.callback), nullptr);
@@ -177,6 +192,9 @@ void HttpClient::Impl::start(HttpRequest request, long redirects) {
     t->maxBody = options.maxBodyBytes;
     t->maxHeaders = options.maxHeaderBytes;
     t->redirects = redirects;
+    t->deadline = deadline ? *deadline
+                           : std::chrono::steady_clock::now() +
+                                 std::chrono::seconds(std::max(1L, options.totalSeconds));
     const HttpRequest& r = t->request;
     const bool post = r.method == HttpRequest::Method::Post;
 
@@ -196,6 +214,10 @@ void HttpClient::Impl::start(HttpRequest request, long redirects) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.stallSeconds);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        t->deadline - std::chrono::steady_clock::now());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::max<int64_t>(1, left.count())));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kletka");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
@@ -244,9 +266,12 @@ void HttpClient::Impl::finish(CURL* easy, CURLcode result) {
         t->overLimit = refused;
     }
     if (!response->succeed) {
+        const bool anythingCame = !response->headers.empty() || !response->data.empty();
         response->data.clear();
         if (!t->overLimit.empty()) {
             response->errorBuffer = t->overLimit;
+        } else if (result == CURLE_OPERATION_TIMEDOUT) {
+            response->errorBuffer = timeoutReason(*t, anythingCame, options.totalSeconds);
         } else if (t->errorBuffer[0] != 0) {
             response->errorBuffer = t->errorBuffer;
         } else {
@@ -289,7 +314,7 @@ bool HttpClient::Impl::followPostRedirect(CURL* easy, Transfer& t, std::string& 
         request.body.clear();
     }
     request.url = next;
-    start(std::move(request), t.redirects + 1);
+    start(std::move(request), t.redirects + 1, t.deadline);
     return true;
 }
 
@@ -334,13 +359,26 @@ HttpClient::~HttpClient() {
     shutdown();
 }
 
+namespace {
+
+HttpClient::Options& instanceOptions() {
+    static HttpClient::Options options;
+    return options;
+}
+
+}  // namespace
+
 HttpClient& HttpClient::instance() {
     // The worker posts into the main queue until it is joined, so the queue must outlive the
     // client: touching it first makes it be destroyed after the client at exit.
     static const bool queueFirst = (MainQueue::post([] {}), true);
     (void)queueFirst;
-    static HttpClient client;
+    static HttpClient client(instanceOptions());
     return client;
+}
+
+void HttpClient::setInstanceOptions(Options options) {
+    instanceOptions() = options;
 }
 
 void HttpClient::send(HttpRequest request) {

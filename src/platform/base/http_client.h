@@ -40,9 +40,11 @@ class HttpClient {
   public:
     struct Options {
         long connectTimeoutSeconds = 10;
-        // A transfer slower than one byte per second for this long is aborted; there is no
-        // overall limit, so a large download on a slow line can finish.
+        // A transfer slower than one byte per second for this long is aborted.
         long stallSeconds = 30;
+        // No request, redirects included, takes longer than this: a reply that trickles in
+        // is ended too. Long enough for the largest issue file on a slow mobile line.
+        long totalSeconds = 120;
         long maxRedirects = 5;
         size_t maxBodyBytes = size_t{64} << 20;
         size_t maxHeaderBytes = size_t{256} << 10;
@@ -56,6 +58,8 @@ class HttpClient {
 
     // The process-wide client; it shuts down at exit.
     static HttpClient& instance();
+    // The options instance() is made with; takes effect only before its first call.
+    static void setInstanceOptions(Options options);
 
     // Queues the request; may be called from any thread. Ignored after shutdown().
     void send(HttpRequest request);

@@ -1,0 +1,59 @@
+// What the history of a page says its cells and clue marks are, and bringing the solution state
+// in line with it.
+#include "model/commands.h"
+#include "model/jc_do.h"
+
+void JCDo::replayHistory(Grid& cells, std::vector<std::vector<NumLine>>& marks) const {
+    // The steps act on a scratch state that borrows nothing from this one but its shape.
+    JCDo scratch;
+    scratch.field.assign(field.width(), field.height(), 0);
+    scratch.lines = lines;
+    for (auto& group : scratch.lines) {
+        for (NumLine& line : group) {
+            for (size_t j = 0; j < line.dots.size(); ++j) {
+                line.setMarked(j, false);
+            }
+        }
+    }
+    for (const UndoGroup& step : undoStack) {
+        for (const auto& command : step.commands) {
+            if (const auto* dot = dynamic_cast<const JCDotCommand*>(command.get())) {
+                JCDotCommand again = *dot;
+                again.solution = &scratch;
+                again.redoDot();
+            } else if (const auto* path = dynamic_cast<const JCPathCommand*>(command.get())) {
+                scratch.appendPhilPath(path->path, path->value > 0 ? 1 : 0);
+            }
+        }
+    }
+    cells = std::move(scratch.field);
+    marks = std::move(scratch.lines);
+}
+
+size_t JCDo::takeHistoryCells() {
+    Grid cells;
+    std::vector<std::vector<NumLine>> marks;
+    replayHistory(cells, marks);
+    size_t changedCount = 0;
+    for (size_t x = 0; x < field.width(); ++x) {
+        for (size_t y = 0; y < field.height(); ++y) {
+            if (field[x][y] != cells[x][y]) {
+                field[x][y] = cells[x][y];
+                ++changedCount;
+            }
+        }
+    }
+    for (size_t group = 0; group < lines.size() && group < marks.size(); ++group) {
+        for (size_t i = 0; i < lines[group].size() && i < marks[group].size(); ++i) {
+            NumLine& line = lines[group][i];
+            for (size_t j = 0; j < line.dots.size(); ++j) {
+                const bool on = marks[group][i].dot(j).marked;
+                if (line.dots[j].marked != on) {
+                    line.setMarked(j, on);
+                    ++changedCount;
+                }
+            }
+        }
+    }
+    return changedCount;
+}
