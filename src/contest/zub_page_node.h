@@ -19,7 +19,10 @@ class ZUBPages::ZUBPageNode : public Widget, public ZUBControlDelegate {
     std::vector<Color4F> colors;   // the page's colours 1 to its colour count
     std::vector<int> pointStates;  // per contest cell: -1 not filled, else its colour
 
-    static std::unique_ptr<ZUBPageNode> create() { return std::make_unique<ZUBPageNode>(); }
+    explicit ZUBPageNode(OpenGame& game) : game_(game) {}
+    static std::unique_ptr<ZUBPageNode> create(OpenGame& game) {
+        return std::make_unique<ZUBPageNode>(game);
+    }
 
     // Builds the row of page i of the open issue.
     void initPage(int i);
@@ -43,6 +46,7 @@ class ZUBPages::ZUBPageNode : public Widget, public ZUBControlDelegate {
     void addPicture(const JCData& page, int u, float b, int buttonSize);
     void open();
 
+    OpenGame& game_;
     DrawNode* back_ = nullptr;
     DrawNode* picture_ = nullptr;
     EditBox* answerBox_ = nullptr;

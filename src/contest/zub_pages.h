@@ -8,10 +8,11 @@
 #include "library/zz_http_call_interface.h"
 
 class EditBox;
+class OpenGame;
 
 // The first tab of the main screen: one row per page of the open issue, with its progress
 // picture, number and size, author, stars, colours and the box for its contest answer, then
-// the button that sends the contest entry.
+// the button that sends the contest entry. The open issue is that of `game`.
 class ZUBPages : public ZUBScrollView, public CallbackInterface {
   public:
     class ZUBPageNode;
@@ -24,7 +25,10 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
         "Укажите Ф.И.О, адрес, e-mail, а также логин и пароль, под которыми вы "
         "зарегистрированы на сайте";
 
-    static std::unique_ptr<ZUBPages> create() { return std::make_unique<ZUBPages>(); }
+    explicit ZUBPages(OpenGame& game) : game_(game) {}
+    static std::unique_ptr<ZUBPages> create(OpenGame& game) {
+        return std::make_unique<ZUBPages>(game);
+    }
 
     // Reads the saved solutions again and makes the rows and the send button.
     void createControls() override;
@@ -38,4 +42,7 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
     ZUBPageNode* getRow(int index) const;
 
     const char* typeName() const override { return "ZUBPages"; }
+
+  private:
+    OpenGame& game_;
 };

@@ -77,7 +77,7 @@ std::string IssueDownload::refusalMessage(const std::vector<char>& data) {
 }
 
 IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
-                                           const std::string& announced) {
+                                           const std::string& announced, JCNumber& read) {
     Result result;
     const std::string name = plainFileName(announced);
     ZUBFilesListItem::Numbers numbers{};
@@ -94,11 +94,8 @@ IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
     result.filename = name;
 
     const std::string bytes(data.begin(), data.end());
-    {
-        // Read once on the side: the open issue and the disk stay as they are when it fails.
-        JCNumber probe;
-        result.loadResult = probe.loadContent(bytes);
-    }
+    // Read once on the side: the open issue and the disk stay as they are when it fails.
+    result.loadResult = read.loadContent(bytes);
     if (result.loadResult != JCNumber::kLoaded) {
         result.outcome = Outcome::Unreadable;
         return result;
@@ -108,7 +105,7 @@ IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
         result.message = kNotWritten;
         return result;
     }
-    const int added = zzNumberBase::instance().addNumber(result.number, name);
+    const int added = zzNumberBase::instance().addNumber(result.number, name, read);
     // 3 here: the number was registered with its file on disk already, now replaced.
     if (added != JCNumber::kLoaded && added != JCNumber::kUnreadable) {
         result.loadResult = added;

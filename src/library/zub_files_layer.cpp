@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "build_settings.h"
+#include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
 #include "kit/standard_buttons.h"
@@ -14,7 +15,6 @@
 #include "platform/base/message_box.h"
 #include "platform/ui/draw/sprite.h"
 #include "platform/ui/widgets/button.h"
-#include "platform/ui/widgets/layout.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 
@@ -47,7 +47,7 @@ void keepIconShape(Button& button, float height) {
 const char* const ZUBFilesLayer::kMenuButtons[5] = {"Открыть", "Удалить решение", "Удалить номер",
                                                     "Отмена", nullptr};
 
-ZUBFilesLayer::ZUBFilesLayer() : root(ZUBFilesListItem::makeRootItem()) {
+ZUBFilesLayer::ZUBFilesLayer(OpenGame& game) : game_(game), root(ZUBFilesListItem::makeRootItem()) {
     rowSize = JCOptions::instance().get("ButtonSize") / 2;
 }
 
@@ -199,17 +199,17 @@ void ZUBFilesLayer::catchDialogResult(int kind, int button) {
                 item.removeSolutionFiles();
                 // The open issue still holds the deleted work in memory and would write it
                 // back at its next save: read it again without its solutions.
-                JCNumber& open = JCNumber::instance();
-                if (!open.path.empty() &&
-                    open.path == ZUBFilesListItem::getFullPath(item.getFilenameExt(".znum"))) {
-                    open.LoadFile(item.getFilenameExt(".znum"));
+                if (game_.isOpen(item.getFilenameExt(".znum"))) {
+                    game_.open(item.getFilenameExt(".znum"));
                 }
                 break;
             }
             case 2: {
                 zzNumberBase::instance().setDeleted(number);
                 item.removeSolutionFiles();
-                item.removeNumberFile();
+                if (item.removeNumberFile()) {
+                    game_.close();
+                }
                 clearTree();
                 if (TabControl* tabs = findTabControl()) {
                     tabs->setSelectTab(1);
@@ -249,9 +249,10 @@ void ZUBFilesLayer::reportLoadResult(int result) {
     }
 }
 
-void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename) {
-    const int result = JCNumber::instance().LoadFile(filename);
-    if (result != JCNumber::kLoaded) {
+void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename, JCNumber* read) {
+    if (read != nullptr) {
+        game_.open(*read, filename);
+    } else if (const int result = game_.open(filename); result != JCNumber::kLoaded) {
         reportLoadResult(result);
         return;
     }
@@ -321,7 +322,8 @@ void ZUBFilesLayer::callback(std::vector<char> data, std::string error, std::str
     if (requestKind != kDownloadRequest) {
         return;
     }
-    const IssueDownload::Result stored = IssueDownload::store(data, filename);
+    JCNumber read;
+    const IssueDownload::Result stored = IssueDownload::store(data, filename, read);
     const bool done = dialog.progress();
     if (done) {
         closeStandardDialog();
@@ -341,16 +343,6 @@ void ZUBFilesLayer::callback(std::vector<char> data, std::string error, std::str
     if (!done) {
         return;
     }
-    // The local tab is built anew from the register when it is next shown.
-    if (TabControl* tabs = findTabControl()) {
-        if (Layout* container = tabs->getTabContainer(1)) {
-            if (auto* local =
-                    dynamic_cast<ZUBFilesLayer*>(container->getChildByTag(kLocalTabTag))) {
-                if (local != this) {
-                    local->clearTree();
-                }
-            }
-        }
-    }
-    openNumber(stored.number, stored.filename);
+    // The local tab sees the register's new version and is built anew when it is next shown.
+    openNumber(stored.number, stored.filename, &read);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "issue/jc_number.h"
 #include "library/issue_download.h"
 #include "library/site_catalog.h"
 #include "library/zz_number_base.h"
@@ -98,7 +99,8 @@ TEST(IssueDownloadNames, RefusalsAreTranslated) {
 TEST_F(IssueDownloadTest, AGoodFileIsStoredAndRegistered) {
     const std::string file =
         test_support::smallIssueFile("Звюк - Японские кроссворды. Цветные", "13.02.12");
-    const IssueDownload::Result r = IssueDownload::store(bytes(file), "1-31-4613.znum");
+    JCNumber read;
+    const IssueDownload::Result r = IssueDownload::store(bytes(file), "1-31-4613.znum", read);
     ASSERT_EQ(r.outcome, IssueDownload::Outcome::Stored);
     EXPECT_EQ(r.number, 4613);
     EXPECT_EQ(r.filename, "1-31-4613.znum");
@@ -131,7 +133,8 @@ TEST_F(IssueDownloadTest, BadDownloadsChangeNothing) {
          ""},
     };
     for (const Case& c : cases) {
-        const IssueDownload::Result r = IssueDownload::store(bytes(c.body), c.name);
+        JCNumber read;
+        const IssueDownload::Result r = IssueDownload::store(bytes(c.body), c.name, read);
         EXPECT_EQ(r.outcome, c.outcome) << c.name;
         EXPECT_EQ(r.message, c.message) << c.name;
         EXPECT_TRUE(files().empty()) << c.name;
