@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/message_box.h"
@@ -42,6 +43,7 @@ std::string pagePicture() {
 
 struct PuzzleScreen {
     ZUBCanvasJC* canvas = nullptr;
+    OpenGame game;
     CairoRenderer renderer{1080, 1920};
     MessageBox::Handler previous;
 
@@ -56,12 +58,12 @@ struct PuzzleScreen {
             {"<page usedcolcount=\"4\" usedcolors=\"16777215-255-65280-16711680-32896\" "
              "helpful=\"1\" sizex=\"100\" sizey=\"100\">" +
              pagePicture() + "</page>"});
-        JCNumber::instance().loadInflated(bytes.data(), bytes.size());
+        game.issue().loadInflated(bytes.data(), bytes.size());
         Director* d = Director::getInstance();
         d->setWinSizeInPixels(Size(1080, 1920));
         JCOptions::instance().setInt("ButtonSize", 64);
         JCOptions::instance().setInt("HideNumberFields", withClues ? 0 : 1);
-        auto scene = ZUBCanvasHudLayer::scene();
+        auto scene = ZUBCanvasHudLayer::scene(game);
         for (const auto& c : scene->getChildren()) {
             if (auto* hud = dynamic_cast<ZUBCanvasHudLayer*>(c.get())) {
                 canvas = static_cast<ZUBCanvasJC*>(hud->getCanvas());
@@ -74,8 +76,6 @@ struct PuzzleScreen {
     ~PuzzleScreen() {
         Director::destroyInstance();
         MessageBox::setHandler(previous);
-        JCNumber::instance().pages.clear();
-        JCNumber::instance().curPage = nullptr;
     }
     void frame() {
         Director::getInstance()->step(kFrame);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/open_game.h"
 #include "library/zub_files_local.h"
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
@@ -47,6 +48,9 @@ void makeRegister() {
     }
 }
 
+// The open game of the benchmarks.
+OpenGame game;
+
 ZUBFilesLocal* setUp() {
     makeRegister();
     FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
@@ -55,7 +59,7 @@ ZUBFilesLocal* setUp() {
     Director* d = Director::getInstance();
     d->setWinSizeInPixels(Size(1080, 1920));
     auto scene = Scene::create();
-    auto list = ZUBFilesLocal::create();
+    auto list = ZUBFilesLocal::create(game);
     list->setContentSize(Size(1072, 1848));
     ZUBFilesLocal* raw = scene->addChild(std::move(list));
     d->runWithScene(std::move(scene));

@@ -8,6 +8,7 @@
 
 #include "bench_issue.h"
 #include "contest/zub_pages.h"
+#include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/zub_scroll_view.h"
 #include "platform/base/key_value_store.h"
@@ -21,17 +22,18 @@ namespace {
 
 const Size kWindow(1080, 1920);
 
+// The open game of the benchmarks.
+OpenGame game;
+
 // Opens the bench issue once, with every second page solved in its upper half.
 void openIssue() {
     static const bool opened = [] {
         bench_issue::writeIssue("1-2-200.znum", kimport::IssueFormat::xml);
         std::filesystem::remove(PlatformDataPath::getPath("1-2-200.zjs"));
         KeyValueStore::reopen();
-        JCNumber& number = JCNumber::instance();
-        number.clear();
-        number.LoadFile("1-2-200.znum");
-        number.curPage = &number.pages.front();
-        number.loadSol();
+        JCNumber& number = game.issue();
+        game.open("1-2-200.znum");
+        number.loadSol(false);
         for (size_t i = 0; i < number.pages.size(); i += 2) {
             JCData& page = number.pages[i];
             for (uint64_t y = 0; y < page.height / 2; ++y) {
@@ -53,7 +55,7 @@ void openIssue() {
 
 ZUBPages* showList() {
     auto scene = Scene::create();
-    auto list = ZUBPages::create();
+    auto list = ZUBPages::create(game);
     list->setTag(2000);
     list->setContentSize(Size(kWindow.width, kWindow.height - 64));
     list->setGravity(ListView::Gravity::Left);
@@ -97,7 +99,7 @@ void BM_BackToPageList(benchmark::State& state) {
     d->runWithScene(Scene::create());
     CairoRenderer r(static_cast<int>(kWindow.width), static_cast<int>(kWindow.height));
     for (auto _ : state) {
-        d->replaceScene(MainScene::createScene(0));
+        d->replaceScene(MainScene::createScene(game, 0));
         d->step(0);
         benchmark::DoNotOptimize(r.renderFrame(*d));
     }

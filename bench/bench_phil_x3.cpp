@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
@@ -64,7 +65,7 @@ class Screen {
     explicit Screen(JCData page) {
         FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
         Director::getInstance()->setWinSizeInPixels(Size(1080, 1920));
-        JCNumber& number = JCNumber::instance();
+        JCNumber& number = game.issue();
         number.pages = {std::move(page)};
         number.curPage = &number.pages[0];
         auto s = Scene::create();
@@ -72,17 +73,14 @@ class Screen {
         Director::getInstance()->runWithScene(std::move(s));
         ZUBDrawing::_scale = 0;
     }
-    ~Screen() {
-        Director::destroyInstance();
-        JCNumber::instance().pages.clear();
-        JCNumber::instance().curPage = nullptr;
-    }
+    ~Screen() { Director::destroyInstance(); }
+    OpenGame game;
     Scene* scene = nullptr;
 };
 
 void BM_PhilDragFrame(benchmark::State& state) {
     Screen screen(philPage());
-    auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasPhil>());
+    auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasPhil>(screen.game.page()));
     canvas->updatePicture();
     DrawNode* custom = screen.scene->addChild(DrawNode::create(2), 2);
     canvas->initCustomDraw(custom);
@@ -108,7 +106,8 @@ BENCHMARK(BM_PhilDragFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_X3Layout(benchmark::State& state) {
     Screen screen(picturePage());
     for (auto _ : state) {
-        auto canvas = std::make_unique<ZUBCanvasX3>();  // the layout, and the digit-0 cells open
+        auto canvas = std::make_unique<ZUBCanvasX3>(
+            screen.game.page());  // the layout, and the digit-0 cells open
         benchmark::DoNotOptimize(canvas->getDigitGrid().data());
     }
 }
@@ -117,7 +116,7 @@ BENCHMARK(BM_X3Layout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_X3FirstPicture(benchmark::State& state) {
     // For comparison: laying out the page and its 10,000 digit labels after the layout.
     Screen screen(picturePage());
-    auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasX3>());
+    auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasX3>(screen.game.page()));
     for (auto _ : state) {
         ZUBDrawing::_scale = 0;
         canvas->updatePicture();

@@ -21,9 +21,11 @@
 #include "app/screen_wiring.h"
 #include "app/start_scene.h"
 #include "build_settings.h"
+#include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
 #include "library/site_address.h"
+#include "library/zz_number_base.h"
 #include "platform/base/http_client.h"
 #include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
@@ -111,15 +113,19 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 // Ends the run: no site reply may arrive into a released scene, and the open issue's work is
 // saved before everything goes.
-void finish() {
+void finish(OpenGame& game) {
     HttpClient::instance().shutdown();
-    JCNumber::instance().saveSol();
+    game.save();
     Director::destroyInstance();
+    zzNumberBase::setOpenGame(nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The open game of the whole run: every screen that shows or opens an issue is handed it.
+    OpenGame game;
+    zzNumberBase::setOpenGame(&game);
     bool headless = false;
     std::string script, out, dataDir, resources, issueFile;
     long page = 0;
@@ -202,7 +208,7 @@ int main(int argc, char** argv) {
         }
     }
     AppDelegate::onLoad();
-    installScreenFactories();
+    installScreenFactories(game);
     if (pageGiven && issueFile.empty()) {
         return usage("--page goes with an issue file");
     }
@@ -231,8 +237,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kletka: %s: no page %ld\n", issueFile.c_str(), page);
             return 1;
         }
-        if (!openIssueFromCommandLine(
-                issueFile, pageGiven ? static_cast<int>(std::min(page, 100000L)) : 0, error)) {
+        if (!openIssueFromCommandLine(game, issueFile,
+                                      pageGiven ? static_cast<int>(std::min(page, 100000L)) : 0,
+                                      error)) {
             std::fprintf(stderr, "kletka: %s\n", error.c_str());
             return 1;
         }
@@ -258,10 +265,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         HeadlessRunner runner(out);
-        auto scene = createStartScene();
+        auto scene = createStartScene(game);
         if (!scene) {
             std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
-            finish();
+            finish(game);
             return 1;
         }
         d->runWithScene(std::move(scene));
@@ -282,7 +289,7 @@ int main(int argc, char** argv) {
         if (!window.open("Клетка", error)) {
             std::fprintf(stderr, "kletka: %s\n", error.c_str());
             rc = kNoWindow;
-        } else if (auto scene = createStartScene()) {
+        } else if (auto scene = createStartScene(game)) {
             d->runWithScene(std::move(scene));
             if (showPage()) {
                 window.run();
@@ -294,6 +301,6 @@ int main(int argc, char** argv) {
             rc = 1;
         }
     }
-    finish();
+    finish(game);
     return rc;
 }

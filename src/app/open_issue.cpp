@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "issue/jc_number.h"
+#include "game/open_game.h"
 #include "library/zz_number_base.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/platform_data_path.h"
@@ -36,7 +36,8 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 
 }  // namespace
 
-bool openIssueFromCommandLine(const std::string& path, int page, std::string& error) {
+bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
+                              std::string& error) {
     const std::string name = std::filesystem::path(path).filename().string();
     const size_t extLength = std::char_traits<char>::length(kExtension);
     if (name.size() <= extLength || name.compare(name.size() - extLength, extLength, kExtension)) {
@@ -54,7 +55,7 @@ bool openIssueFromCommandLine(const std::string& path, int page, std::string& er
     if (!readWhole(path, bytes, error)) {
         return false;
     }
-    JCNumber& issue = JCNumber::instance();
+    JCNumber& issue = game.issue();
     const int result = issue.loadContent(bytes);
     if (result == JCNumber::kTooNew) {
         error = path + ": made for a newer version of the app";
@@ -87,14 +88,14 @@ bool openIssueFromCommandLine(const std::string& path, int page, std::string& er
     if (!base.isExistsOnDisk(number)) {
         base.addNumber(number, name);
     }
-    if (issue.LoadFile(name) != JCNumber::kLoaded) {
+    if (game.open(name) != JCNumber::kLoaded) {
         error = target + ": not a readable issue file";
         return false;
     }
-    issue.loadSol();
+    issue.loadSol(JCOptions::instance().is("CurType"));
     JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(number));
     if (page > 0) {
-        issue.curPage = &issue.pages[static_cast<size_t>(page - 1)];
+        game.selectPage(page - 1);
     }
     return true;
 }

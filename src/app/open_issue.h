@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
+class OpenGame;
+
 // Opens an issue file named on the command line: it is read and checked first (nothing is
 // copied for a file the reader rejects or a page number out of range), then copied into the
-// private files directory when it is not there yet, registered and opened; with `page`
+// private files directory when it is not there yet, registered and opened in `game`; with `page`
 // (counted from 1, 0 for none) that page becomes the current one. False with a one-line
 // reason in `error`.
-bool openIssueFromCommandLine(const std::string& path, int page, std::string& error);
+bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
+                              std::string& error);

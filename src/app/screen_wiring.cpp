@@ -1,27 +1,25 @@
 #include "app/screen_wiring.h"
 
-#include "issue/jc_number.h"
+#include "game/open_game.h"
 #include "kit/screen_factories.h"
 #include "platform/ui/core/director.h"
 #include "screen/zub_canvas_hud_layer.h"
 #include "shell/main_scene.h"
 
-void installScreenFactories() {
-    ScreenFactories::mainScreen = [](int tab) {
-        auto scene = MainScene::createScene(tab);
+void installScreenFactories(OpenGame& game) {
+    ScreenFactories::mainScreen = [&game](int tab) {
+        auto scene = MainScene::createScene(game, tab);
         if (!scene) {
             return false;
         }
         Director::getInstance()->replaceScene(std::move(scene));
         return true;
     };
-    ScreenFactories::puzzleScreen = [](int index) {
-        JCNumber& issue = JCNumber::instance();
-        if (index < 0 || static_cast<size_t>(index) >= issue.pages.size()) {
+    ScreenFactories::puzzleScreen = [&game](int index) {
+        if (!game.selectPage(index)) {
             return false;
         }
-        issue.curPage = &issue.pages[static_cast<size_t>(index)];
-        auto scene = ZUBCanvasHudLayer::scene();
+        auto scene = ZUBCanvasHudLayer::scene(game);
         if (!scene) {
             return false;
         }

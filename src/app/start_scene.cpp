@@ -3,6 +3,6 @@
 #include "platform/ui/core/node.h"
 #include "shell/app_delegate.h"
 
-std::unique_ptr<Scene> createStartScene() {
-    return AppDelegate::applicationDidFinishLaunching();
+std::unique_ptr<Scene> createStartScene(OpenGame& game) {
+    return AppDelegate::applicationDidFinishLaunching(game);
 }

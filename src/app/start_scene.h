@@ -1,8 +1,9 @@
 #pragma once
 #include <memory>
 
+class OpenGame;
 class Scene;
 
 // The first scene the app runs: the start-up of the shell (button size, frame interval) and
-// its main screen; null when the main screen cannot be set up.
-std::unique_ptr<Scene> createStartScene();
+// its main screen of `game`; null when the main screen cannot be set up.
+std::unique_ptr<Scene> createStartScene(OpenGame& game);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "contest/answer_template.h"
-#include "issue/jc_number.h"
+#include "game/open_game.h"
 #include "kit/screen_factories.h"
 #include "kit/zub_control_manager.h"
 #include "platform/base/message_box.h"
@@ -57,7 +57,7 @@ Color3B to3B(const Color4F& c) {
 }  // namespace
 
 void ZUBPages::ZUBPageNode::initPage(int i) {
-    JCNumber& number = JCNumber::instance();
+    JCNumber& number = game_.issue();
     if (i < 0 || static_cast<size_t>(i) >= number.pages.size()) {
         return;
     }
@@ -208,7 +208,7 @@ void ZUBPages::ZUBPageNode::editBoxReturn(EditBox* box) {
     if (box == nullptr || box->getTag() < kAnswerTagBase) {
         return;
     }
-    JCNumber& number = JCNumber::instance();
+    JCNumber& number = game_.issue();
     const size_t index = static_cast<size_t>(box->getTag() - kAnswerTagBase);
     if (index >= number.pages.size()) {
         return;
@@ -237,9 +237,6 @@ void ZUBPages::ZUBPageNode::open() {
             break;
         }
     }
-    JCNumber& number = JCNumber::instance();
-    if (index_ >= 0 && static_cast<size_t>(index_) < number.pages.size()) {
-        number.curPage = &number.pages[static_cast<size_t>(index_)];
-    }
+    game_.selectPage(index_);
     ScreenFactories::showPuzzleScreen(index_);
 }

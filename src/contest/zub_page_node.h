@@ -23,7 +23,10 @@ class ZUBPages::ZUBPageNode : public Widget, public ZUBControlDelegate {
     static constexpr const char* kUnsendableAnswer =
         "В ответе есть знаки, которые нельзя отправить на сайт. Ответ не изменён.";
 
-    static std::unique_ptr<ZUBPageNode> create() { return std::make_unique<ZUBPageNode>(); }
+    explicit ZUBPageNode(OpenGame& game) : game_(game) {}
+    static std::unique_ptr<ZUBPageNode> create(OpenGame& game) {
+        return std::make_unique<ZUBPageNode>(game);
+    }
 
     // Builds the row of page i of the open issue.
     void initPage(int i);
@@ -47,6 +50,7 @@ class ZUBPages::ZUBPageNode : public Widget, public ZUBControlDelegate {
     void addPicture(const JCData& page, int u, float b, int buttonSize);
     void open();
 
+    OpenGame& game_;
     DrawNode* back_ = nullptr;
     DrawNode* picture_ = nullptr;
     EditBox* answerBox_ = nullptr;

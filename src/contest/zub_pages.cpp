@@ -5,7 +5,7 @@
 #include "contest/contest_entry.h"
 #include "contest/contest_sender.h"
 #include "contest/zub_page_node.h"
-#include "issue/jc_number.h"
+#include "game/open_game.h"
 #include "kit/standard_buttons.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/core/director.h"
@@ -15,14 +15,14 @@
 
 void ZUBPages::createControls() {
     removeAllItems();
-    JCNumber& number = JCNumber::instance();
-    number.loadSol();
+    JCNumber& number = game_.issue();
+    number.loadSol(JCOptions::instance().is("CurType"));
     if (number.pages.empty()) {
         return;
     }
     tellLongAnswers(number);
     for (size_t i = 0; i < number.pages.size(); ++i) {
-        auto row = ZUBPageNode::create();
+        auto row = ZUBPageNode::create(game_);
         row->initPage(static_cast<int>(i));
         addControl(std::move(row), 0, 0);
     }
@@ -75,7 +75,7 @@ void ZUBPages::sendDemandCallback() {
         return;
     }
     ContestEntry entry;
-    if (!ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry)) {
+    if (!ContestEntry::build(game_.issue(), JCOptions::instance(), entry)) {
         showOptions();
         MessageBox::show(kProfileMessage, ContestSender::kTitle);
         return;

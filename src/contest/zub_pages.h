@@ -9,10 +9,11 @@
 
 class EditBox;
 class JCNumber;
+class OpenGame;
 
 // The first tab of the main screen: one row per page of the open issue, with its progress
 // picture, number and size, author, stars, colours and the box for its contest answer, then
-// the button that sends the contest entry.
+// the button that sends the contest entry. The open issue is that of `game`.
 class ZUBPages : public ZUBScrollView, public CallbackInterface {
   public:
     class ZUBPageNode;
@@ -31,7 +32,10 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
     // than a solution record keeps; empty when there are none.
     static std::string longAnswersMessage(const std::vector<int>& pages);
 
-    static std::unique_ptr<ZUBPages> create() { return std::make_unique<ZUBPages>(); }
+    explicit ZUBPages(OpenGame& game) : game_(game) {}
+    static std::unique_ptr<ZUBPages> create(OpenGame& game) {
+        return std::make_unique<ZUBPages>(game);
+    }
 
     // Reads the saved solutions again and makes the rows and the send button.
     void createControls() override;
@@ -51,4 +55,5 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
     void showOptions();
     // Tells the user once about the pages of the issue no answer to which can be saved.
     static void tellLongAnswers(const JCNumber& number);
+    OpenGame& game_;
 };

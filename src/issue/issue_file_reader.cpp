@@ -64,13 +64,28 @@ int64_t JCNumber::sget4(std::istream& in) {
     return value;
 }
 
-int JCNumber::LoadFile(std::string name) {
+void JCNumber::setFileName(std::string& name) {
     if (name.find(".znum") == std::string::npos) {
         name += ".znum";
     }
     loadProblem.clear();
     path = PlatformDataPath::getPath(name);
     numberText = name.substr(0, name.find('-'));
+}
+
+void JCNumber::takeLoaded(JCNumber& read, const std::string& name) {
+    std::string file = name;
+    setFileName(file);
+    title = std::move(read.title);
+    date = std::move(read.date);
+    pages = std::move(read.pages);
+    read.pages.clear();
+    read.curPage = nullptr;
+    curPage = pages.empty() ? nullptr : &pages.front();
+}
+
+int JCNumber::LoadFile(std::string name) {
+    setFileName(name);
 
     // Only a regular file within the inflater's input cap is read: a directory or a FIFO of an
     // issue's name is skipped like a missing file.

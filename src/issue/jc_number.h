@@ -9,8 +9,9 @@
 
 #include "model/jc_data.h"
 
-// The open issue: its title and date, the paths of its files, its pages and the current page.
-// There is one, reached through instance().
+// An issue: its title and date, the paths of its files, its pages and the current page. The
+// open one belongs to the app's open game (src/game); others are read on the side, as a download
+// is before it is stored.
 class JCNumber {
   public:
     // Results of LoadFile.
@@ -31,8 +32,6 @@ class JCNumber {
     // Why the last read refused the issue, when a page or the issue is beyond what may be
     // opened (a Russian sentence for the user); empty otherwise.
     std::string loadProblem;
-
-    static JCNumber& instance();
 
     // What an issue may hold; an issue file beyond any of them is refused as unreadable, so
     // that a small hostile file cannot take the memory of millions of pages.
@@ -70,6 +69,9 @@ class JCNumber {
 
     // Reads the issue file `name` from the private files directory (issue_file_reader.cpp).
     int LoadFile(std::string name);
+    // Takes the title, date and pages of `read`, an issue read from the bytes of the file
+    // `name`, as LoadFile(name) would have read them; `read` is left without pages.
+    void takeLoaded(JCNumber& read, const std::string& name);
     // Four bytes, little-endian, the fourth signed; stops early at the end of the stream.
     static int64_t sget4(std::istream& in);
     // The same on bytes already in memory: the result of LoadFile for an issue file's content.
@@ -79,7 +81,9 @@ class JCNumber {
 
     // Solutions and contest answers of the open issue (jc_number_solutions.cpp).
     void clear();
-    void loadSol();
+    // Reads the solution file; `playX3` (the X3 way of playing) chooses the file of a page
+    // that can be played both ways.
+    void loadSol(bool playX3);
     // Writes the history file of a real-time issue, then the solution file, when any page is
     // changed. Each file is replaced atomically; false when one could not be written, and the
     // pages then stay changed so that the next save writes again. The first failure after a
@@ -117,6 +121,8 @@ class JCNumber {
     bool solutionFits(const std::string& bytes) const;
 
   private:
+    // The paths of the issue file `name` (".znum" added when it is missing).
+    void setFileName(std::string& name);
     // Reads the history file; a damaged one is first copied beside itself.
     void loadHistoryFile();
     // Moves a solution file that does not fit the pages aside and tells the user.

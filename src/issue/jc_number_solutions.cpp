@@ -18,7 +18,6 @@
 #include "platform/base/log.h"
 #include "platform/base/message_box.h"
 #include "platform/base/whole_file.h"
-#include "settings/jc_options.h"
 
 namespace {
 
@@ -90,14 +89,13 @@ void JCNumber::setSolutionExtension(const std::string& ext) {
     solutionPath = dot == std::string::npos ? ext : path.substr(0, dot + 1) + ext;
 }
 
-void JCNumber::loadSol() {
+void JCNumber::loadSol(bool playX3) {
     if (path.empty()) {
         return;
     }
     const JCData* first = pages.empty() ? nullptr : &pages.front();
     const char* ext = "zjs";
-    if (first != nullptr && !first->isPhil() && !JCOptions::instance().is("CurType") &&
-        first->xa3aPable) {
+    if (first != nullptr && !first->isPhil() && !playX3 && first->xa3aPable) {
         ext = "xjs";
     }
     setSolutionExtension(ext);

@@ -32,8 +32,9 @@ void DownloadRun::callback(std::vector<char> data, std::string error, std::strin
     ++answered_;
     const bool last = answered_ >= total_;
     IssueDownload::Result stored;
+    JCNumber read;
     if (error.empty()) {
-        stored = IssueDownload::store(data, filename, asked_);
+        stored = IssueDownload::store(data, filename, read, asked_);
     }
     if (last) {
         // A new download may start from what follows (a message box, the opened issue).
@@ -45,7 +46,7 @@ void DownloadRun::callback(std::vector<char> data, std::string error, std::strin
         switch (stored.outcome) {
             case IssueDownload::Outcome::Stored:
                 if (last) {
-                    ZUBFilesLayer::openDownloaded(stored.number, stored.filename);
+                    ZUBFilesLayer::openDownloaded(stored.number, stored.filename, &read);
                 }
                 break;
             case IssueDownload::Outcome::Unreadable:

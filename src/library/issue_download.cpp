@@ -82,7 +82,7 @@ std::string IssueDownload::refusalMessage(const std::vector<char>& data) {
 }
 
 IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
-                                           const std::string& announced,
+                                           const std::string& announced, JCNumber& read,
                                            const std::vector<int64_t>& asked) {
     Result result;
     const std::string name = plainFileName(announced);
@@ -114,12 +114,9 @@ IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
     }
 
     const std::string bytes(data.begin(), data.end());
-    {
-        // Read once on the side: the open issue and the disk stay as they are when it fails.
-        JCNumber probe;
-        result.loadResult = probe.loadContent(bytes);
-        result.message = probe.loadProblem;
-    }
+    // Read once on the side: the open issue and the disk stay as they are when it fails.
+    result.loadResult = read.loadContent(bytes);
+    result.message = read.loadProblem;
     if (result.loadResult != JCNumber::kLoaded) {
         result.outcome = Outcome::Unreadable;
         return result;
@@ -129,7 +126,7 @@ IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
         result.message = kNotWritten;
         return result;
     }
-    const int added = zzNumberBase::instance().addNumber(result.number, name);
+    const int added = zzNumberBase::instance().addNumber(result.number, name, read);
     // 3 here: the number was registered with its file on disk already, now replaced.
     if (added != JCNumber::kLoaded && added != JCNumber::kUnreadable) {
         result.loadResult = added;

@@ -5,10 +5,13 @@
 
 #include "library/zz_files_list_item.h"
 
+class JCNumber;
+
 // What becomes of a file the site sent for a download: the announced name is checked, the
 // bytes are read once by the issue reader before anything is written, then the file goes in
 // whole under a temporary name that is renamed over the issue's name, and the issue is
-// registered. A refusal of the site, a name that is not an issue file's, a name of another issue
+// registered from what was read (the file is not read again, neither to register it nor to
+// open it). A refusal of the site, a name that is not an issue file's, a name of another issue
 // than the one asked for or of one already on the phone, or a file the reader rejects leave the
 // disk and the register as they were.
 class IssueDownload {
@@ -37,8 +40,9 @@ class IssueDownload {
     // The message of a reply the site gave instead of a file: the translated code of its
     // refusal, or a plain text when the body carries none.
     static std::string refusalMessage(const std::vector<char>& data);
-    // Checks, writes and registers one downloaded file. `asked`: the issue numbers requested
-    // and not answered yet; when it is not empty the announced number must be one of them.
+    // Checks, writes and registers one downloaded file; `read` gets the issue read from it
+    // (its pages, for Stored), ready to be opened. `asked`: the issue numbers requested and not
+    // answered yet; when it is not empty the announced number must be one of them.
     static Result store(const std::vector<char>& data, const std::string& announced,
-                        const std::vector<int64_t>& asked = {});
+                        JCNumber& read, const std::vector<int64_t>& asked = {});
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "build_settings.h"
+#include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
 #include "kit/standard_buttons.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/sprite.h"
 #include "platform/ui/widgets/button.h"
-#include "platform/ui/widgets/layout.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 
@@ -50,7 +50,7 @@ void keepIconShape(Button& button, float height) {
 const char* const ZUBFilesLayer::kMenuButtons[5] = {"Открыть", "Удалить решение", "Удалить номер",
                                                     "Отмена", nullptr};
 
-ZUBFilesLayer::ZUBFilesLayer() : root(ZUBFilesListItem::makeRootItem()) {
+ZUBFilesLayer::ZUBFilesLayer(OpenGame& game) : game_(game), root(ZUBFilesListItem::makeRootItem()) {
     rowSize = JCOptions::instance().get("ButtonSize") / 2;
 }
 
@@ -197,17 +197,17 @@ void ZUBFilesLayer::catchDialogResult(int kind, int button) {
                 item.removeSolutionFiles();
                 // The open issue still holds the deleted work in memory and would write it
                 // back at its next save: read it again without its solutions.
-                JCNumber& open = JCNumber::instance();
-                if (!open.path.empty() &&
-                    open.path == ZUBFilesListItem::getFullPath(item.getFilenameExt(".znum"))) {
-                    open.LoadFile(item.getFilenameExt(".znum"));
+                if (game_.isOpen(item.getFilenameExt(".znum"))) {
+                    game_.open(item.getFilenameExt(".znum"));
                 }
                 break;
             }
             case 2: {
                 zzNumberBase::instance().setDeleted(number);
                 item.removeSolutionFiles();
-                item.removeNumberFile();
+                if (item.removeNumberFile()) {
+                    game_.close();
+                }
                 clearTree();
                 if (TabControl* tabs = findTabControl()) {
                     tabs->setSelectTab(1);
@@ -249,10 +249,11 @@ void ZUBFilesLayer::reportLoadResult(int result, const std::string& problem) {
     }
 }
 
-void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename) {
-    const int result = JCNumber::instance().LoadFile(filename);
-    if (result != JCNumber::kLoaded) {
-        reportLoadResult(result, JCNumber::instance().loadProblem);
+void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename, JCNumber* read) {
+    if (read != nullptr) {
+        game_.open(*read, filename);
+    } else if (const int result = game_.open(filename); result != JCNumber::kLoaded) {
+        reportLoadResult(result, game_.issue().loadProblem);
         return;
     }
     JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(number));
@@ -326,7 +327,7 @@ ZUBFilesLayer* findList(Node* node) {
 
 }  // namespace
 
-void ZUBFilesLayer::openDownloaded(int64_t number, const std::string& filename) {
+void ZUBFilesLayer::openDownloaded(int64_t number, const std::string& filename, JCNumber* read) {
     Director* director = Director::peek();
     Scene* scene = director != nullptr ? director->getRunningScene() : nullptr;
     ZUBFilesLayer* list = scene != nullptr ? findList(scene) : nullptr;
@@ -336,14 +337,6 @@ void ZUBFilesLayer::openDownloaded(int64_t number, const std::string& filename) 
         return;
     }
     list->closeStandardDialog();
-    // The local tab is built anew from the register when it is next shown.
-    if (TabControl* tabs = list->findTabControl()) {
-        if (Layout* container = tabs->getTabContainer(1)) {
-            if (auto* local =
-                    dynamic_cast<ZUBFilesLayer*>(container->getChildByTag(kLocalTabTag))) {
-                local->clearTree();
-            }
-        }
-    }
-    list->openNumber(number, filename);
+    // The local tab sees the register's new version and is built anew when it is next shown.
+    list->openNumber(number, filename, read);
 }

@@ -11,23 +11,24 @@
 #include "library/zz_http_call_interface.h"
 
 class Button;
+class JCNumber;
+class OpenGame;
 class TabControl;
 
 // A scrolling list of an issue tree, one row per visible node: a touch on a folder folds or
 // unfolds it, a tap on an issue opens it (or downloads it when its file is not on the phone),
 // and a press held on an issue that is on the phone opens the menu "Действия с номером".
-// The local and site tabs of the main screen are made of it.
+// The local and site tabs of the main screen are made of it; the issue it opens goes to `game`.
 class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public StandardDialogMaster {
   public:
     static constexpr int kMenuDialog = 2;
     static constexpr int kCatalogRequest = 0;
     static constexpr int kDownloadRequest = 2;
     static constexpr float kMenuDelay = 1.4f;
-    static constexpr int kLocalTabTag = 2001;
     static constexpr const char* kMenuText = "Действия с номером";
     static const char* const kMenuButtons[5];
 
-    ZUBFilesLayer();
+    explicit ZUBFilesLayer(OpenGame& game);
     ~ZUBFilesLayer() override;
 
     // The answer of a request of the list's own (the site list reads its catalog here); a
@@ -47,8 +48,9 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     void optimizeTree();
     // Shows the issue menu when a finger still rests on an issue.
     void showDelayedMenu();
-    // Reads an issue into the open issue and shows its pages; tells the user when it cannot.
-    void openNumber(int64_t number, const std::string& filename);
+    // Opens an issue and shows its pages: the one in `read` (read already from the file
+    // `filename`), else the file read now; tells the user when it cannot be read.
+    void openNumber(int64_t number, const std::string& filename, JCNumber* read = nullptr);
 
     // Sends a site request for "auto/<page>" as `kind` with the form text `params`; the answer
     // comes to callback().
@@ -60,7 +62,7 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     void download(const std::vector<int64_t>& numbers);
     // Opens a downloaded issue on the main screen that runs now, whichever list of it asked
     // for the download; on another screen the user is told that the issue waits in the list.
-    static void openDownloaded(int64_t number, const std::string& filename);
+    static void openDownloaded(int64_t number, const std::string& filename, JCNumber* read);
     // The form text of every site request of the lists.
     static std::string authParams();
     // Empties the tree (and forgets the pressed issue, which points into it).
@@ -87,6 +89,7 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     // Removes the rows and any label shown in their place.
     virtual void removeRows();
 
+    OpenGame& game_;
     ZUBFilesListItem root;
     int rowSize = 0;
     int requestKind = -1;

@@ -4,6 +4,10 @@
 #include "platform/base/usual.h"
 #include "settings/jc_options.h"
 
+ZUBFilesLocal::ZUBFilesLocal(OpenGame& game) : ZUBFilesLayer(game) {
+    scheduleUpdate();
+}
+
 void ZUBFilesLocal::createControls() {
     zzNumberBase& base = zzNumberBase::instance();
     const std::vector<int64_t> numbers = base.getFilesList();
@@ -20,4 +24,13 @@ void ZUBFilesLocal::createControls() {
         root.toggleNumber(static_cast<uint64_t>(last));
     }
     updateTree();
+    builtFrom_ = zzNumberBase::version();
+    built_ = true;
+}
+
+void ZUBFilesLocal::update(float /*dt*/) {
+    if (built_ && builtFrom_ != zzNumberBase::version()) {
+        built_ = false;
+        clearTree();
+    }
 }

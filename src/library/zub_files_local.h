@@ -1,13 +1,25 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "library/zub_files_layer.h"
 
 // The issues on the phone: a tab of the main screen, filled anew from the register each time
-// it is shown, with the folders down to the last opened issue unfolded.
+// it is shown, with the folders down to the last opened issue unfolded. Once the register
+// changes (a download, say) its rows go, to be made again when it is next shown.
 class ZUBFilesLocal : public ZUBFilesLayer {
   public:
-    static std::unique_ptr<ZUBFilesLocal> create() { return std::make_unique<ZUBFilesLocal>(); }
+    explicit ZUBFilesLocal(OpenGame& game);
+    static std::unique_ptr<ZUBFilesLocal> create(OpenGame& game) {
+        return std::make_unique<ZUBFilesLocal>(game);
+    }
     void createControls() override;
+    using ZUBFilesLayer::update;
+    // Drops the rows when the register moved on since they were made.
+    void update(float dt) override;
     const char* typeName() const override { return "ZUBFilesLocal"; }
+
+  private:
+    uint64_t builtFrom_ = 0;  // the register's version the rows were made from
+    bool built_ = false;      // the rows were made from the register
 };

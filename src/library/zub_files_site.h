@@ -16,7 +16,10 @@ class ZUBFilesSite : public ZUBFilesLayer {
     static constexpr int kLabelTag = 19999;
     static constexpr const char* kLoadingText = "Загрузка списка номеров...";
 
-    static std::unique_ptr<ZUBFilesSite> create() { return std::make_unique<ZUBFilesSite>(); }
+    using ZUBFilesLayer::ZUBFilesLayer;
+    static std::unique_ptr<ZUBFilesSite> create(OpenGame& game) {
+        return std::make_unique<ZUBFilesSite>(game);
+    }
 
     void createControls() override;
     void callback(std::vector<char> data, std::string error, std::string filename) override;

@@ -208,13 +208,13 @@ void ZUBFilesListItem::removeSolutionFiles() const {
     }
 }
 
-void ZUBFilesListItem::removeNumberFile() const {
+bool ZUBFilesListItem::removeNumberFile() const {
     if (std::remove(getFullPath(getFilenameExt(".znum")).c_str()) != 0) {
         MessageBox::show("Ошибка удаления файла!", "");
-        return;
+        return false;
     }
     MessageBox::show("Файл удален", "");
-    JCNumber::instance().clear();
+    return true;
 }
 
 std::string ZUBFilesListItem::getIcon() const {

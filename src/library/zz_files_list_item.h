@@ -55,9 +55,9 @@ class ZUBFilesListItem {
     // Deletes the .zjs and .xjs solution files and their real-time histories (.zjs.rt,
     // .xjs.rt); missing files are ignored silently.
     void removeSolutionFiles() const;
-    // Deletes the .znum file, tells the user how it went and, on success, closes the open
-    // issue.
-    void removeNumberFile() const;
+    // Deletes the .znum file and tells the user how it went; true when it went (the open
+    // issue is then to be closed).
+    bool removeNumberFile() const;
 
     // --- Display ---
     // Picture name: arrow_down / arrow_right for folders, monitor / globe for issues.

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+#include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
@@ -31,6 +32,9 @@ std::unique_ptr<zzNumberBase>& holder() {
     static std::unique_ptr<zzNumberBase> base;
     return base;
 }
+
+OpenGame* readInto = nullptr;
+uint64_t changes = 0;
 
 // The leading decimal number of a column text: blanks, an optional sign, digits. NULL, text
 // without digits and numbers out of range read as 0, which no issue has.
@@ -87,6 +91,14 @@ zzNumberBase& zzNumberBase::instance() {
 
 void zzNumberBase::reset() {
     holder().reset();
+}
+
+void zzNumberBase::setOpenGame(OpenGame* game) {
+    readInto = game;
+}
+
+uint64_t zzNumberBase::version() {
+    return changes;
 }
 
 zzNumberBase::~zzNumberBase() {
@@ -254,13 +266,23 @@ int zzNumberBase::addNumber(int64_t number, const std::string& filename) {
     if (number < 1 || isExistsOnDisk(number)) {
         return 3;
     }
-    JCNumber& issue = JCNumber::instance();
-    int result = issue.LoadFile(filename);
+    JCNumber aside;
+    JCNumber& issue = readInto != nullptr ? readInto->issue() : aside;
+    const int result = readInto != nullptr ? readInto->open(filename) : aside.LoadFile(filename);
     if (result == JCNumber::kLoaded) {
-        insert(number, filename, issue.title, issue.date);
-        numbers[number] = NumData{filename, issue.title, issue.date, true};
+        addNumber(number, filename, issue);
     }
     return result;
+}
+
+int zzNumberBase::addNumber(int64_t number, const std::string& filename, const JCNumber& read) {
+    if (number < 1 || isExistsOnDisk(number)) {
+        return 3;
+    }
+    insert(number, filename, read.title, read.date);
+    numbers[number] = NumData{filename, read.title, read.date, true};
+    ++changes;
+    return JCNumber::kLoaded;
 }
 
 void zzNumberBase::insert(int64_t number, const std::string& filename, const std::string& title,
@@ -292,6 +314,7 @@ void zzNumberBase::insert(int64_t number, const std::string& filename, const std
         closeDatabase(db);
     }
     numbers[number] = NumData{filename, title, date, true};
+    ++changes;
 }
 
 void zzNumberBase::setDeleted(int64_t number) {
@@ -300,6 +323,7 @@ void zzNumberBase::setDeleted(int64_t number) {
         return;
     }
     numbers.erase(entry);
+    ++changes;
     makeQuery("DELETE FROM numdata WHERE number=%" PRId64, number);
 }
 

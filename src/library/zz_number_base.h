@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class JCNumber;
+class OpenGame;
 struct sqlite3;
 
 // One registered issue.
@@ -24,6 +26,9 @@ class zzNumberBase {
     // Drops the single register, so that the next instance() starts afresh against the files
     // directory configured then (tests and benchmarks).
     static void reset();
+    // The open game that addNumber reads new issue files into (the app's, set at start-up);
+    // without one they are read on the side.
+    static void setOpenGame(OpenGame* game);
 
     // Runs one statement on "numbers.db"; each result row goes to load() when withRows is set.
     // A database that cannot be opened or is damaged is reported once in the log; the
@@ -38,6 +43,9 @@ class zzNumberBase {
     // Reads an issue file into the open issue and registers it. 3 when the number is below 1
     // or already registered with its file on disk; otherwise the result of JCNumber::LoadFile.
     int addNumber(int64_t number, const std::string& filename);
+    // The same for an issue read already from the file's bytes (a download): registers it
+    // with the title and date of `read` without reading the file again; 3 as above, else 0.
+    int addNumber(int64_t number, const std::string& filename, const JCNumber& read);
     // Registers one issue in the table and in memory; an issue already registered is left
     // as it is.
     void insert(int64_t number, const std::string& filename, const std::string& title,
@@ -53,6 +61,9 @@ class zzNumberBase {
     std::string getFilename(int64_t number) const;
     std::string getTitle(int64_t number) const;
     std::string getDate(int64_t number) const;
+    // Moves on with every change of the registered issues: a list made from the register is
+    // out of date once this differs from what it was when the list was made.
+    static uint64_t version();
 
     zzNumberBase(const zzNumberBase&) = delete;
     zzNumberBase& operator=(const zzNumberBase&) = delete;

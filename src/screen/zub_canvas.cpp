@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "issue/jc_number.h"
+#include "model/jc_data.h"
 #include "platform/base/clock.h"
 #include "platform/base/json_writer.h"
 #include "platform/base/message_box.h"
@@ -17,13 +17,12 @@ float ZUBCanvas::oldScale = 0;
 
 namespace {
 
-constexpr float kAutosaveSeconds = 20;
 constexpr int64_t kScrollStepMicros = 100001;
 const char* kSolvedTitle = "Решение завершено";
 
 }  // namespace
 
-ZUBCanvas::ZUBCanvas() {
+ZUBCanvas::ZUBCanvas(JCData* shown) : page_(shown) {
     setAnchorPoint(Vec2(0, 0));
     for (int l = LayerNumFields; l <= LayerCurDrawing; ++l) {
         updateDrawingLayer(static_cast<DrawingLayers>(l), DrawNode::create(2));
@@ -37,7 +36,6 @@ ZUBCanvas::ZUBCanvas() {
     fieldHeight = static_cast<int32_t>(p->height);
     pageNumber_ = p->number;
     ZUBDrawing::setPageColors(p->colors, p->colorCount);
-    schedule([this](float dt) { saveSolution(dt); }, kAutosaveSeconds, "autosave");
 
     auto listener = TouchListener::create();
     listener->swallowTouches = true;
@@ -61,10 +59,6 @@ ZUBCanvas::ZUBCanvas() {
 }
 
 ZUBCanvas::~ZUBCanvas() = default;
-
-JCData* ZUBCanvas::page() const {
-    return JCNumber::instance().getCurPage();
-}
 
 // --- touches
 
@@ -565,10 +559,6 @@ void ZUBCanvas::checkIsSolutionComplete() {
         return;
     }
     MessageBox::show("Решено без ошибок", kSolvedTitle);
-}
-
-void ZUBCanvas::saveSolution(float /*elapsed*/) {
-    JCNumber::instance().saveSol();
 }
 
 void ZUBCanvas::updateLabel(Label* label, const ZUB::CNDot& dot) {

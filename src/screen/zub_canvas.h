@@ -11,11 +11,10 @@ class DrawNode;
 class JCData;
 class Label;
 
-// The widget that shows the current page of the open issue and turns touches into moves: the
-// common base of the nonogram, linked-number and X3 canvases. It lays the page out to fit the
-// window, zooms by pinching, scrolls at the window's edges, keeps the one-finger stroke
-// (straightened to one row or column), checks the page after each stroke and saves the
-// issue's solutions every 20 seconds.
+// The widget that shows a page and turns touches into moves: the common base of the nonogram,
+// linked-number and X3 canvases. It lays the page out to fit the window, zooms by pinching,
+// scrolls at the window's edges, keeps the one-finger stroke (straightened to one row or
+// column) and checks the page after each stroke.
 //
 // Drawing space: cell (x, y) covers (x * s, -(y + 1) * s) to ((x + 1) * s, -y * s), s being
 // ZUBDrawing::_scale; zooming scales the node and never changes s.
@@ -36,7 +35,8 @@ class ZUBCanvas : public Widget {
     static constexpr int32_t kCross = -1;
     static constexpr int32_t kErase = 0;
 
-    ZUBCanvas();
+    // The canvas of `page` (the page being played); without a page it shows nothing.
+    explicit ZUBCanvas(JCData* page);
     ~ZUBCanvas() override;
 
     // --- touches (every event reaching the canvas is consumed)
@@ -91,12 +91,11 @@ class ZUBCanvas : public Widget {
     void drawMainField();
     void drawNetLines();
     void drawCurDrawing(bool diamond);
-    void saveSolution(float elapsed);
 
     static void updateLabel(Label* label, const ZUB::CNDot& dot);
 
-    // The page the canvas shows (the open issue's current page); null without one.
-    JCData* page() const;
+    // The page the canvas shows; null without one.
+    JCData* page() const { return page_; }
 
     // --- state the screen and the tests read
     int32_t getDrawValue() const { return drawValue; }
@@ -139,6 +138,7 @@ class ZUBCanvas : public Widget {
     std::map<DrawingLayers, DrawNode*> layers;
 
   private:
+    JCData* page_ = nullptr;
     // Fingers now down, by id: a second finger that arrives in an event of its own still
     // makes a pinch.
     std::map<int, Touch> down_;

@@ -17,14 +17,14 @@ ZUBCanvasFactory::Kind ZUBCanvasFactory::kindOf(const JCData& page) {
     return Kind::Nonogram;
 }
 
-std::unique_ptr<ZUBCanvas> ZUBCanvasFactory::create(const JCData& page) {
+std::unique_ptr<ZUBCanvas> ZUBCanvasFactory::create(JCData& page) {
     switch (kindOf(page)) {
         case Kind::LinkedNumbers:
-            return std::make_unique<ZUBCanvasPhil>();
+            return std::make_unique<ZUBCanvasPhil>(&page);
         case Kind::X3:
-            return std::make_unique<ZUBCanvasX3>();
+            return std::make_unique<ZUBCanvasX3>(&page);
         case Kind::Nonogram:
             break;
     }
-    return std::make_unique<ZUBCanvasJC>();
+    return std::make_unique<ZUBCanvasJC>(&page);
 }

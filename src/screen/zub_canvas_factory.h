@@ -5,13 +5,12 @@ class JCData;
 class ZUBCanvas;
 
 // The canvas for a page's kind: linked-number pages (numbered cells), the X3 way of playing
-// (setting "CurType") or a nonogram. The canvas shows the open issue's current page, so
-// `page` is that page.
+// (setting "CurType") or a nonogram, showing `page`.
 class ZUBCanvasFactory {
   public:
     ZUBCanvasFactory() = delete;
 
     enum class Kind { Nonogram, LinkedNumbers, X3 };
     static Kind kindOf(const JCData& page);
-    static std::unique_ptr<ZUBCanvas> create(const JCData& page);
+    static std::unique_ptr<ZUBCanvas> create(JCData& page);
 };

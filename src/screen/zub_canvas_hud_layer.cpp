@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "issue/jc_number.h"
+#include "game/open_game.h"
 #include "kit/png_helper.h"
 #include "kit/screen_factories.h"
 #include "kit/standard_buttons.h"
@@ -29,8 +29,8 @@ ZUBCanvasJC* asJC(ZUBCanvas* canvas) {
 
 }  // namespace
 
-std::unique_ptr<Scene> ZUBCanvasHudLayer::scene() {
-    JCData* page = JCNumber::instance().getCurPage();
+std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
+    JCData* page = game.page();
     if (page == nullptr) {
         return nullptr;
     }
@@ -42,7 +42,8 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene() {
         LayerGradient::create(Color4B{102, 153, 102, 255}, Color4B{51, 102, 51, 255}, side, side),
         -1);
     ZUBCanvas* canvas = scene->addChild(ZUBCanvasFactory::create(*page), 0);
-    auto layer = std::make_unique<ZUBCanvasHudLayer>();
+    game.startAutosave(*canvas);
+    auto layer = std::make_unique<ZUBCanvasHudLayer>(game);
     if (!layer->init()) {
         return nullptr;
     }
@@ -52,20 +53,20 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene() {
 }
 
 void ZUBCanvasHudLayer::returnToMainScene() {
-    if (!JCNumber::instance().saveSol()) {
+    if (!game_.save()) {
         Log::error("the solutions could not be saved");
     }
     ScreenFactories::showMainScreen();
 }
 
-ZUBCanvasHudLayer::ZUBCanvasHudLayer() {
+ZUBCanvasHudLayer::ZUBCanvasHudLayer(OpenGame& game) : game_(game) {
     buttonSize = JCOptions::instance().get("ButtonSize");
 }
 
 bool ZUBCanvasHudLayer::init() {
     winSize = Director::getInstance()->getWinSizeInPixels();
     auto keys = KeyListener::create();
-    keys->onKeyReleased = [](KeyCode key) {
+    keys->onKeyReleased = [this](KeyCode key) {
         if (key == KeyCode::Back) {
             returnToMainScene();
         }

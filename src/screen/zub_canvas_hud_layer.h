@@ -7,12 +7,13 @@
 
 class CheckBox;
 class DrawNode;
+class OpenGame;
 class ZUBCanvas;
 
 // The puzzle screen: the canvas of the current page under a row of square buttons along one
 // edge (undo, redo, clear; for nonograms also pencil marks, cross and one button per colour),
 // two draggable corner arrows that scroll the page, and the back key that saves and returns to
-// the main screen.
+// the main screen. It shows the page being played of the open game, which saves while it shows.
 class ZUBCanvasHudLayer : public Node, public DragControlMaster {
   public:
     enum Tags {
@@ -26,12 +27,12 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
         kArrowTopLeft = 7101,
     };
 
-    // The puzzle screen scene for the current page of the open issue; null without one.
-    static std::unique_ptr<Scene> scene();
+    // The puzzle screen scene for the page being played of `game`; null without one.
+    static std::unique_ptr<Scene> scene(OpenGame& game);
     // Saves the open issue's solutions and shows the main screen.
-    static void returnToMainScene();
+    void returnToMainScene();
 
-    ZUBCanvasHudLayer();
+    explicit ZUBCanvasHudLayer(OpenGame& game);
     // Takes the window size and listens for the back key.
     bool init();
     // Attaches the canvas and builds the buttons.
@@ -60,6 +61,7 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     // are laid out for it as on a screen opened at that size.
     void fitWindow(const Size& win);
 
+    OpenGame& game_;
     int buttonSize = 64;
     Size winSize;
     ZUBCanvas* canvas = nullptr;

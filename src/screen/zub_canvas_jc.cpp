@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "issue/jc_number.h"
+#include "model/jc_data.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
 #include "screen/zub_drawing.h"
@@ -24,7 +24,7 @@ int32_t cellValue(const JCData& page, int32_t x, int32_t y) {
 
 }  // namespace
 
-ZUBCanvasJC::ZUBCanvasJC() {
+ZUBCanvasJC::ZUBCanvasJC(JCData* shown) : ZUBCanvas(shown) {
     JCData* p = page();
     if (p == nullptr) {
         return;
@@ -51,7 +51,7 @@ void ZUBCanvasJC::onEnter() {
 }
 
 void ZUBCanvasJC::test(const wxRect* area) {
-    if (JCData* p = JCNumber::instance().getCurPage()) {
+    if (JCData* p = page()) {
         runHints(*p, area, JCOptions::instance().getHints());
     }
 }

@@ -32,8 +32,8 @@ class ZUBCanvasJC : public ZUBCanvas {
     // The corner hint's cells never shrink below this to fit the window.
     static constexpr int32_t kMinPodsM = 12;
 
-    // For the current page: hints over the whole page, outside the history.
-    ZUBCanvasJC();
+    // Runs the hints over the whole page, outside the history.
+    explicit ZUBCanvasJC(JCData* page);
 
     bool isPageJC() const override { return true; }
     // Grid, clue areas and the bands right of and below the grid.
@@ -45,9 +45,9 @@ class ZUBCanvasJC : public ZUBCanvas {
     void update(float dt) override;
     void onEnter() override;
 
-    // The hint run over the lines through `area` (the whole page when null) of the current
-    // page, at the level of the settings.
-    static void test(const wxRect* area);
+    // The hint run over the lines through `area` (the whole page when null) of the page, at
+    // the level of the settings.
+    void test(const wxRect* area);
 
     // --- pencil marks
     void toggleMarks(bool on);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "issue/jc_number.h"
+#include "model/jc_data.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"

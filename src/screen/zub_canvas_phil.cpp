@@ -22,7 +22,7 @@ wxPoint toPoint(ZUB::IntPoint p) {
 
 }  // namespace
 
-ZUBCanvasPhil::ZUBCanvasPhil() {
+ZUBCanvasPhil::ZUBCanvasPhil(JCData* shown) : ZUBCanvas(shown) {
     if (JCData* p = page()) {
         p->fillPhilField(numberGrid);
     }

@@ -18,7 +18,7 @@ class ZUBCanvasPhil : public ZUBCanvas {
     static constexpr int kNumberTag = 2000;  // + x + y * width: the number labels
     static constexpr int kLengthTag = 2000;  // the length indicator on the custom node
 
-    ZUBCanvasPhil();
+    explicit ZUBCanvasPhil(JCData* page);
 
     void updatePicture() override;
     void initCustomDraw(DrawNode* node) override;

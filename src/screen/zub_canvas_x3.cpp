@@ -53,7 +53,7 @@ void colourEmptyCells(std::vector<uint32_t>& cells, int32_t width, int32_t heigh
 
 }  // namespace
 
-ZUBCanvasX3::ZUBCanvasX3() {
+ZUBCanvasX3::ZUBCanvasX3(JCData* shown) : ZUBCanvas(shown) {
     if (page() != nullptr) {
         makeXa3aP();
     }

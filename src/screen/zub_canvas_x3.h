@@ -13,7 +13,7 @@ class ZUBCanvasX3 : public ZUBCanvas {
   public:
     static constexpr int kDigitTag = 1000;  // + x + y * width: the digit labels
 
-    ZUBCanvasX3();
+    explicit ZUBCanvasX3(JCData* page);
 
     void updatePicture() override;
     void clearSol() override;

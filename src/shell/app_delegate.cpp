@@ -20,7 +20,7 @@ int AppDelegate::computeButtonSize(float w, float h, float dpi, int isScaleHD) {
     return base * d;
 }
 
-std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching() {
+std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching(OpenGame& game) {
     Director* director = Director::getInstance();
     if (director->getViewName().empty()) {
         director->setViewName("ZUB");
@@ -31,7 +31,7 @@ std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching() {
     JCOptions& options = JCOptions::instance();
     options.setInt("ButtonSize", computeButtonSize(frame.width, frame.height, director->getDpi(),
                                                    options.get("IsScaleHD")));
-    return MainScene::createScene();
+    return MainScene::createScene(game);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

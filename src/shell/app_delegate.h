@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+class OpenGame;
 class Scene;
 
 // Start-up of the app and its answers to the platform: the size of every button from the
@@ -13,8 +14,8 @@ class AppDelegate {
     // frame's sides, doubled on dense screens when "IsScaleHD" is 1.
     static int computeButtonSize(float w, float h, float dpi, int isScaleHD);
     // Sets up the view and the frame interval, stores "ButtonSize" and gives the main screen
-    // (null when it cannot be set up).
-    static std::unique_ptr<Scene> applicationDidFinishLaunching();
+    // of `game` (null when it cannot be set up).
+    static std::unique_ptr<Scene> applicationDidFinishLaunching(OpenGame& game);
     static void applicationDidEnterBackground();
     static void applicationWillEnterForeground();
     // A new screen size: the view follows when both sides are positive and it differs.

@@ -8,7 +8,7 @@
 #include "settings/jc_options.h"
 #include "shell/zub_main_hud_layer.h"
 
-std::unique_ptr<Scene> MainScene::createScene(int tab) {
+std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, int tab) {
     auto scene = Scene::create();
     Size visible = Director::getInstance()->getVisibleSize();
     float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
@@ -16,7 +16,7 @@ std::unique_ptr<Scene> MainScene::createScene(int tab) {
     scene->addChild(
         LayerGradient::create(Color4B{127, 175, 127, 255}, Color4B{63, 127, 63, 255}, side, side),
         -1);
-    auto hud = std::make_unique<ZUBMainHudLayer>();
+    auto hud = std::make_unique<ZUBMainHudLayer>(game);
     if (!hud->init()) {
         return nullptr;
     }

@@ -1,13 +1,14 @@
 #pragma once
 #include <memory>
 
+class OpenGame;
 class Scene;
 
 // The main screen: a green gradient under the tabs of ZUBMainHudLayer.
 class MainScene {
   public:
     MainScene() = delete;
-    // The scene, or null when its layer cannot be set up. `tab` is the tab to open on; -1
-    // opens on the pages when an issue is open, otherwise on the local issues.
-    static std::unique_ptr<Scene> createScene(int tab = -1);
+    // The scene of `game`, or null when its layer cannot be set up. `tab` is the tab to open
+    // on; -1 opens on the pages when an issue is open, otherwise on the local issues.
+    static std::unique_ptr<Scene> createScene(OpenGame& game, int tab = -1);
 };

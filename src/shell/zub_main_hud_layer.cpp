@@ -5,7 +5,7 @@
 #include <string>
 
 #include "contest/zub_pages.h"
-#include "issue/jc_number.h"
+#include "game/open_game.h"
 #include "kit/standard_buttons.h"
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
@@ -20,7 +20,7 @@ namespace {
 const char* const kTitles[4] = {"Страницы", "Номера", "На сайте", "Настройки"};
 }
 
-ZUBMainHudLayer::ZUBMainHudLayer() = default;
+ZUBMainHudLayer::ZUBMainHudLayer(OpenGame& game) : game_(game) {}
 
 ZUBMainHudLayer::~ZUBMainHudLayer() = default;
 
@@ -54,9 +54,9 @@ void ZUBMainHudLayer::createTabs(Size size) {
     tabs->setHeaderSelectedZoom(0);
     tabs->setHeaderDockPlace(TabControl::Dock::Bottom);
 
-    std::unique_ptr<ZUBScrollView> views[4] = {ZUBPages::create(), ZUBFilesLocal::create(),
-                                               ZUBFilesSite::create(),
-                                               ZUBOptions::create(kOptionsBaseTag)};
+    std::unique_ptr<ZUBScrollView> views[4] = {
+        ZUBPages::create(game_), ZUBFilesLocal::create(game_), ZUBFilesSite::create(game_),
+        ZUBOptions::create(kOptionsBaseTag)};
     for (int i = 0; i < 4; ++i) {
         auto header = StandardButtons::createTabHeader(kTitles[i], b, false);
         auto container = Layout::create();
@@ -81,7 +81,7 @@ void ZUBMainHudLayer::createTabs(Size size) {
             view->update();
         }
     });
-    tabs_->setSelectTab(JCNumber::instance().getCurPage() != nullptr ? 0 : 1);
+    tabs_->setSelectTab(game_.page() != nullptr ? 0 : 1);
 }
 
 ZUBScrollView* ZUBMainHudLayer::getTabView(int index) const {

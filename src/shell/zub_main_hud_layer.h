@@ -2,13 +2,14 @@
 #include "platform/ui/core/node.h"
 #include "platform/ui/widgets/list_view.h"
 
+class OpenGame;
 class TabControl;
 class ZUBScrollView;
 
 // The layer of the main screen: the tab control with the four tabs (pages of the open issue,
 // issues on the phone, the site catalog, options), each a ZUBScrollView tagged 2000 + index.
 // The back key ends the app (while an edit box is being edited it only ends the editing); a
-// new window size builds the tabs again.
+// new window size builds the tabs again. The pages and the issue lists are those of `game`.
 class ZUBMainHudLayer : public Node, public ScrollViewDelegate {
   public:
     static constexpr int kTabTagBase = 2000;
@@ -17,7 +18,7 @@ class ZUBMainHudLayer : public Node, public ScrollViewDelegate {
     // Window size in pixels the tabs were built for.
     Size winSize;
 
-    ZUBMainHudLayer();
+    explicit ZUBMainHudLayer(OpenGame& game);
     ~ZUBMainHudLayer() override;
     // Builds the tabs for the window and listens for the back key; false when a tab could
     // not be made (a picture is missing).
@@ -36,5 +37,6 @@ class ZUBMainHudLayer : public Node, public ScrollViewDelegate {
     const char* typeName() const override { return "ZUBMainHudLayer"; }
 
   private:
+    OpenGame& game_;
     TabControl* tabs_ = nullptr;
 };

@@ -13,8 +13,8 @@ class JCalc {
     std::vector<JCalcLine> rows;
     std::vector<JCalcLine> columns;
 
-    // `hints` is the hint level 0 to 3; a negative value reads it from the settings.
-    explicit JCalc(JCData& page, int hints = -1);
+    // `hints` is the hint level 0 to 3 (the setting "Opt").
+    JCalc(JCData& page, int hints);
     virtual ~JCalc() = default;
     JCalc(const JCalc&) = delete;
     JCalc& operator=(const JCalc&) = delete;

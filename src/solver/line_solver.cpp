@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/jc_data.h"
-#include "settings/jc_options.h"
 
 namespace {
 constexpr int kFitNo = 0;
@@ -47,7 +46,7 @@ JCalcLine::JCalcLine(JCData& page_, bool isRow_, short index_, std::vector<JCalc
         packedEnd[b] = packedBefore[b] + blocks[b].len;
         packedBefore[b + 1] = packedEnd[b] + gap;
     }
-    hints = hints_ >= 0 ? hints_ : JCOptions::instance().getHints();
+    hints = hints_;
     colorCount = static_cast<int>(page->colorCount);
 }
 

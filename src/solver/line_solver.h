@@ -52,9 +52,8 @@ class JCalcLine {
     // result (off only to compare against).
     bool fitTables = true;
 
-    // `hints` is the hint level 0 to 3; a negative value reads it from the settings.
-    JCalcLine(JCData& page, bool isRow, short index, std::vector<JCalcLine>& crossLines,
-              int hints = -1);
+    // `hints` is the hint level 0 to 3 (the setting "Opt").
+    JCalcLine(JCData& page, bool isRow, short index, std::vector<JCalcLine>& crossLines, int hints);
 
     bool TestLine();
     void update();

@@ -37,7 +37,7 @@ class ContestEntryTest : public ContestTest {
         c.realtime = realtime;
         writeFile("pages.xml", contest_test::pagesXml({a, b, c}));
         openIssue("12-3-45.znum", "pages.xml");
-        JCNumber& n = JCNumber::instance();
+        JCNumber& n = issue();
         for (int x = 0; x < 2; ++x) {
             for (int y = 0; y < 2; ++y) {
                 n.pages[0].setFieldSingle(x, y, 1);
@@ -55,7 +55,7 @@ TEST_F(ContestEntryTest, FieldsOfThreePagesSendOnlyTheLettersFound) {
     fillProfile();
     openThreePages();
     ContestEntry entry;
-    ASSERT_TRUE(ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry));
+    ASSERT_TRUE(ContestEntry::build(issue(), JCOptions::instance(), entry));
     const std::map<std::string, std::string> expected = {
         {"type", "spec"},
         {"number", "12"},
@@ -79,9 +79,9 @@ TEST_F(ContestEntryTest, RealTimeIssueSendsItsHistoryFile) {
     fillProfile();
     openThreePages(true);
     ContestEntry entry;
-    ASSERT_TRUE(ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry));
+    ASSERT_TRUE(ContestEntry::build(issue(), JCOptions::instance(), entry));
     ASSERT_EQ(entry.files.size(), 1u);
-    EXPECT_EQ(entry.files.at("rt"), JCNumber::instance().solutionPath + ".rt");
+    EXPECT_EQ(entry.files.at("rt"), issue().solutionPath + ".rt");
     EXPECT_EQ(entry.files.at("rt"), dataDir + "/12-3-45.zjs.rt");
 }
 
@@ -91,14 +91,13 @@ TEST_F(ContestEntryTest, AnyEmptyProfileSettingStopsTheEntry) {
         fillProfile();
         JCOptions::instance().setString(key.c_str(), "");
         ContestEntry entry;
-        EXPECT_FALSE(ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry))
-            << key;
+        EXPECT_FALSE(ContestEntry::build(issue(), JCOptions::instance(), entry)) << key;
     }
     // The wallet and the way of payment may stay empty.
     fillProfile();
     JCOptions::instance().setString("Wmyd_str", "");
     ContestEntry entry;
-    EXPECT_TRUE(ContestEntry::build(JCNumber::instance(), JCOptions::instance(), entry));
+    EXPECT_TRUE(ContestEntry::build(issue(), JCOptions::instance(), entry));
     EXPECT_EQ(entry.fields.at("wmyd"), "");
 }
 

@@ -78,7 +78,6 @@ class ContestTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         ZUBScrollView::ScrollPosition::sps.clear();
-        JCNumber::instance().clear();
         previousHandler_ =
             MessageBox::setHandler([this](const std::string& text, const std::string& title) {
                 messages.push_back({text, title});
@@ -93,7 +92,6 @@ class ContestTest : public ShellTest {
         EXPECT_TRUE(drainUntil([] { return !ContestSender::instance().isSending(); }));
         MessageBox::setHandler(previousHandler_);
         ScreenFactories::puzzleScreen = previousFactory_;
-        JCNumber::instance().clear();
         ShellTest::TearDown();
     }
 
@@ -116,12 +114,11 @@ class ContestTest : public ShellTest {
     // Packs the sources (paths, options) into `name` and opens it as the app does.
     void openIssue(const std::string& name, const std::string& packArguments) {
         ASSERT_EQ(znum("pack " + name + " " + packArguments), 0) << packArguments;
-        JCNumber& number = JCNumber::instance();
-        number.clear();
-        ASSERT_EQ(number.LoadFile(name), JCNumber::kLoaded);
+        JCNumber& number = issue();
+        ASSERT_EQ(game().open(name), JCNumber::kLoaded);
         ASSERT_FALSE(number.pages.empty());
         number.curPage = &number.pages.front();
-        number.loadSol();
+        number.loadSol(false);
     }
     // The reader's profile an entry needs: name, e-mail, address, and the account ivan with
     // that password.

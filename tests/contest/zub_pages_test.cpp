@@ -51,7 +51,7 @@ class ZUBPagesTest : public ContestTest {
         for (int i = 0; i < 4; ++i) {
             auto container = Layout::create();
             if (i == 0) {
-                auto list = ZUBPages::create();
+                auto list = ZUBPages::create(game());
                 list->setTag(2000);
                 list->setContentSize(Size(window.width, window.height - b));
                 list->setGravity(ListView::Gravity::Left);
@@ -221,12 +221,12 @@ TEST_F(ZUBPagesTest, PictureSquaresOrDotsByButtonSize) {
     p.height = 3;
     p.grid = "111100000000";
     openPages({p});
-    JCData& page = JCNumber::instance().pages[0];
+    JCData& page = issue().pages[0];
     page.setFieldSingle(0, 0, 1);
     page.setFieldSingle(3, 2, 1);
     page.setFieldSingle(1, 1, -1);  // a cross is not drawn
     page.commit();
-    JCNumber::instance().saveSol();
+    issue().saveSol();
     for (const Case& c : cases) {
         JCOptions::instance().setInt("ButtonSize", c.buttonSize);
         scene->removeAllChildren();
@@ -268,7 +268,7 @@ TEST_F(ZUBPagesTest, ContestCellsShowTheirStateAndLetters) {
     p.colors = {"15724527", "255", "65280"};
     p.grid = "1221";
     openPages({p});
-    JCData& page = JCNumber::instance().pages[0];
+    JCData& page = issue().pages[0];
     page.setFieldSingle(1, 0, 2);
     page.setFieldSingle(0, 1, -1);
     page.commit();
@@ -285,11 +285,11 @@ TEST_F(ZUBPagesTest, ContestCellsShowTheirStateAndLetters) {
 TEST_F(ZUBPagesTest, AnswersAreCheckedAndSavedAtOnce) {
     openPages({contestPage(), contestPage(), contestPage()});
     showList();
-    const std::string solution = JCNumber::instance().solutionPath;
+    const std::string solution = issue().solutionPath;
 
     answer(0, "аб-вг");
     EXPECT_EQ(pages->getRow(0)->getAnswerBox()->getText(), "АБ-ВГ");
-    EXPECT_EQ(JCNumber::instance().pages[0].answer, "АБ-ВГ");
+    EXPECT_EQ(issue().pages[0].answer, "АБ-ВГ");
     EXPECT_TRUE(messages.empty());
     // Saved at once: the solution file holds the answer in the site's code page.
     const std::string saved = readFile("7-1-16.zjs");
@@ -299,15 +299,15 @@ TEST_F(ZUBPagesTest, AnswersAreCheckedAndSavedAtOnce) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Ответ не совпадает с шаблоном!");
     EXPECT_EQ(messages[0].title, "Неверный ответ");
-    EXPECT_EQ(JCNumber::instance().pages[1].answer, "");
+    EXPECT_EQ(issue().pages[1].answer, "");
     EXPECT_EQ(pages->getRow(1)->getAnswerBox()->getText(), "");
 
     answer(2, "абв");
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(JCNumber::instance().pages[2].answer, "");
+    EXPECT_EQ(issue().pages[2].answer, "");
 
     // Shown again from the saved solutions.
-    JCNumber::instance().pages[0].answer.clear();
+    issue().pages[0].answer.clear();
     pages->createControls();
     EXPECT_EQ(pages->getRow(0)->getAnswerBox()->getText(), "АБ-ВГ");
 }
@@ -319,7 +319,7 @@ TEST_F(ZUBPagesTest, ABoxLeftUntouchedKeepsTheAnswerNotGiven) {
     box->setText("?\?-??");
     box->openKeyboard();
     director->enterPressed();
-    EXPECT_EQ(JCNumber::instance().getAnswers()[0].first, "");
+    EXPECT_EQ(issue().getAnswers()[0].first, "");
     EXPECT_EQ(box->getText(), "?\?-??");
 }
 
@@ -347,14 +347,14 @@ TEST_F(ZUBPagesTest, TemplateLongerThanTheRecordIsReportedAndNoCutAnswerIsSentOr
     EditBox* box = pages->getRow(0)->getAnswerBox();
     EXPECT_EQ(box->getMaxLength(), 31);
     answer(0, std::string(40, 'W'));
-    EXPECT_EQ(JCNumber::instance().pages[0].answer, "");
+    EXPECT_EQ(issue().pages[0].answer, "");
 
     // A cut answer saved by an older version is neither shown nor sent.
-    JCNumber::instance().setPageAnswer(0, std::string(31, 'W'));
+    issue().setPageAnswer(0, std::string(31, 'W'));
     pages->createControls();
-    EXPECT_EQ(JCNumber::instance().pages[0].answer, std::string(31, 'W'));
+    EXPECT_EQ(issue().pages[0].answer, std::string(31, 'W'));
     EXPECT_EQ(pages->getRow(0)->getAnswerBox()->getText(), "");
-    EXPECT_EQ(JCNumber::instance().getAnswers()[0].first, "");
+    EXPECT_EQ(issue().getAnswers()[0].first, "");
     EXPECT_EQ(messages.size(), 1u);  // told once
 }
 
@@ -376,7 +376,7 @@ TEST_F(ZUBPagesTest, TapOpensThePageAndTheListComesBackWhereItWas) {
     ASSERT_GT(visible, 0);
     tapRow(visible);
     EXPECT_EQ(opened, std::vector<int>{visible});
-    EXPECT_EQ(JCNumber::instance().curPage, &JCNumber::instance().pages[visible]);
+    EXPECT_EQ(issue().curPage, &issue().pages[visible]);
     EXPECT_FLOAT_EQ(ZUBScrollView::ScrollPosition::instance(2000), 50);
 
     // The main screen made again: a new list under the same tag returns to the same place.
@@ -412,7 +412,7 @@ TEST_F(ZUBPagesTest, ScreenshotsOfARealIssue) {
     openIssue("3-16-2026.znum", args +
                                     " --konkurs 1 --difficulty 2 --answer-template ЂЂЂ-ЂЂ "
                                     "--ciphers 0:0,1:1,2:2,3:3,4:4");
-    JCNumber& number = JCNumber::instance();
+    JCNumber& number = issue();
     ASSERT_EQ(number.pages.size(), 12u);
     // Pages solved a quarter, half, three quarters, all, or not at all, row by row.
     const double parts[] = {0.5, 1.0, 0.25, 0.75, 0.0, 0.6};
@@ -539,10 +539,10 @@ TEST_F(ZUBPagesSendTest, RealTimeIssueUploadsItsHistoryFile) {
     XmlPage p = contestPage();
     p.realtime = true;
     openPages({p, p});
-    JCData& page = JCNumber::instance().pages[1];
+    JCData& page = issue().pages[1];
     page.setFieldSingle(1, 1, 1);
     page.commit();
-    ASSERT_TRUE(JCNumber::instance().saveSol());
+    ASSERT_TRUE(issue().saveSol());
     const std::string history = readFile("7-1-16.zjs.rt");
     ASSERT_FALSE(history.empty());
     showList();
@@ -591,7 +591,7 @@ TEST_F(ZUBPagesSendTest, TextsTheSiteCannotTakeAreRefusedWhereTypedAndNeverSent)
         EXPECT_EQ(messages[0].text,
                   "В ответе есть знаки, которые нельзя отправить на сайт. Ответ не изменён.");
         EXPECT_EQ(messages[0].title, "Неверный ответ");
-        EXPECT_EQ(JCNumber::instance().pages[0].answer, "АБ-ВГ");
+        EXPECT_EQ(issue().pages[0].answer, "АБ-ВГ");
         EXPECT_EQ(pages->getRow(0)->getAnswerBox()->getText(), "АБ-ВГ");
         EXPECT_NE(readFile("7-1-16.zjs").find(saved), std::string::npos);
     }
@@ -612,11 +612,11 @@ TEST_F(ZUBPagesSendTest, TextsTheSiteCannotTakeAreRefusedWhereTypedAndNeverSent)
         SCOPED_TRACE(c.value);
         fillProfile();
         JCOptions::instance().setString("Wmyd_str", "");
-        JCNumber::instance().pages[0].answer = "АБ-ВГ";
+        issue().pages[0].answer = "АБ-ВГ";
         if (c.key != nullptr) {
             JCOptions::instance().setString(c.key, c.value);
         } else {
-            JCNumber::instance().pages[0].answer = c.value;
+            issue().pages[0].answer = c.value;
         }
         tabs->setSelectTab(0);
         messages.clear();
@@ -634,7 +634,7 @@ TEST_F(ZUBPagesSendTest, TextsTheSiteCannotTakeAreRefusedWhereTypedAndNeverSent)
 
     // Put right, the entry goes.
     fillProfile();
-    JCNumber::instance().pages[0].answer = "АБ-ВГ";
+    issue().pages[0].answer = "АБ-ВГ";
     pages->sendDemandCallback();
     awaitReply();
     ASSERT_EQ(site.entries().size(), 1u);

@@ -57,7 +57,7 @@ class FileSafety : public kletka_test::VirtualClockTest {
             number.pages.back().realtime = realtime;
         }
         number.curPage = &number.pages.front();
-        number.loadSol();
+        number.loadSol(false);
     }
     // Gives page i of the open issue `steps` undo steps.
     void edit(JCNumber& number, size_t page, int steps) const {

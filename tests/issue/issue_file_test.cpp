@@ -157,7 +157,6 @@ TEST(LoadFile, ReplacesThePreviousIssue) {
     ASSERT_EQ(number.LoadFile("b"), 0);
     EXPECT_EQ(number.pages.size(), 1u);
     EXPECT_EQ(number.getCurPage(), &number.pages[0]);
-    EXPECT_EQ(&JCNumber::instance(), &JCNumber::instance());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void open(JCNumber& number, const issue_test::DataDir& dir) {
     contest.letters = {"А", "Б", "В", "Г"};
     contest.ciphers = {wxPoint{0, 0}, wxPoint{1, 0}, wxPoint{2, 0}, wxPoint{3, 0}, wxPoint{0, 1}};
     number.curPage = &number.pages.front();
-    number.loadSol();
+    number.loadSol(false);
 }
 
 TEST(NumberAnswers, UnfilledTemplatesAndCoveredLetters) {
@@ -80,7 +80,7 @@ TEST(NumberAnswers, ClearForgetsTheIssueWithoutSaving) {
         EXPECT_EQ(number.getCurPage(), nullptr);
         EXPECT_TRUE(number.pages.empty());
         EXPECT_TRUE(number.path.empty());
-        number.loadSol();
+        number.loadSol(false);
         EXPECT_TRUE(number.solutionPath.empty());
         EXPECT_TRUE(number.saveSol());
     }  // nor at its end

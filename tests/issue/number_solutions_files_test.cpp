@@ -51,35 +51,33 @@ class NumberFiles : public kletka_test::VirtualClockTest {
             page.realtime = realtime;
         }
         number.curPage = &number.pages.front();
-        number.loadSol();
+        number.loadSol(false);
     }
 
     issue_test::DataDir dir_;
 };
 
-TEST_F(NumberFiles, SolutionFileNameFollowsFirstPageAndCurType) {
+TEST_F(NumberFiles, SolutionFileNameFollowsFirstPageAndTheWayOfPlaying) {
     const struct {
         bool phil;
         bool xa3a;
-        int curType;
+        bool playX3;
         const char* file;
     } cases[] = {
-        {false, false, 0, "12-5.zjs"},
-        {false, true, 0, "12-5.xjs"},
-        {false, true, 1, "12-5.zjs"},
-        {true, true, 0, "12-5.zjs"},
+        {false, false, false, "12-5.zjs"},
+        {false, true, false, "12-5.xjs"},
+        {false, true, true, "12-5.zjs"},
+        {true, true, false, "12-5.zjs"},
     };
     for (const auto& c : cases) {
-        JCOptions::instance().setInt("CurType", c.curType);
         JCNumber number;
         number.path = dir_.path("12-5.znum");
         number.pages = {c.phil ? makePhilPage(3, 3) : makePage({"11"}), makePage({"1"})};
         number.pages[0].xa3aPable = c.xa3a;
-        number.loadSol();
+        number.loadSol(c.playX3);
         EXPECT_EQ(number.solutionPath, dir_.path(c.file)) << c.file;
         EXPECT_EQ(number.historyPath(), dir_.path(std::string(c.file) + ".rt"));
     }
-    JCOptions::instance().setInt("CurType", 0);
 
     JCNumber bare;
     bare.path = "issue";
@@ -196,7 +194,7 @@ TEST_F(NumberFiles, HistoryElementsNamingNoPageAreSkipped) {
     doc += "<page time=\"5\" number=\"1\">\n" + step + "</page>\n</pages>\n";
     ASSERT_TRUE(EncryptedStreams::Write(number.historyPath(), build_settings::kRealTimeSeed,
                                         doc.data(), doc.size()));
-    number.loadSol();
+    number.loadSol(false);
     EXPECT_TRUE(number.pages[0].solution.undoStack.empty());
     EXPECT_EQ(stepTimes(number.pages[1].solution.undoStack), (std::vector<int64_t>{7}));
     EXPECT_EQ(number.pages[1].solution.timeBase, 5);
@@ -286,7 +284,7 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
         EXPECT_EQ(readAll(number.historyPath()) == oldHistory, !c.historyWritten);
         EXPECT_EQ(page.solution.changed, !c.historyWritten);
         // The page list reads the files again: the pages keep the work the files lack.
-        number.loadSol();
+        number.loadSol(false);
         EXPECT_EQ(number.pages[0].getField(1, 0), 1);
         {
             JCNumber before;

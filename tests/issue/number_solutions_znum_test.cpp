@@ -26,7 +26,7 @@ class ZnumSavedWork : public kletka_test::VirtualClockTest {
         dir_.writeRaw("12-5.znum", packed);
 
         ASSERT_EQ(number_.LoadFile("12-5"), JCNumber::kLoaded);
-        number_.loadSol();
+        number_.loadSol(false);
         JCData& grid = number_.pages[0];
         grid.setFieldSingle(0, 0, 1);
         advanceSeconds(20);

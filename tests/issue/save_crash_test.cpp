@@ -138,7 +138,7 @@ class SaveCrash : public kletka_test::VirtualClockTest {
             page.realtime = true;
         }
         number.curPage = &number.pages.front();
-        number.loadSol();
+        number.loadSol(false);
     }
 
     // The states after each save of the script, [0] before any.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "../support/issue_file.h"
@@ -20,23 +24,38 @@
 #include "platform/base/clock.h"
 #include "platform/base/http_client.h"
 #include "platform/base/message_box.h"
+#include "platform/base/platform_data_path.h"
+#include "platform/base/whole_file.h"
 #include "platform/ui/draw/label.h"
 #include "platform/ui/widgets/widget.h"
 #include "settings/jc_options.h"
 
 namespace {
 
+// Reads of issue files through the whole-file reader.
+std::atomic<int> issueFileReads{0};
+
+ssize_t countingRead(int fd, void* buffer, size_t count) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target);
+    if (n > 0 && std::string_view(target, static_cast<size_t>(n)).ends_with(".znum")) {
+        ++issueFileReads;
+    }
+    return ::read(fd, buffer, count);
+}
+
 class FilesLayerTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
         JCOptions::instance().setInt("ButtonSize", 64);
-        zzNumberBase::reset();
     }
     void TearDown() override {
-        zzNumberBase::reset();
         SiteAddress::set("");
         PlatformClock::useWallClock();
+        WholeFile::setReadFunction(nullptr);
         ShellTest::TearDown();
     }
     template <class T>
@@ -49,7 +68,7 @@ class FilesLayerTest : public ShellTest {
 
 // Unfolding a folder near the bottom of a scrolled list keeps the rows above it where they were.
 TEST_F(FilesLayerTest, UnfoldingNearTheBottomKeepsTheTopRow) {
-    ZUBFilesLocal* list = place(ZUBFilesLocal::create());
+    ZUBFilesLocal* list = place(ZUBFilesLocal::create(game()));
     ZUBFilesListItem& root = list->getRoot();
     for (uint64_t i = 1; i <= 30; ++i) {
         for (uint64_t k = 0; k < 3; ++k) {
@@ -106,7 +125,7 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
     SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
     PlatformClock::setVirtual(int64_t{1000000} * 1000000);
 
-    ZUBFilesSite* site = place(ZUBFilesSite::create());
+    ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
     const auto settle = [] {
         return drainUntil([] { return HttpClient::instance().inFlight() == 0; });
     };
@@ -147,6 +166,7 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
 // The local list with its touch handler in reach of the tests.
 class TouchedLocal : public ZUBFilesLocal {
   public:
+    using ZUBFilesLocal::ZUBFilesLocal;
     using ZUBFilesLayer::onRowTouch;
 };
 
@@ -165,7 +185,7 @@ void registerIssue(const std::string& dir, int64_t number) {
 TEST_F(FilesLayerTest, MenuIsModalAndGoesWithItsList) {
     registerIssue(dataDir, 4613);
     registerIssue(dataDir, 4614);
-    auto* list = static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>()));
+    auto* list = static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>(game())));
     // A widget over the bottom of the list, as the tab headers are.
     int beneath = 0;
     auto button = Widget::create();
@@ -250,12 +270,12 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
         answer = false;
         refuse = c.refused;
         JCOptions::instance().setInt("LastNumber", 0);
-        ZUBFilesSite* site = place(ZUBFilesSite::create());
+        ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
         site->download({c.number});
         EXPECT_TRUE(site->isDownloading()) << c.what;
         site->removeFromParent();
         director->step(0);
-        ZUBFilesLocal* list = c.newList ? place(ZUBFilesLocal::create()) : nullptr;
+        ZUBFilesLocal* list = c.newList ? place(ZUBFilesLocal::create(game())) : nullptr;
         answer = true;
         ASSERT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; })) << c.what;
         EXPECT_EQ(zzNumberBase::instance().isExistsOnDisk(c.number), !c.refused) << c.what;
@@ -280,6 +300,55 @@ TEST_F(FilesLayerTest, LoginAndPasswordArriveWholeInTheForm) {
     const std::string form = ZUBFilesLayer::authParams();
     EXPECT_NE(form.find("&login=iv%26an%3D1&pass=p%2B2%25"), std::string::npos) << form;
     EXPECT_EQ(form.rfind("ext=znum&zz=", 0), 0u) << form;
+}
+
+// A downloaded file is read once, in memory: what is stored is registered and opened from that
+// reading, and the local tab drops its rows once the register has changed.
+TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
+    const std::string file = test_support::smallIssueFile("Звюк - Цветные", "13.02.12");
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    server.Post("/auto/download_mobile.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Disposition", "attachment; filename=\"1-31-4613.znum\"");
+        res.set_content(file, "application/octet-stream");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread = test_support::listenInBackground(server);
+    SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
+
+    // An issue on the phone already, so that the local tab has a row.
+    std::ofstream(PlatformDataPath::getPath("1-1-5.znum"), std::ios::binary)
+        << test_support::smallIssueFile("Старый номер", "01.01.12");
+    ZUBFilesLocal* local = place(ZUBFilesLocal::create(game()));
+    local->update();
+    ASSERT_FALSE(local->getItems().empty());
+    ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
+
+    issueFileReads = 0;
+    WholeFile::setReadFunction(countingRead);
+    site->download({4613});
+    ASSERT_TRUE(drainUntil([&] { return !site->isDownloading(); }));
+    WholeFile::setReadFunction(nullptr);
+
+    EXPECT_EQ(issueFileReads, 0);
+    std::ifstream in(PlatformDataPath::getPath("1-31-4613.znum"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
+    EXPECT_TRUE(zzNumberBase::instance().isExistsOnDisk(4613));
+    EXPECT_EQ(zzNumberBase::instance().getTitle(4613), "Звюк - Цветные");
+    EXPECT_TRUE(game().isOpen("1-31-4613.znum"));
+    EXPECT_EQ(game().issue().title, "Звюк - Цветные");
+    ASSERT_NE(game().page(), nullptr);
+    EXPECT_EQ(game().page()->width, 5u);
+
+    EXPECT_FALSE(local->getItems().empty());
+    director->step(0);
+    EXPECT_TRUE(local->getItems().empty());
+    local->update();
+    EXPECT_FALSE(local->getItems().empty());
+
+    server.stop();
+    thread.join();
 }
 
 }  // namespace

@@ -283,22 +283,18 @@ TEST_F(FilesListFilesTest, RemoveSolutionFilesKeepsTheIssueAndSaysNothing) {
     EXPECT_THAT(messages, IsEmpty());
 }
 
-TEST_F(FilesListFilesTest, RemoveNumberFileReportsAndClosesTheOpenIssue) {
+TEST_F(FilesListFilesTest, RemoveNumberFileReportsHowItWent) {
     ZUBFilesListItem issue("x", "", Numbers{12, 5, 77});
-    JCNumber::instance().path = "/somewhere/12-5-77.znum";
 
-    issue.removeNumberFile();  // no such file
+    EXPECT_FALSE(issue.removeNumberFile());  // no such file
     EXPECT_THAT(messages,
                 ElementsAre(std::pair<std::string, std::string>("Ошибка удаления файла!", "")));
-    EXPECT_FALSE(JCNumber::instance().path.empty());
 
     messages.clear();
     touch("12-5-77.znum");
-    issue.removeNumberFile();
+    EXPECT_TRUE(issue.removeNumberFile());
     EXPECT_FALSE(exists("12-5-77.znum"));
     EXPECT_THAT(messages, ElementsAre(std::pair<std::string, std::string>("Файл удален", "")));
-    EXPECT_TRUE(JCNumber::instance().path.empty());
-    EXPECT_EQ(JCNumber::instance().getCurPage(), nullptr);
 }
 
 TEST_F(FilesListFilesTest, IconsShowFoldingAndWhereTheIssueIs) {

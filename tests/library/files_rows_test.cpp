@@ -17,8 +17,7 @@ class FilesRowsTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         JCOptions::instance().setInt("ButtonSize", 64);
-        zzNumberBase::reset();
-        auto layer = ZUBFilesLocal::create();
+        auto layer = ZUBFilesLocal::create(game());
         layer->setContentSize(Size(480, 400));
         layer->setPosition(0, 0);
         list = scene->addChild(std::move(layer));
@@ -29,10 +28,6 @@ class FilesRowsTest : public ShellTest {
             }
         }
         list->optimizeTree();
-    }
-    void TearDown() override {
-        zzNumberBase::reset();
-        ShellTest::TearDown();
     }
 
     // The titles of the rows, top to bottom.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "issue/jc_number.h"
 #include "library/issue_download.h"
 #include "library/site_catalog.h"
 #include "library/zz_number_base.h"
@@ -99,7 +100,8 @@ TEST(IssueDownloadNames, RefusalsAreTranslated) {
 TEST_F(IssueDownloadTest, AGoodFileIsStoredAndRegistered) {
     const std::string file =
         test_support::smallIssueFile("Звюк - Японские кроссворды. Цветные", "13.02.12");
-    const IssueDownload::Result r = IssueDownload::store(bytes(file), "1-31-4613.znum");
+    JCNumber read;
+    const IssueDownload::Result r = IssueDownload::store(bytes(file), "1-31-4613.znum", read);
     ASSERT_EQ(r.outcome, IssueDownload::Outcome::Stored);
     EXPECT_EQ(r.number, 4613);
     EXPECT_EQ(r.filename, "1-31-4613.znum");
@@ -132,7 +134,8 @@ TEST_F(IssueDownloadTest, BadDownloadsChangeNothing) {
          ""},
     };
     for (const Case& c : cases) {
-        const IssueDownload::Result r = IssueDownload::store(bytes(c.body), c.name);
+        JCNumber read;
+        const IssueDownload::Result r = IssueDownload::store(bytes(c.body), c.name, read);
         EXPECT_EQ(r.outcome, c.outcome) << c.name;
         EXPECT_EQ(r.message, c.message) << c.name;
         EXPECT_TRUE(files().empty()) << c.name;
@@ -145,7 +148,8 @@ TEST_F(IssueDownloadTest, BadDownloadsChangeNothing) {
 // replaced, and neither is one that was not asked for stored.
 TEST_F(IssueDownloadTest, AReplyUnderAnotherNameReplacesNothing) {
     const std::string mine = test_support::smallIssueFile("Мой номер", "01.01.12");
-    ASSERT_EQ(IssueDownload::store(bytes(mine), "1-1-100.znum").outcome,
+    JCNumber read;
+    ASSERT_EQ(IssueDownload::store(bytes(mine), "1-1-100.znum", read).outcome,
               IssueDownload::Outcome::Stored);
     const std::string other = test_support::smallIssueFile("Чужой номер", "02.02.12");
     struct Case {
@@ -175,7 +179,7 @@ TEST_F(IssueDownloadTest, AReplyUnderAnotherNameReplacesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.announced);
-        const IssueDownload::Result r = IssueDownload::store(bytes(other), c.announced, c.asked);
+        const IssueDownload::Result r = IssueDownload::store(bytes(other), c.announced, read, c.asked);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.message, c.message);
         std::ifstream in(dir + "/1-1-100.znum", std::ios::binary);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "issue/jc_number.h"
+#include "game/open_game.h"
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
@@ -33,10 +33,12 @@ class NumberBaseTest : public ::testing::Test {
         PlatformDataPath::setDir(dir);
         KeyValueStore::reopen();
         zzNumberBase::reset();
+        zzNumberBase::setOpenGame(&game);
         JCOptions::instance().setInt("LastNumber", 0);
     }
     void TearDown() override {
         zzNumberBase::reset();
+        zzNumberBase::setOpenGame(nullptr);
         std::filesystem::remove_all(dir);
     }
 
@@ -87,6 +89,7 @@ class NumberBaseTest : public ::testing::Test {
     int lastNumber() { return JCOptions::instance().get("LastNumber"); }
 
     std::string dir;
+    OpenGame game;
 };
 
 TEST_F(NumberBaseTest, FirstStartCreatesTableWithBuiltInIssues) {
@@ -166,7 +169,7 @@ TEST_F(NumberBaseTest, NewIssueFileIsReadAndRegistered) {
     EXPECT_EQ(base.getTitle(6789), "Звюк - Японские кроссворды. O'Brien \"№ 5\"");
     EXPECT_EQ(base.getDate(6789), "01.09.07");
     EXPECT_EQ(lastNumber(), 6789);
-    EXPECT_EQ(JCNumber::instance().title, base.getTitle(6789));  // the reader holds it now
+    EXPECT_EQ(game.issue().title, base.getTitle(6789));  // the open game holds it now
     std::vector<Row> rows = tableRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2], (Row{"6789", "12-345-6789.znum",

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "issue/jc_number.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_node.h"
@@ -16,7 +15,7 @@
 #include "support/xml_issue.h"
 
 // A puzzle screen on a small page built in the test: the issue is an XML document of pages
-// read into the open issue; message boxes are collected instead of shown.
+// read into the open game's issue; message boxes are collected instead of shown.
 class CanvasTest : public ShellTest {
   protected:
     void SetUp() override {
@@ -29,11 +28,6 @@ class CanvasTest : public ShellTest {
     }
     void TearDown() override {
         MessageBox::setHandler(previous);
-        JCNumber::instance().clear();
-        JCNumber::instance().pages.clear();
-        JCNumber::instance().curPage = nullptr;
-        JCNumber::instance().path.clear();
-        JCNumber::instance().solutionPath.clear();
         ShellTest::TearDown();
     }
 
@@ -51,13 +45,13 @@ class CanvasTest : public ShellTest {
                std::to_string(rows.size()) + "\">" + extra + grid + "</page>";
     }
     // Reads the pages into the open issue; the first is current.
-    static void loadPages(const std::vector<std::string>& pages) {
+    void loadPages(const std::vector<std::string>& pages) {
         std::string bytes = test_support::xmlIssueContent(pages);
-        ASSERT_EQ(JCNumber::instance().loadInflated(bytes.data(), bytes.size()), 0);
+        ASSERT_EQ(issue().loadInflated(bytes.data(), bytes.size()), 0);
     }
     // The puzzle screen of the current page, running.
     void openScreen() {
-        auto s = ZUBCanvasHudLayer::scene();
+        auto s = ZUBCanvasHudLayer::scene(game());
         ASSERT_NE(s, nullptr);
         Scene* raw = s.get();
         director->replaceScene(std::move(s));
@@ -70,7 +64,7 @@ class CanvasTest : public ShellTest {
         ASSERT_NE(hud, nullptr);
         canvas = static_cast<ZUBCanvasJC*>(hud->getCanvas());
     }
-    JCData& page() { return *JCNumber::instance().getCurPage(); }
+    JCData& page() { return *game().page(); }
 
     // The world point at the centre of cell (x, y).
     Vec2 cellPoint(float x, float y) const {

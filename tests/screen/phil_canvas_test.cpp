@@ -38,20 +38,18 @@ class PhilCanvas : public ShellTest {
             MessageBox::setHandler([this](const std::string& text, const std::string& title) {
                 messages.push_back(title + "|" + text);
             });
-        JCNumber& number = JCNumber::instance();
+        JCNumber& number = issue();
         number.pages = {philPage(6, 4, {{0, 0, 3}, {2, 0, 3}, {5, 0, 1}, {0, 2, 4}, {3, 2, 4}})};
         number.curPage = &number.pages[0];
         ZUBDrawing::_scale = 0;
-        canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>());
+        canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
         canvas->updatePicture();
     }
     void TearDown() override {
         MessageBox::setHandler(previous);
-        JCNumber::instance().pages.clear();
-        JCNumber::instance().curPage = nullptr;
         ShellTest::TearDown();
     }
-    JCData& page() { return JCNumber::instance().pages[0]; }
+    JCData& page() { return issue().pages[0]; }
     // One finger through the cells, lifting on the last.
     void drag(const std::vector<ZUB::IntPoint>& cells) {
         canvas->customTouchesBegan(cells.front());
@@ -180,12 +178,12 @@ TEST_F(PhilCanvas, ColourButtonRemovesATouchedPathWithOneRedoStep) {
 
 TEST_F(PhilCanvas, IndicatorShowsTheLengthUpToNine) {
     // A wide empty page: a 9 and room to drag past it.
-    JCNumber& number = JCNumber::instance();
+    JCNumber& number = issue();
     number.pages = {philPage(12, 2, {{0, 0, 9}, {8, 0, 9}})};
     number.curPage = &number.pages[0];
     scene->removeChild(canvas);
     ZUBDrawing::_scale = 0;
-    canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>());
+    canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
     canvas->updatePicture();
     DrawNode* custom = scene->addChild(DrawNode::create(2));
     canvas->initCustomDraw(custom);
@@ -235,7 +233,7 @@ TEST_F(PhilCanvas, CommittedPathsAreShownAgainWhenReopened) {
     drag({{0, 0}, {1, 0}, {2, 0}});
     scene->removeChild(canvas);
     ZUBDrawing::_scale = 0;
-    canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>());
+    canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
     canvas->updatePicture();
     EXPECT_FALSE(labelShown(0, 0));
     EXPECT_FALSE(labelShown(2, 0));

@@ -43,22 +43,20 @@ class X3Canvas : public ShellTest {
     }
     void TearDown() override {
         MessageBox::setHandler(previous);
-        JCNumber::instance().pages.clear();
-        JCNumber::instance().curPage = nullptr;
         ShellTest::TearDown();
     }
     void open(const std::vector<std::string>& rows, uint64_t colors) {
         if (canvas != nullptr) {
             scene->removeChild(canvas);
         }
-        JCNumber& number = JCNumber::instance();
+        JCNumber& number = issue();
         number.pages = {picturePage(rows, colors)};
         number.curPage = &number.pages[0];
         ZUBDrawing::_scale = 0;
-        canvas = scene->addChild(std::make_unique<ZUBCanvasX3>());
+        canvas = scene->addChild(std::make_unique<ZUBCanvasX3>(game().page()));
         canvas->updatePicture();
     }
-    JCData& page() { return JCNumber::instance().pages[0]; }
+    JCData& page() { return issue().pages[0]; }
     void stroke(ZUB::IntPoint from, ZUB::IntPoint to) {
         canvas->customTouchesBegan(from);
         canvas->customTouchesMove(to);

@@ -355,6 +355,7 @@ TEST_F(CanvasStroke, TogglesSelectOneTool) {
 
 TEST_F(CanvasStroke, SetScaleRedrawsOnlyPastOneFifth) {
     struct Counting : ZUBCanvasJC {
+        using ZUBCanvasJC::ZUBCanvasJC;
         int pictures = 0;
         void updatePicture() override {
             ++pictures;
@@ -363,7 +364,7 @@ TEST_F(CanvasStroke, SetScaleRedrawsOnlyPastOneFifth) {
     };
     loadPages({pageXml(smallPage(), 1, kBW)});
     ZUBDrawing::_scale = 32;
-    Counting c;
+    Counting c(game().page());
     ZUBCanvas::oldScale = 0;
     c.setScale(1.0f, true);
     EXPECT_EQ(c.pictures, 1);
@@ -399,18 +400,18 @@ TEST_F(CanvasStroke, PinchKeepsTheCellUnderTheFingers) {
 
 TEST_F(CanvasStroke, AutosaveEveryTwentySeconds) {
     loadPages({pageXml(smallPage(), 1, kBW)});
-    JCNumber& issue = JCNumber::instance();
-    issue.path = dataDir + "/1-1-5.znum";
-    issue.setSolutionExtension("zjs");
+    JCNumber& number = issue();
+    number.path = dataDir + "/1-1-5.znum";
+    number.setSolutionExtension("zjs");
     openScreen();
     canvas->setDrawValue(1);
     stroke({0, 3}, {0, 3});
     for (int i = 0; i < 19; ++i) {
         director->step(1);
     }
-    EXPECT_FALSE(std::filesystem::exists(issue.solutionPath));
+    EXPECT_FALSE(std::filesystem::exists(number.solutionPath));
     director->step(1.1f);
-    EXPECT_TRUE(std::filesystem::exists(issue.solutionPath));
+    EXPECT_TRUE(std::filesystem::exists(number.solutionPath));
 }
 
 TEST_F(CanvasStroke, DescribesItsGrid) {

@@ -35,7 +35,7 @@ TEST_F(AppStartTest, StartStoresTheButtonSizeEveryTimeAndShowsTheMainScreen) {
     JCOptions::instance().setInt("ButtonSize", 32);
     director->setWinSizeInPixels(Size(720, 1280));
     director->setDpi(320);
-    auto scene = AppDelegate::applicationDidFinishLaunching();
+    auto scene = AppDelegate::applicationDidFinishLaunching(game());
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(JCOptions::instance().get("ButtonSize"), 96);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.033333335f);

@@ -18,7 +18,7 @@ class MainHudTest : public ShellTest {
     void start(Size window) {
         director->setWinSizeInPixels(window);
         JCOptions::instance().setInt("ButtonSize", 64);
-        auto s = MainScene::createScene();
+        auto s = MainScene::createScene(game());
         ASSERT_NE(s, nullptr);
         for (const auto& c : s->getChildren()) {
             hud = hud ? hud : dynamic_cast<ZUBMainHudLayer*>(c.get());
@@ -65,7 +65,7 @@ TEST_F(MainHudTest, FourTabsDockedAtTheBottomOpenOnTheLocalIssues) {
 }
 
 TEST_F(MainHudTest, OpensOnThePagesWhenAnIssueIsOpen) {
-    JCNumber& number = JCNumber::instance();
+    JCNumber& number = issue();
     number.pages.emplace_back();
     number.curPage = &number.pages.front();
     start(Size(480, 800));

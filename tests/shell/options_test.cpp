@@ -405,7 +405,7 @@ TEST_F(OptionsTest, TheBackKeyEndsTheEditingFirstAndTheAppOnlyThen) {
     options->removeFromParent();
     options = nullptr;
     JCOptions::instance().setInt("ButtonSize", 64);
-    auto s = MainScene::createScene();
+    auto s = MainScene::createScene(game());
     ASSERT_NE(s, nullptr);
     ZUBMainHudLayer* hud = nullptr;
     for (const auto& c : s->getChildren()) {

@@ -3,33 +3,31 @@
 // of the app would. Fixtures call it before and after every test:
 //   resetEngineState()  the engine's part (engine_state.h), for programs that link only
 //   platform/ui; resetAppState()     all of it, for the tests of the screens (kit and above).
-// A new piece of process-wide state belongs here, in the part of its layer.
-#include "issue/jc_number.h"
+// A new piece of process-wide state belongs here, in the part of its layer. The open game is
+// no such state: each test makes its own (support/screen_fixture.h).
 #include "kit/png_helper.h"
 #include "kit/screen_factories.h"
 #include "kit/standard_buttons.h"
 #include "kit/zub_scroll_view.h"
+#include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
 #include "settings/jc_options.h"
 #include "support/engine_state.h"
 
 namespace test_support {
 
-// The engine's part, then: no issue open, no scroll position remembered, no screen makers
-// installed, no picture look-up or title width remembered, and the key-value store and the settings
-// cache read again from the private files directory.
+// The engine's part, then: no scroll position remembered, no screen makers installed, no
+// picture look-up or title width remembered, the issue register read again (into no open game),
+// and the key-value store and the settings cache read again from the private files directory.
 inline void resetAppState() {
     resetEngineState();
-    JCNumber& number = JCNumber::instance();
-    number.clear();
-    number.title.clear();
-    number.date.clear();
-    number.numberText.clear();
     ZUBScrollView::ScrollPosition::sps.clear();
     ScreenFactories::mainScreen = nullptr;
     ScreenFactories::puzzleScreen = nullptr;
     PngHelper::clearCache();
     StandardButtons::clearCache();
+    zzNumberBase::reset();
+    zzNumberBase::setOpenGame(nullptr);
     KeyValueStore::reopen();
     JCOptions::instance() = JCOptions();
 }

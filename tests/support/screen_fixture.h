@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/open_game.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
 #include "support/app_state.h"
@@ -11,8 +12,9 @@
 #include "support/tap.h"
 
 // The fixture of the screens' tests: every piece of process state reset (support/app_state.h),
-// a fresh director with a 480 x 800 window and an empty scene, the build's pictures, and an
-// empty private files directory of the test's own with fresh settings.
+// a fresh director with a 480 x 800 window and an empty scene, the build's pictures, an empty
+// private files directory of the test's own with fresh settings, and a new open game with no
+// issue open, which the issue register reads new issue files into.
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -27,13 +29,18 @@ class ShellTest : public ::testing::Test {
         auto s = Scene::create();
         scene = s.get();
         director->runWithScene(std::move(s));
+        game_.emplace();
+        zzNumberBase::setOpenGame(&*game_);
     }
     void TearDown() override {
-        // The screens go first: what they save on the way out lands in the private directory,
-        // which then goes with the store read from it.
+        // The screens go first, then the open game: what they save on the way out lands in the
+        // private directory, which then goes with the store read from it.
         test_support::resetAppState();
+        game_.reset();
         privateDir.reset();
     }
+    OpenGame& game() { return *game_; }
+    JCNumber& issue() { return game_->issue(); }
     // A tap at a world point (y up), then the end of the frame.
     void tap(Vec2 p) { test_support::tap(*director, p); }
 
@@ -41,4 +48,7 @@ class ShellTest : public ::testing::Test {
     Director* director = nullptr;
     Scene* scene = nullptr;
     std::optional<test_support::PrivateDir> privateDir;
+
+  private:
+    std::optional<OpenGame> game_;
 };

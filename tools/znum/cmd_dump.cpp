@@ -38,7 +38,7 @@ int cmdDump(const std::vector<std::string>& argv) {
         std::cerr << "usage: znum dump FILE [--solution SOL] [--history HIST]\n";
         return 2;
     }
-    JCNumber& number = JCNumber::instance();
+    JCNumber number;
     const OpenedIssue opened = openIssue(args.file, number);
     const bool ok = opened.result == JCNumber::kLoaded;
     if (ok && !args.solution.empty()) {

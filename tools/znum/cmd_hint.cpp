@@ -78,7 +78,7 @@ int cmdHint(const std::vector<std::string>& argv) {
                      "[--out SOL2]\n";
         return 2;
     }
-    JCNumber& number = JCNumber::instance();
+    JCNumber number;
     const OpenedIssue opened = openIssue(args.file, number);
     const bool ok = opened.result == JCNumber::kLoaded;
     if (!ok) {

@@ -35,7 +35,7 @@ int cmdInfo(const std::vector<std::string>& args) {
         std::cerr << "usage: znum info FILE\n";
         return 2;
     }
-    JCNumber& number = JCNumber::instance();
+    JCNumber number;
     const OpenedIssue opened = openIssue(args[0], number);
     if (opened.result != JCNumber::kLoaded) {
         std::cerr << resultReason(opened, args[0]) << "\n";
