@@ -63,6 +63,11 @@ class PageBuilder {
         page_.philDots = std::move(dots);
         return *this;
     }
+    // Lines given out of order or with hidden lengths, applied when the page is prepared.
+    PageBuilder& lineProps(std::vector<JCDo::LineProps> props) {
+        page_.solution.lineProps = std::move(props);
+        return *this;
+    }
     PageBuilder& realtime(bool on = true) {
         page_.realtime = on;
         return *this;

@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "issue_writer.h"
+#include "page_check.h"
 #include "platform/base/usual.h"
 #include "puzzle_import.h"
 
@@ -16,7 +17,7 @@ void usage() {
                  "[--date D]\n"
                  "       [--helpful] [--helpful-pages N,N...] [--realtime] [--xa3a] [--trid]\n"
                  "       [--konkurs N] [--difficulty N] [--answer-template T]\n"
-                 "       [--ciphers X:Y,X:Y...] [--letters ABCD]\n"
+                 "       [--ciphers X:Y,X:Y...] [--letters ABCD] [--check [--force]]\n"
                  "Sources: .non .nin .txt puzzle files (goal in the file or in NAME.goal),\n"
                  "puzzle XML, or XML page elements in the issue's own form.\n";
 }
@@ -60,6 +61,27 @@ bool parseLetters(const std::string& text, std::array<std::string, 4>& out) {
     return true;
 }
 
+// Proves every page as znum check does; prints the line of each page that fails. False when
+// one fails and `force` is not given.
+bool checkPages(const std::string& out, const std::vector<JCData>& pages, bool force) {
+    bool ok = true;
+    for (const JCData& source : pages) {
+        JCData page = source;
+        page.prepareColors();
+        const pagecheck::PageCheck result = pagecheck::checkPage(page, SolverLimits{});
+        if (!result.ok()) {
+            ok = false;
+            std::cerr << "znum pack: " << pagecheck::describe(out, page, result) << "\n";
+        }
+    }
+    if (!ok && !force) {
+        std::cerr << "znum pack: " << out << " not written: a page has not exactly one "
+                  << "solution equal to its answer (--force packs it anyway)\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int cmdPack(const std::vector<std::string>& args) {
@@ -71,6 +93,7 @@ int cmdPack(const std::vector<std::string>& args) {
     kimport::IssueHeader header;
     std::vector<std::string> sources;
     bool helpful = false, realtime = false, xa3a = false, trid = false;
+    bool check = false, force = false;
     std::set<unsigned long> helpfulPages;
     int konkurs = -1, difficulty = -1;
     std::optional<std::string> answerTemplate;
@@ -121,6 +144,10 @@ int cmdPack(const std::vector<std::string>& args) {
             xa3a = true;
         } else if (a == "--trid") {
             trid = true;
+        } else if (a == "--check") {
+            check = true;
+        } else if (a == "--force") {
+            force = true;
         } else if (a.rfind("--", 0) == 0) {
             std::cerr << "znum pack: unknown option " << a << "\n";
             usage();
@@ -172,6 +199,9 @@ int cmdPack(const std::vector<std::string>& args) {
         if (letters) {
             page.letters = *letters;
         }
+    }
+    if (check && !checkPages(out, pages, force)) {
+        return 1;
     }
     std::string packed;
     if (!kimport::buildIssue(pages, header, packed, error) ||

@@ -9,3 +9,4 @@ int cmdPack(const std::vector<std::string>& args);
 int cmdHistory(const std::vector<std::string>& args);
 int cmdHint(const std::vector<std::string>& args);
 int cmdLink(const std::vector<std::string>& args);
+int cmdCheck(const std::vector<std::string>& args);

@@ -28,6 +28,9 @@ constexpr Command kCommands[] = {
     {"link", cmdLink,
      "link PICTURE OUT.znum [--seed N] [--max-length 1-9]\n"
      "                              a linked-number page made from a picture"},
+    {"check", cmdCheck,
+     "check FILE... [--json] [--max-seconds S] [--max-nodes N]\n"
+     "                              proves every nonogram page has one solution, its answer"},
     {"history", cmdHistory, "history FILE.rt           the decoded real-time history document"},
 };
 

@@ -1,0 +1,116 @@
+// The complete solver on arbitrary small clue sets (hidden, zero and too long lengths, several
+// colours, mixed lines) with a small budget: every solution it returns fits every clue, no two
+// are the same, and on the smallest pages a finished search counts what trying every grid finds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "model/jc_data.h"
+#include "solver/complete_solver.h"
+
+namespace {
+
+class Bytes {
+  public:
+    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+NumLine readLine(Bytes& in, int colours) {
+    NumLine line;
+    const uint8_t head = in.next();
+    line.mixed = (head & 0x80) != 0;
+    const int count = head % 6;
+    for (int k = 0; k < count; ++k) {
+        const uint8_t len = in.next();
+        const uint8_t colour = in.next();
+        int32_t value = len % 8;
+        if (len >= 250) {
+            value = len == 255 ? -1 : (len == 254 ? 40000 : 0);
+        }
+        line.dots.push_back(NumLine::NumDot{value, 1 + colour % colours, false});
+    }
+    return line;
+}
+
+// Solutions of the clues over every grid, up to `cap`; -1 when there are too many grids.
+int bruteCount(const NonogramClues& clues, int cap) {
+    const int cells = clues.width * clues.height;
+    const int values = static_cast<int>(clues.pageColor.size());
+    int64_t total = 1;
+    for (int i = 0; i < cells; ++i) {
+        total *= values;
+        if (total > 4096) {
+            return -1;
+        }
+    }
+    int found = 0;
+    Grid grid(clues.width, clues.height, 0);
+    for (int64_t n = 0; n < total && found < cap; ++n) {
+        int64_t m = n;
+        for (int y = 0; y < clues.height; ++y) {
+            for (int x = 0; x < clues.width; ++x) {
+                grid[x][y] = clues.pageColor[m % values];
+                m /= values;
+            }
+        }
+        found += gridFitsClues(clues, grid) ? 1 : 0;
+    }
+    return found;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Bytes in(data, size);
+    const int width = 1 + in.next() % 9;
+    const int height = 1 + in.next() % 9;
+    const int colours = 1 + in.next() % 3;
+    JCData page;
+    page.width = static_cast<uint64_t>(width);
+    page.height = static_cast<uint64_t>(height);
+    page.colorCount = static_cast<uint64_t>(colours);
+    page.solution.lines.assign(2, {});
+    for (int x = 0; x < width; ++x) {
+        page.solution.lines[0].push_back(readLine(in, colours));
+    }
+    for (int y = 0; y < height; ++y) {
+        page.solution.lines[1].push_back(readLine(in, colours));
+    }
+    SolverLimits limits;
+    limits.maxNodes = 200;
+    limits.maxSeconds = 0.05;
+    limits.maxSolutions = 1 + in.next() % 3;
+    const SolverReport report = solvePage(page, limits);
+    NonogramClues clues;
+    std::string reason;
+    if (!cluesFromPage(page, clues, reason)) {
+        return 0;
+    }
+    if (report.solutions.size() > static_cast<size_t>(limits.maxSolutions)) {
+        std::abort();
+    }
+    for (size_t i = 0; i < report.solutions.size(); ++i) {
+        if (!gridFitsClues(clues, report.solutions[i])) {
+            std::abort();
+        }
+        for (size_t j = 0; j < i; ++j) {
+            if (report.solutions[i] == report.solutions[j]) {
+                std::abort();
+            }
+        }
+    }
+    if (report.exhausted && report.solutions.size() < static_cast<size_t>(limits.maxSolutions)) {
+        const int brute = bruteCount(clues, limits.maxSolutions);
+        if (brute >= 0 && brute != static_cast<int>(report.solutions.size())) {
+            std::abort();
+        }
+    }
+    return 0;
+}
