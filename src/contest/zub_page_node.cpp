@@ -7,7 +7,10 @@
 
 #include "contest/answer_template.h"
 #include "game/open_game.h"
+#include "issue/jc_number.h"
+#include "kit/color_symbols.h"
 #include "kit/screen_factories.h"
+#include "kit/screen_theme.h"
 #include "kit/zub_control_manager.h"
 #include "platform/base/message_box.h"
 #include "platform/base/usual.h"
@@ -22,7 +25,6 @@ namespace {
 
 const char* const kFont = "fonts/arial.ttf";
 const Color4F kLightGreen(0.5f, 0.66f, 0.5f, 1);
-const Color4F kDarkGreen(0.3f, 0.5f, 0.3f, 1);
 const Color4F kWhite(1, 1, 1, 1);
 const Color4F kBlack(0, 0, 0, 1);
 // Part of the left square the picture may take.
@@ -117,9 +119,22 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
                             : page.getField(static_cast<uint64_t>(p.x), static_cast<uint64_t>(p.y));
         pointStates.push_back(state <= 0 ? -1 : state);
         auto label = Label::createWithTTF(points[k].label, kFont, 0.375f * sf);
-        label->setColor(to3B(pageColor(page, state <= 0 ? 0 : state)));
-        label->setPosition(b + boxSize.width + step * static_cast<float>(k + 1),
-                           boxSize.height / 2 + 14 * uf);
+        const Vec2 at(b + boxSize.width + step * static_cast<float>(k + 1),
+                      boxSize.height / 2 + 14 * uf);
+        const Color3B colour = to3B(pageColor(page, state <= 0 ? 0 : state));
+        if (state > 0) {
+            // A letter uncovered in a colour stands on a square of it, in the text colour
+            // that reads there.
+            const float half = 0.3f * sf;
+            auto square = DrawNode::create();
+            square->drawSolidRect(at - Vec2(half, half), at + Vec2(half, half),
+                                  Color4F::from(colour));
+            addChild(std::move(square));
+            label->setColor(ScreenTheme::readableOn(colour));
+        } else {
+            label->setColor(colour);
+        }
+        label->setPosition(at);
         addChild(std::move(label));
     }
 
@@ -135,7 +150,7 @@ void ZUBPages::ZUBPageNode::addPicture(const JCData& page, int u, float b, int b
     const float pw = static_cast<float>(page.width) * uf;
     const float ph = static_cast<float>(page.height) * uf;
     const float height = static_cast<float>(page.height);
-    picture->drawSolidRect(Vec2(0, 0), Vec2(pw, ph), kWhite);
+    picture->drawSolidRect(Vec2(0, 0), Vec2(pw, ph), ScreenTheme::palette().pictureBack);
     const bool squares = buttonSize > 47;
     for (uint64_t x = 0; x < page.width; ++x) {
         for (uint64_t y = 0; y < page.height; ++y) {
@@ -178,7 +193,7 @@ void ZUBPages::ZUBPageNode::background() {
     const Size& cs = getContentSize();
     const float w = cs.width, b = cs.height;
     const float d = 16 * b / 116;
-    back_->drawSolidRect(Vec2(0, b - 1), Vec2(w, 1), kDarkGreen);
+    back_->drawSolidRect(Vec2(0, b - 1), Vec2(w, 1), ScreenTheme::palette().rowFill);
     back_->drawRect(Vec2(0, b + 1), Vec2(w, 1), kLightGreen);
     for (int j = 0; j < difficulty; ++j) {
         Vec2 star[10], shadow[10];
@@ -190,10 +205,16 @@ void ZUBPages::ZUBPageNode::background() {
         back_->drawSolidPoly(star, 10, kWhite);
     }
     if (colors.size() > 1) {
+        const bool symbols = ColorSymbols::enabled();
         for (size_t k = 0; k < colors.size(); ++k) {
             const float x = b + static_cast<float>(difficulty + static_cast<int>(k) + 1) * d;
             back_->drawSolidRect(Vec2(x, b / 2), Vec2(x + d, b / 2 - d), colors[k]);
             back_->drawRect(Vec2(x, b / 2), Vec2(x + d, b / 2 - d), kLightGreen);
+            if (symbols) {
+                ColorSymbols::draw(back_, Vec2(x + d / 2, b / 2 - d / 2), 0.6f * d,
+                                   static_cast<int>(k) + 1,
+                                   Color4F::from(ScreenTheme::readableOn(to3B(colors[k]))));
+            }
         }
     }
     for (size_t k = 0; k < pointStates.size(); ++k) {

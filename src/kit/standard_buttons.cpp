@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kit/png_helper.h"
+#include "kit/screen_theme.h"
 #include "platform/ui/draw/text_layout.h"
 #include "platform/ui/widgets/button.h"
 #include "platform/ui/widgets/tab_control.h"
@@ -61,6 +62,11 @@ std::unique_ptr<Button> StandardButtons::create(const std::string& title, bool b
     button->setTitleFontName(kFont);
     button->setTitleFontSize(fontSize);
     button->setTitleColor(kTitleColor);
+    // The plain title button takes the dark look; picture buttons keep their pictures.
+    if (name == "gbutton" && ScreenTheme::dark()) {
+        ScreenTheme::tintPictures(button.get(), ScreenTheme::palette().buttonTint);
+        button->setTitleColor(ScreenTheme::palette().buttonTitle);
+    }
     if (size.width == 0) {
         size.width = titleWidth(title, fontSize) + 2 * size.height;
         button->setTitleColor(Color3B{255, 255, 255});
@@ -88,6 +94,9 @@ std::unique_ptr<TabHeader> StandardButtons::createTabHeader(const std::string& t
     }
     header->setTitleFontName(kFont);
     header->setTitleFontSize(static_cast<float>(big ? size * 3 / 4 : size * 3 / 8));
-    header->setTitleColor(Color4B{51, 102, 51, 255});
+    header->setTitleColor(ScreenTheme::palette().headerTitle);
+    if (ScreenTheme::dark()) {
+        ScreenTheme::tintPictures(header.get(), ScreenTheme::palette().headerTint);
+    }
     return header;
 }

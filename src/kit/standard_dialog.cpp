@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "kit/screen_theme.h"
 #include "kit/standard_buttons.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/label.h"
@@ -13,7 +14,6 @@
 namespace {
 
 const char* const kFont = "fonts/arial.ttf";
-const Color4B kDimmed{63, 63, 63, 127};
 
 Node* dialogLayer() {
     Director* director = Director::peek();
@@ -27,7 +27,7 @@ Node* dialogLayer() {
 class DialogLayer : public LayerColor {
   public:
     DialogLayer(const StandardDialogMaster* master, float w, float h)
-        : LayerColor(kDimmed, w, h), master_(master) {
+        : LayerColor(ScreenTheme::palette().dialogDim, w, h), master_(master) {
         auto l = TouchListener::create();
         l->swallowTouches = true;
         l->onTouchesBegan = [](const Touches&) { return true; };
@@ -58,7 +58,20 @@ void StandardDialog::showDialog(StandardDialogMaster* master, int kind, const st
 
     auto layer = std::make_unique<DialogLayer>(master, w, h);
     auto label = Label::createWithTTF(text, kFont, b / 2);
-    label->setPosition(w / 2, h / 2 + b * static_cast<float>(n + 1));
+    // A text wider than the window is broken into lines inside it.
+    float y = h / 2 + b * static_cast<float>(n + 1);
+    if (label->getContentSize().width > w - b && w > b) {
+        label->setDimensions(w - b, 0);
+        label->setAlignment(TextHAlign::Center, TextVAlign::Top);
+        // Its lowest line keeps clear of the first button.
+        y = h / 2 + b * (static_cast<float>(n) + 0.75f) + label->getContentSize().height / 2;
+        // Lines of text stand on a darker ground, clear of the screen beneath.
+        const Size s = label->getContentSize();
+        auto ground = LayerColor::create(Color4B{0, 0, 0, 190}, s.width + b / 2, s.height + b / 4);
+        ground->setPosition(w / 2 - (s.width + b / 2) / 2, y - (s.height + b / 4) / 2);
+        layer->addChild(std::move(ground));
+    }
+    label->setPosition(w / 2, y);
     const float width = std::max(label->getContentSize().width, w / 2);
     layer->addChild(std::move(label));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/png_helper.h"
+#include "kit/screen_theme.h"
 #include "kit/zub_control_delegate.h"
 #include "platform/ui/draw/label.h"
 #include "platform/ui/draw/sprite.h"
@@ -106,7 +107,12 @@ std::unique_ptr<Layout> ZUBControlManager::editBox(const std::string& caption,
     auto box = EditBox::create(
         size, png.createScale9Sprite(static_cast<long>(rowHeight / 2), "_edit_box.png"));
     if (box) {
-        box->setFontColor(Color3B{51, 102, 51});
+        const ScreenTheme::Palette& look = ScreenTheme::palette();
+        box->setFontColor(look.editText);
+        if (ScreenTheme::dark()) {
+            box->setPlaceholderFontColor(look.editPlaceholder);
+            ScreenTheme::tintPictures(box.get(), look.editTint);
+        }
         if (maxLength != 0) {
             box->setMaxLength(maxLength);
         }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "issue/jc_number.h"
+#include "kit/color_symbols.h"
+#include "kit/screen_theme.h"
 #include "model/jc_data.h"
 #include "platform/base/clock.h"
 #include "platform/base/json_writer.h"
@@ -280,12 +283,36 @@ void ZUBCanvas::testScale() {
     const Rect area = freeWindowArea();
     const float bw = fw + 1, bh = fh + 1;
     if (fw != 0 && fh != 0) {
-        setScale(std::min(area.size.height / bh, area.size.width / bw) / s, false);
+        float cell = std::min(area.size.height / bh, area.size.width / bw);
+        // Clue numbers stay readable on a small window: the cell keeps them at least
+        // kMinClueDigit pixels high when the clue areas and a few columns and rows of the grid
+        // still fit at that size. The rest of the grid is then reached by scrolling.
+        const float readable = kMinClueDigit / 0.8f;
+        if (isPageJC() && nx + ny > 0 && cell < readable &&
+            (nx + std::min(field.width, 5.f)) * readable <= area.size.width &&
+            (ny + std::min(field.height, 5.f)) * readable <= area.size.height) {
+            cell = readable;
+        }
+        setScale(cell / s, false);
     }
     const Vec2 centre((bw * s) / 2 - nx * s, ny * s - (bh * s) / 2);
     const Vec2 areaCentre(area.minX() + area.size.width / 2, area.minY() + area.size.height / 2);
     const Vec2 world = convertToWorldSpace(centre) - getPosition();
     setPosition(areaCentre - world);
+    // A page larger than the area shows its clue areas: its left and top edges go to the
+    // area's.
+    const Vec2 topLeft = convertToWorldSpace(Vec2(-nx * s, ny * s));
+    const Vec2 bottomRight = convertToWorldSpace(Vec2((bw - nx) * s, (ny - bh) * s));
+    Vec2 shift;
+    if (bottomRight.x - topLeft.x > area.size.width + 0.5f) {
+        shift.x = area.minX() - topLeft.x;
+    }
+    if (topLeft.y - bottomRight.y > area.size.height + 0.5f) {
+        shift.y = area.maxY() - topLeft.y;
+    }
+    if (shift.x != 0 || shift.y != 0) {
+        setPosition(getPosition() + shift);
+    }
 }
 
 void ZUBCanvas::checkFitness() {
@@ -409,8 +436,7 @@ void ZUBCanvas::drawMainField() {
     }
     const float s = ZUBDrawing::_scale;
     const int w = fieldWidth, h = fieldHeight;
-    const Color4F background(0.9f, 0.9f, 0.9f, 1);
-    const Color4F empty(0.95f, 0.95f, 0.95f, 1);
+    const Color4F background = cellFill(0);
     node->drawSolidRect(Vec2(0, 0), Vec2(w * s, -h * s), background);
     // Each column as runs of equal cells, one rectangle a run (undecided runs too, in the
     // background's colour): few shapes to draw at any zoom.
@@ -423,9 +449,19 @@ void ZUBCanvas::drawMainField() {
                    p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(end)) == v) {
                 ++end;
             }
-            const Color4F c = v == 0 ? background : v < 0 ? empty : ZUBDrawing::getColor4F(v, 1);
-            node->drawSolidRect(Vec2(x * s, -end * s), Vec2((x + 1) * s, -y * s), c);
+            node->drawSolidRect(Vec2(x * s, -end * s), Vec2((x + 1) * s, -y * s), cellFill(v));
             y = end;
+        }
+    }
+    if (ColorSymbols::shownFor(colorCount) && !p->isPhil()) {
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                const int32_t v = p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y));
+                if (v > 0) {
+                    ColorSymbols::draw(node, Vec2((x + 0.5f) * s, -(y + 0.5f) * s), s * 0.56f, v,
+                                       Color4F::from(ZUBDrawing::getColorInverse3B(v)));
+                }
+            }
         }
     }
     const float q = s / 4;
@@ -463,7 +499,7 @@ void ZUBCanvas::drawNetLines() {
         const float s = ZUBDrawing::_scale;
         node->drawSolidRect(Vec2(0, -h * s), Vec2(w * s, -(h + 1) * s), line);
         node->drawSolidRect(Vec2(w * s, 0), Vec2((w + 1) * s, -(h + 1) * s), line);
-        const Color4F band(0.9f, 1, 0.9f, 1);
+        const Color4F band = ScreenTheme::palette().band;
         if (w > 5) {
             for (int x = 5; x < w; x += 5) {
                 const float width = x % 10 == 0 ? 5 : 3;
@@ -565,9 +601,22 @@ void ZUBCanvas::updateLabel(Label* label, const ZUB::CNDot& dot) {
     if (label == nullptr) {
         return;
     }
-    label->setColor(ZUBDrawing::getColorInverse3B(dot.color));
+    label->setColor(
+        ZUBDrawing::textColorOn(Color4F::from(ZUBDrawing::framedSquareColor(dot.color))));
     label->setString(dot.number < 0 ? "*" : dot.number == 0 ? " " : std::to_string(dot.number));
     label->setAlignment(TextHAlign::Center, TextVAlign::Center);
+}
+
+Color4F ZUBCanvas::cellFill(int32_t value) {
+    if (value > 0) {
+        return ZUBDrawing::getColor4F(value, 1);
+    }
+    const ScreenTheme::Palette& look = ScreenTheme::palette();
+    return value == 0 ? look.undecided : look.crossed;
+}
+
+Color3B ZUBCanvas::digitColor() {
+    return ScreenTheme::dark() ? ZUBDrawing::textColorOn(cellFill(0)) : ZUBDrawing::getColor3B(1);
 }
 
 void ZUBCanvas::describe(JsonWriter& out) const {

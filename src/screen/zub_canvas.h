@@ -34,6 +34,8 @@ class ZUBCanvas : public Widget {
     static constexpr int32_t kNoTool = -2;
     static constexpr int32_t kCross = -1;
     static constexpr int32_t kErase = 0;
+    // The least height in pixels of a clue number at the first layout (when the page allows).
+    static constexpr float kMinClueDigit = 14;
 
     // The canvas of `page` (the page being played); without a page it shows nothing.
     explicit ZUBCanvas(JCData* page);
@@ -92,7 +94,14 @@ class ZUBCanvas : public Widget {
     void drawNetLines();
     void drawCurDrawing(bool diamond);
 
+    // Shows the dot's number on a framed square of its colour, in the colour that reads best
+    // there.
     static void updateLabel(Label* label, const ZUB::CNDot& dot);
+    // The colour a grid cell of that value is filled with.
+    static Color4F cellFill(int32_t value);
+    // The colour of the numbers in undecided cells (X3 and linked-number pages): the page's
+    // first colour, or in the dark theme what reads on the dark cells.
+    static Color3B digitColor();
 
     // The page the canvas shows; null without one.
     JCData* page() const { return page_; }

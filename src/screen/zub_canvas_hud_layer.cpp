@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "game/open_game.h"
+#include "issue/jc_number.h"
+#include "kit/color_symbols.h"
 #include "kit/png_helper.h"
 #include "kit/screen_factories.h"
+#include "kit/screen_theme.h"
 #include "kit/standard_buttons.h"
 #include "platform/base/log.h"
 #include "platform/ui/core/director.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/draw/sprite.h"
 #include "platform/ui/widgets/button.h"
 #include "platform/ui/widgets/check_box.h"
+#include "screen/clue_legend.h"
 #include "screen/zub_canvas.h"
 #include "screen/zub_canvas_factory.h"
 #include "screen/zub_canvas_jc.h"
@@ -38,9 +42,8 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
     const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
     auto scene = Scene::create();
     const float side = std::max(win.width, win.height) + 2 * b;
-    scene->addChild(
-        LayerGradient::create(Color4B{102, 153, 102, 255}, Color4B{51, 102, 51, 255}, side, side),
-        -1);
+    const ScreenTheme::Palette& look = ScreenTheme::palette();
+    scene->addChild(LayerGradient::create(look.puzzleTop, look.puzzleBottom, side, side), -1);
     ZUBCanvas* canvas = scene->addChild(ZUBCanvasFactory::create(*page), 0);
     game.startAutosave(*canvas);
     auto layer = std::make_unique<ZUBCanvasHudLayer>(game);
@@ -49,6 +52,7 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
     }
     layer->setCanvas(canvas);
     scene->addChild(std::move(layer), 2);
+    scene->addChild(ClueLegend::create(*page), 3);
     return scene;
 }
 
@@ -133,6 +137,15 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
                 }
                 tint->setPosition(position);
                 addChild(std::move(tint));
+            }
+            const int index = tag - kColor;
+            if (canvas != nullptr && canvas->isPageJC() &&
+                ColorSymbols::shownFor(canvas->getColorCount())) {
+                const Color3B ink = ScreenTheme::readableOn(ZUBDrawing::getColor3B(index));
+                auto symbol = DrawNode::create(2);
+                ColorSymbols::draw(symbol.get(), position, static_cast<float>(b) * 0.42f, index,
+                                   Color4F::from(ink));
+                addChild(std::move(symbol));
             }
         }
         PngHelper png;

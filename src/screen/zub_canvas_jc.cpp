@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "issue/jc_number.h"
+#include "kit/color_symbols.h"
+#include "kit/screen_theme.h"
 #include "model/jc_data.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
@@ -12,7 +15,10 @@
 
 namespace {
 
-const Color3B kRulerColor{239, 255, 239};
+// The text colour of a clue cell of that visible value.
+Color3B clueTextColor(int visible) {
+    return ZUBDrawing::textColorOn(ZUBCanvasJC::clueFieldColor(visible));
+}
 
 // The page's cell, 0 outside the grid.
 int32_t cellValue(const JCData& page, int32_t x, int32_t y) {
@@ -39,6 +45,8 @@ ZUBCanvasJC::ZUBCanvasJC(JCData* shown) : ZUBCanvas(shown) {
     isPodsEmptyB = options.is("IsPodsEmptyB");
     isPodsB = options.is("IsPodsB");
     hideNumberFields_ = options.is("HideNumberFields");
+    largeDigits_ = options.is("LargeDigits");
+    symbols_ = ColorSymbols::shownFor(colorCount);
     p->beginUndoGroup();
     test(nullptr);
     p->dropUndoGroup();
@@ -194,8 +202,12 @@ Color4F ZUBCanvasJC::clueFieldColor(int value) {
 
 void ZUBCanvasJC::drawSingleNumField(DrawNode* node, int x, int y, int value) {
     const float s = ZUBDrawing::_scale;
-    node->drawSolidRect(Vec2(x * s, -y * s), Vec2((x + 1) * s, -(y + 1) * s),
-                        clueFieldColor(value));
+    const Color4F fill = clueFieldColor(value);
+    node->drawSolidRect(Vec2(x * s, -y * s), Vec2((x + 1) * s, -(y + 1) * s), fill);
+    if (symbols_) {
+        ColorSymbols::drawInCorner(node, Vec2(x * s, -y * s), s, value % 16,
+                                   Color4F::from(ZUBDrawing::textColorOn(fill)));
+    }
 }
 
 void ZUBCanvasJC::drawNumFields() {
@@ -240,9 +252,10 @@ void ZUBCanvasJC::drawLabels() {
     pointLabelNodes_.clear();
     const float s = ZUBDrawing::_scale;
     const int w = fieldWidth, h = fieldHeight;
+    const Color3B ruler = ScreenTheme::palette().rulerText;
     if (w > 5) {
         for (int k = 5; k < w; k += 5) {
-            auto label = ZUBDrawing::createNumLabel(k, k, h, kRulerColor, 0);
+            auto label = ZUBDrawing::createNumLabel(k, k, h, ruler, 0);
             label->setTag(0);
             if (k >= 10) {
                 label->setPosition(label->getPosition() + Vec2(s / 6, 0));
@@ -252,7 +265,7 @@ void ZUBCanvasJC::drawLabels() {
     }
     if (h > 5) {
         for (int k = 5; k < h; k += 5) {
-            auto label = ZUBDrawing::createNumLabel(k, w, k - 1, kRulerColor, 0);
+            auto label = ZUBDrawing::createNumLabel(k, w, k - 1, ruler, 0);
             label->setTag(0);
             node->addChild(std::move(label));
         }
@@ -268,9 +281,13 @@ void ZUBCanvasJC::drawLabels() {
                     const int cx = row == 0 ? static_cast<int>(n) : -1 - static_cast<int>(i);
                     const int cy = row == 0 ? -1 - static_cast<int>(i) : static_cast<int>(n);
                     const int visible = getVisibleColor(line, i);
-                    clueLabels_.push_back(node->addChild(
-                        ZUBDrawing::createNumLabel(line.dots[i].count, cx, cy,
-                                                   ZUBDrawing::getColorInverse3B(visible), tag++)));
+                    auto label = ZUBDrawing::createNumLabel(line.dots[i].count, cx, cy,
+                                                            clueTextColor(visible), tag++);
+                    if (largeDigits_) {
+                        label->setFontSize(
+                            ZUBDrawing::clueFontSize(label->getString(), s, largeDigits_));
+                    }
+                    clueLabels_.push_back(node->addChild(std::move(label)));
                 }
             }
         }
@@ -282,7 +299,8 @@ void ZUBCanvasJC::drawLabels() {
         Label* label = ZUBDrawing::createLabel(
             node, 0, Vec2(point.point.x * s, (-1 - point.point.y) * s), s, point.label.c_str());
         label->setTag(tag);
-        label->setColor(ZUBDrawing::getColorInverse3B(cellValue(*p, point.point.x, point.point.y)));
+        label->setColor(
+            ZUBDrawing::textColorOn(cellFill(cellValue(*p, point.point.x, point.point.y))));
         pointLabelNodes_[tag] = label;
         ++tag;
     }
@@ -302,8 +320,7 @@ void ZUBCanvasJC::updateNumFields() {
                 const NumLine& line = p->getNumLine(row == 1, n);
                 for (size_t i = 0; i < line.dots.size() && i < depth; ++i, ++k) {
                     if (k < clueLabels_.size()) {
-                        clueLabels_[k]->setColor(
-                            ZUBDrawing::getColorInverse3B(getVisibleColor(line, i)));
+                        clueLabels_[k]->setColor(clueTextColor(getVisibleColor(line, i)));
                     }
                 }
             }
@@ -312,7 +329,7 @@ void ZUBCanvasJC::updateNumFields() {
     for (const auto& [tag, cell] : pointLabels) {
         auto it = pointLabelNodes_.find(tag);
         if (it != pointLabelNodes_.end()) {
-            it->second->setColor(ZUBDrawing::getColorInverse3B(cellValue(*p, cell.x, cell.y)));
+            it->second->setColor(ZUBDrawing::textColorOn(cellFill(cellValue(*p, cell.x, cell.y))));
         }
     }
 }

@@ -134,4 +134,6 @@ class ZUBCanvasJC : public ZUBCanvas {
     bool framesDrawn_ = false;
     FrameKey marksKey_, curKey_;
     bool hideNumberFields_ = false;
+    bool largeDigits_ = false;  // clue numbers one step larger
+    bool symbols_ = false;      // colour symbols on the clue cells and the corner hint
 };

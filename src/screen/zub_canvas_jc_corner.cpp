@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "issue/jc_number.h"
+#include "kit/color_symbols.h"
 #include "model/jc_data.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_node.h"
@@ -179,6 +181,19 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
     }
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
     const float z = isPodsEmptyB ? 1 : 0;
+    // One slot: its square in the colour, the number on it, the colour's symbol.
+    auto showSlot = [&](DrawNode* square, Label* label, int32_t count, int32_t colour) {
+        ZUBDrawing::redrawFramedSquare(square, p + 2, colour);
+        updateLabel(label, ZUB::CNDot{count, colour});
+        if (largeDigits_) {
+            label->setFontSize(ZUBDrawing::clueFontSize(label->getString(), p, true));
+        }
+        if (symbols_) {
+            const Color3B ink =
+                ZUBDrawing::textColorOn(Color4F::from(ZUBDrawing::framedSquareColor(colour)));
+            ColorSymbols::drawInCorner(square, Vec2(0, 0), p + 2, colour % 16, Color4F::from(ink));
+        }
+    };
     const float n = static_cast<float>(angleData.rowClues.size());
     const float m = static_cast<float>(angleData.colClues.size());
     placeStrips(3 * f + (n + 1 + 2 * z) * (p + 1), 3 * f + (m + 1 + 2 * z) * (p + 1));
@@ -188,8 +203,7 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
             square->setVisible(on);
             label->setVisible(on);
             if (on) {
-                ZUBDrawing::redrawFramedSquare(square, p + 2, colour);
-                updateLabel(label, ZUB::CNDot{len, colour});
+                showSlot(square, label, len, colour);
             }
         };
         showRun(runSquareH, runLabelH, runLenH, runColorH);
@@ -202,8 +216,7 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
             slots[i].square->setVisible(on);
             slots[i].label->setVisible(on);
             if (on) {
-                ZUBDrawing::redrawFramedSquare(slots[i].square, p + 2, clues[i].second);
-                updateLabel(slots[i].label, ZUB::CNDot{clues[i].first, clues[i].second});
+                showSlot(slots[i].square, slots[i].label, clues[i].first, clues[i].second);
             }
         }
     };

@@ -61,7 +61,7 @@ void ZUBCanvasPhil::updatePicture() {
                 const int32_t n = numberGrid[x][y];
                 if (n != 0) {
                     labels_[x + y * width] = layer->addChild(ZUBDrawing::createNumLabel(
-                        n, x, y, ZUBDrawing::getColor3B(1), kNumberTag + x + y * width));
+                        n, x, y, digitColor(), kNumberTag + x + y * width));
                 }
             }
         }

@@ -128,7 +128,7 @@ void ZUBCanvasX3::updatePicture() {
         for (int32_t y = 0; y < static_cast<int32_t>(digitGrid[x].size()); ++y) {
             if (x < fieldWidth && y < fieldHeight) {
                 labels_[x + y * fieldWidth] = layer->addChild(ZUBDrawing::createNumLabel(
-                    digitGrid[x][y], x, y, ZUBDrawing::getColor3B(1), kDigitTag + x + y * w));
+                    digitGrid[x][y], x, y, digitColor(), kDigitTag + x + y * w));
             }
         }
     }

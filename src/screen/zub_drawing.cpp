@@ -1,8 +1,10 @@
 #include "screen/zub_drawing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "kit/screen_theme.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
 
@@ -10,6 +12,7 @@ float ZUBDrawing::_scale = 0;
 Color4F ZUBDrawing::_lineColor{0.5f, 0.66f, 0.5f, 1};
 std::vector<Color3B> ZUBDrawing::_pageColors;
 std::vector<Color3B> ZUBDrawing::_pageColorsInverse;
+Color3B ZUBDrawing::_paper{255, 255, 255};
 
 namespace {
 
@@ -26,12 +29,15 @@ int sum(Color3B c) {
 void ZUBDrawing::setPageColors(const std::vector<int64_t>& colors, int64_t count) {
     _pageColors.clear();
     _pageColorsInverse.clear();
+    const ScreenTheme::Palette& look = ScreenTheme::palette();
+    _paper = look.paper;
+    _lineColor = look.line;
     for (int64_t i = 0; i <= count && static_cast<size_t>(i) < colors.size(); ++i) {
         const int64_t v = colors[static_cast<size_t>(i)];
         Color3B c{static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF),
                   static_cast<uint8_t>((v >> 16) & 0xFF)};
         _pageColors.push_back(c);
-        _pageColorsInverse.push_back(sum(c) < 383 ? kWhite : kBlack);
+        _pageColorsInverse.push_back(ScreenTheme::readableOn(c));
     }
 }
 
@@ -43,11 +49,28 @@ Color3B ZUBDrawing::getColor(int index, const std::vector<Color3B>& table, Color
 }
 
 Color3B ZUBDrawing::getColor3B(int index) {
-    return getColor(index % 16, _pageColors, kWhite);
+    return getColor(index % 16, _pageColors, _paper);
 }
 
 Color3B ZUBDrawing::getColorInverse3B(int index) {
-    return getColor(index % 16, _pageColorsInverse, kBlack);
+    return getColor(index % 16, _pageColorsInverse, ScreenTheme::readableOn(_paper));
+}
+
+Color3B ZUBDrawing::textColorOn(const Color4F& fill) {
+    auto byte = [](float f) {
+        return static_cast<uint8_t>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f);
+    };
+    return ScreenTheme::readableOn(Color3B{byte(fill.r), byte(fill.g), byte(fill.b)});
+}
+
+Color3B ZUBDrawing::framedSquareColor(int index) {
+    if (index < 16) {
+        return getColor3B(index % 16);
+    }
+    // Half the colour over its contrasting backing, as redrawFramedSquare draws it.
+    const Color3B c = getColor3B(index & 15), back = contrastOf(c);
+    auto half = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b + 1) / 2); };
+    return Color3B{half(c.r, back.r), half(c.g, back.g), half(c.b, back.b)};
 }
 
 Color4F ZUBDrawing::getColor4F(int index, float alpha) {
@@ -80,6 +103,14 @@ Label* ZUBDrawing::createLabel(Node* parent, int number, Vec2 pos, float size, c
         return nullptr;
     }
     return parent->addChild(createLabel(number, pos, size, text));
+}
+
+float ZUBDrawing::clueFontSize(const std::string& text, float size, bool large) {
+    if (!large || text.size() > 2) {
+        return 0.8f * size;
+    }
+    // A digit is about 0.56 of the font size wide: two of them still fit the cell.
+    return (text.size() == 2 ? 0.86f : 0.96f) * size;
 }
 
 void ZUBDrawing::setLabelColor(Label* label, Color3B c) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/geometry.h"
@@ -23,9 +24,16 @@ class ZUBDrawing {
     static Color4F _lineColor;
     static std::vector<Color3B> _pageColors;
     static std::vector<Color3B> _pageColorsInverse;
+    // What index 0 and indices past the table show: white, or the dark theme's cell colour.
+    static Color3B _paper;
 
-    // Rebuilds both tables from entries 0 to `count` of a page's colour values (0xBBGGRR).
+    // Rebuilds both tables from entries 0 to `count` of a page's colour values (0xBBGGRR),
+    // and takes the line and paper colours of the theme.
     static void setPageColors(const std::vector<int64_t>& colors, int64_t count);
+    // Black or white, whichever reads better on `fill` (its alpha is ignored).
+    static Color3B textColorOn(const Color4F& fill);
+    // The colour a framed square of `index` shows, the marked look blended in.
+    static Color3B framedSquareColor(int index);
 
     // --- colours
     static Color3B getColor3B(int index);
@@ -33,6 +41,7 @@ class ZUBDrawing {
     static Color4F getColor4F(int index, float alpha);
     // The table's entry when 0 < index < table size, else `def`.
     static Color3B getColor(int index, const std::vector<Color3B>& table, Color3B def);
+    // The inverse colour is the text colour of most contrast on the colour (black or white).
     // White on dark colours, black on light ones: the backing of the marked look.
     static Color3B contrastOf(Color3B c);
 
@@ -45,6 +54,9 @@ class ZUBDrawing {
     static Label* createLabel(Node* parent, int number, Vec2 pos, float size,
                               const char* text = nullptr);
     static void setLabelColor(Label* label, Color3B c);
+    // The font size of a clue number shown as `text` in a cell `size` across: 0.8 x size, or
+    // with `large` one step more as far as the text's width allows.
+    static float clueFontSize(const std::string& text, float size, bool large);
     // A clue number centred in cell (x, y), coloured, with `tag` when it is not 0.
     static std::unique_ptr<Label> createNumLabel(int number, int x, int y, Color3B c, int tag);
 

@@ -21,7 +21,8 @@ JCOptions::JCOptions()
           {"IsPodsEmptyB", 1},  {"AutoScroll", 1},       {"CornerScroll", 1},
           {"IsScaleHD", 1},     {"HideNumberFields", 0}, {"ActiveEmptyPomet", 0},
           {"BottomButtons", 0}, {"CurType", 0},          {"LastNumber", 0},
-          {"Pay", 0},
+          {"Pay", 0},           {"ColorSymbols", 0},     {"DarkTheme", 0},
+          {"LargeDigits", 0},   {"MarksLegendShown", 0},
       } {}
 
 JCOptions& JCOptions::instance() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/screen_theme.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/layer_color.h"
 #include "platform/ui/widgets/tab_control.h"
@@ -13,9 +14,7 @@ std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, int tab) {
     Size visible = Director::getInstance()->getVisibleSize();
     float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
     float side = std::max(visible.width, visible.height) + b;
-    scene->addChild(
-        LayerGradient::create(Color4B{127, 175, 127, 255}, Color4B{63, 127, 63, 255}, side, side),
-        -1);
+    setBackground(scene.get(), side);
     auto hud = std::make_unique<ZUBMainHudLayer>(game);
     if (!hud->init()) {
         return nullptr;
@@ -25,4 +24,15 @@ std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, int tab) {
     }
     scene->addChild(std::move(hud));
     return scene;
+}
+
+void MainScene::setBackground(Scene* scene, float side) {
+    for (const auto& child : scene->getChildren()) {
+        if (dynamic_cast<LayerGradient*>(child.get()) != nullptr) {
+            scene->removeChild(child.get());
+            break;
+        }
+    }
+    const ScreenTheme::Palette& look = ScreenTheme::palette();
+    scene->addChild(LayerGradient::create(look.mainTop, look.mainBottom, side, side), -1);
 }

@@ -6,6 +6,8 @@
 
 #include "contest/zub_pages.h"
 #include "game/open_game.h"
+#include "issue/jc_number.h"
+#include "kit/screen_theme.h"
 #include "kit/standard_buttons.h"
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/widgets/edit_box.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
+#include "shell/main_scene.h"
 #include "shell/zub_options.h"
 
 namespace {
@@ -46,6 +49,7 @@ void ZUBMainHudLayer::createTabs(Size size) {
     removeAllChildren();
     tabs_ = nullptr;
     setContentSize(size);
+    dark_ = ScreenTheme::dark();
 
     auto tabs = TabControl::create();
     tabs->setContentSize(size);
@@ -97,6 +101,24 @@ ZUBScrollView* ZUBMainHudLayer::getTabView(int index) const {
 
 void ZUBMainHudLayer::update(float /*dt*/) {
     Size now = Director::getInstance()->getWinSizeInPixels();
+    if (dark_ != ScreenTheme::dark() && tabs_ != nullptr) {
+        // The theme changed on the options tab: everything is made again in the new one, on
+        // the same tab and at the same place in its list.
+        const int tab = tabs_->getSelectedTabIndex();
+        ZUBScrollView* view = getTabView(tab);
+        const float percent = view != nullptr ? view->getScrolledPercentVertical() : 0;
+        createTabs(now);
+        winSize = now;
+        tabs_->setSelectTab(tab);
+        if (ZUBScrollView* again = getTabView(tab)) {
+            again->jumpToPercentVertical(percent);
+        }
+        if (auto* scene = dynamic_cast<Scene*>(getParent())) {
+            const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+            MainScene::setBackground(scene, std::max(now.width, now.height) + b);
+        }
+        return;
+    }
     if (now.width != winSize.width || now.height != winSize.height) {
         setContentSize(now);
         createTabs(now);

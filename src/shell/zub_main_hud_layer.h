@@ -9,7 +9,8 @@ class ZUBScrollView;
 // The layer of the main screen: the tab control with the four tabs (pages of the open issue,
 // issues on the phone, the site catalog, options), each a ZUBScrollView tagged 2000 + index.
 // The back key ends the app (while an edit box is being edited it only ends the editing); a
-// new window size builds the tabs again. The pages and the issue lists are those of `game`.
+// new window size or a change of the theme builds the tabs again. The pages and the issue lists
+// are those of `game`.
 class ZUBMainHudLayer : public Node, public ScrollViewDelegate {
   public:
     static constexpr int kTabTagBase = 2000;
@@ -39,4 +40,5 @@ class ZUBMainHudLayer : public Node, public ScrollViewDelegate {
   private:
     OpenGame& game_;
     TabControl* tabs_ = nullptr;
+    bool dark_ = false;  // the theme the tabs were built in
 };

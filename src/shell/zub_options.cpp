@@ -77,6 +77,9 @@ const std::vector<ZUBOptions::ZUBOptionsItem>& ZUBOptions::table() {
         {TEXT, "Email", "E-mail"},
         {CHOICE, "Pay", "Получение выигрыша", &kPay},
         {TEXT, "Wmyd_str", "Номер кошелька или телефона"},
+        {CHECK_BOX, "ColorSymbols", "Символы цветов"},
+        {CHECK_BOX, "DarkTheme", "Тёмная тема"},
+        {CHECK_BOX, "LargeDigits", "Крупные цифры"},
     };
     return rows;
 }

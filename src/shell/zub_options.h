@@ -41,7 +41,7 @@ class ZUBOptions : public ZUBScrollView, public ZUBControlDelegate {
         return std::make_unique<ZUBOptions>(base);
     }
 
-    // The twenty options in row order.
+    // The options in row order.
     static const std::vector<ZUBOptionsItem>& table();
     // What the user is told about a value that was not stored; empty for Stored::Yes.
     static std::string refusalText(Stored result);

@@ -114,7 +114,8 @@ TEST_F(NonogramCanvas, ClueCellColoursMarkedAndUnmarked) {
     page().setMark(true, 1, 0, true);  // the clue nearest row 1's end
     canvas->updateAfterChanged();
     EXPECT_EQ(clueFill(canvas, -1, 1), grey);
-    EXPECT_EQ(clueLabel(canvas, row1)->getColor(), white3);
+    // The marked clue's mid grey reads better in black.
+    EXPECT_EQ(clueLabel(canvas, row1)->getColor(), black3);
     EXPECT_EQ(ZUBCanvasJC::clueFieldColor(16 + 1), grey);
 }
 

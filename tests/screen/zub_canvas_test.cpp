@@ -147,15 +147,20 @@ TEST_F(CanvasLayout, ArrowsCornerHintAndPageLieInsideTheWindow) {
                 EXPECT_GE(r.minX(), c.button) << what << " corner hint: " << text(r);
             }
         }
-        // The page keeps a quarter button from the window's edges and from the buttons.
+        // The page keeps a quarter button from the window's edges and from the buttons. The
+        // wide page would have clue numbers below 14 pixels if it fitted: it keeps them at 14
+        // and reaches beyond the right edge instead, its clue areas in view.
         const Rect box = canvas->getBoundingBox();
         const Vec2 a = canvas->convertToWorldSpace(box.origin);
         const Vec2 b = canvas->convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
         const float m = static_cast<float>(c.button) / 4 - 0.5f;
+        const bool wide = c.width == 40;
+        EXPECT_NEAR(a.x, (c.bottom ? 0 : c.button) + m, wide ? 0.6 : 1e6) << what;
         EXPECT_GE(a.x, (c.bottom ? 0 : c.button) + m) << what;
         EXPECT_GE(a.y, (c.bottom ? c.button : 0) + m) << what;
-        EXPECT_LE(b.x, c.w - m) << what;
+        EXPECT_EQ(b.x <= c.w - m, !wide) << what;
         EXPECT_LE(b.y, c.h - m) << what;
+        EXPECT_GE(0.8f * canvas->cellSize(), wide ? 14 - 0.01f : 0) << what;
     }
 }
 

@@ -53,14 +53,16 @@ TEST_F(DrawingTest, ColourLookupsStayInsideTheTables) {
     EXPECT_EQ(ZUBDrawing::getColor(3, ZUBDrawing::_pageColors, black), black);
 }
 
-TEST_F(DrawingTest, InverseColourThreshold) {
+// The inverse colour is the one of more contrast: a mid grey, pure blue and pure red take
+// white or black by their luminance, not by the sum of their bytes.
+TEST_F(DrawingTest, InverseColourByContrast) {
     const struct {
         Color3B colour;
         Color3B inverse;
-    } cases[] = {{{250, 250, 250}, {0, 0, 0}},
-                 {{100, 100, 100}, {255, 255, 255}},
-                 {{127, 128, 127}, {255, 255, 255}},
-                 {{128, 128, 127}, {0, 0, 0}}};
+    } cases[] = {{{250, 250, 250}, {0, 0, 0}},       {{100, 100, 100}, {255, 255, 255}},
+                 {{117, 117, 117}, {255, 255, 255}}, {{119, 119, 119}, {0, 0, 0}},
+                 {{0, 0, 255}, {255, 255, 255}},     {{255, 0, 0}, {0, 0, 0}},
+                 {{0, 200, 0}, {0, 0, 0}},           {{32, 32, 32}, {255, 255, 255}}};
     for (const auto& c : cases) {
         const int64_t v = c.colour.r | (c.colour.g << 8) | (c.colour.b << 16);
         ZUBDrawing::setPageColors({0xFFFFFF, v}, 1);

@@ -119,7 +119,7 @@ class OptionsTest : public ShellTest {
     std::vector<std::string> messages;
 };
 
-TEST_F(OptionsTest, TwentyRowsInOrderOneTagEach) {
+TEST_F(OptionsTest, RowsInOrderOneTagEach) {
     struct Row {
         const char* caption;  // of the row, or of its one check box
         int boxes;            // check boxes with the row's tag (0 for an edit box)
@@ -144,10 +144,13 @@ TEST_F(OptionsTest, TwentyRowsInOrderOneTagEach) {
         {"E-mail", 0},
         {"Получение выигрыша", 3},
         {"Номер кошелька или телефона", 0},
+        {"Символы цветов", 1},
+        {"Тёмная тема", 1},
+        {"Крупные цифры", 1},
     };
-    ASSERT_EQ(options->items.size(), 20u);
-    ASSERT_EQ(options->getItems().size(), 20u);
-    for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(options->items.size(), 23u);
+    ASSERT_EQ(options->getItems().size(), 23u);
+    for (int i = 0; i < 23; ++i) {
         const Row& r = rows[i];
         EXPECT_EQ(options->items[i].caption, r.caption) << i;
         EXPECT_EQ(static_cast<int>(boxes(6000 + i).size()), r.boxes) << i;
@@ -172,7 +175,7 @@ TEST_F(OptionsTest, TwentyRowsInOrderOneTagEach) {
         }
         EXPECT_EQ(labels.front()->getString(), caption) << i;
     }
-    EXPECT_TRUE(boxes(6020).empty());
+    EXPECT_TRUE(boxes(6023).empty());
     EXPECT_EQ(edit(6014)->getInputFlag(), EditBox::InputFlag::Password);
     EXPECT_EQ(edit(6004)->getInputMode(), EditBox::InputMode::Numeric);
     EXPECT_EQ(edit(6004)->getContentSize(), Size(384, 32));  // 6B x B/2
@@ -183,6 +186,9 @@ TEST_F(OptionsTest, TwentyRowsInOrderOneTagEach) {
     EXPECT_EQ(edit(6005)->getText(), "4");
     EXPECT_FALSE(boxes(6011)[0]->isSelected());
     EXPECT_TRUE(selected(boxes(6018), 0));
+    for (int tag : {6020, 6021, 6022}) {
+        EXPECT_FALSE(boxes(tag)[0]->isSelected()) << tag;
+    }
 }
 
 TEST_F(OptionsTest, RowsLineUpOnTheLeftEdgeWithControlsOneStepUnderTheirCaption) {
@@ -340,11 +346,11 @@ TEST_F(OptionsTest, ChangesWithTagsOfNoRowAreIgnored) {
     JCOptions::instance().setInt("Opt", 2);
     std::string before = readFile(path);
     options->onCheckBox(5999, true);
-    options->onRadio(6020, 1);
+    options->onRadio(6023, 1);
     options->onRadio(INT32_MIN, 0);
     options->onRadio(INT32_MAX, 0);
     auto stray = EditBox::create(Size(100, 20), Scale9Sprite::create("64_edit_box.png"));
-    stray->setTag(6020);
+    stray->setTag(6023);
     stray->setText("5");
     options->editBoxReturn(stray.get());
     EXPECT_EQ(readFile(path), before);
@@ -352,9 +358,9 @@ TEST_F(OptionsTest, ChangesWithTagsOfNoRowAreIgnored) {
     EXPECT_TRUE(messages.empty());
     // The first and the last row are in range.
     options->onRadio(6000, 0);
-    options->onRadio(6019, 0);
+    options->onRadio(6022, 1);
     EXPECT_EQ(onDisk("Opt"), "0");
-    EXPECT_EQ(onDisk("Wmyd_str"), "0");
+    EXPECT_EQ(onDisk("LargeDigits"), "1");
 }
 
 TEST_F(OptionsTest, EveryValueSurvivesARestart) {

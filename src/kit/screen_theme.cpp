@@ -1,0 +1,86 @@
+#include "kit/screen_theme.h"
+
+#include <cmath>
+
+#include "platform/ui/draw/sprite.h"
+#include "settings/jc_options.h"
+
+namespace {
+
+const ScreenTheme::Palette kLight{
+    {127, 175, 127, 255},   {63, 127, 63, 255},    {102, 153, 102, 255},
+    {51, 102, 51, 255},     {255, 255, 255},       {51, 102, 51, 255},
+    {255, 255, 255},        {51, 102, 51},         {255, 255, 255},
+    {51, 102, 51},          {128, 128, 128},       {63, 63, 63, 127},
+    {255, 255, 255},        {0.9f, 0.9f, 0.9f, 1}, {0.95f, 0.95f, 0.95f, 1},
+    {0.5f, 0.66f, 0.5f, 1}, {0.9f, 1, 0.9f, 1},    {239, 255, 239},
+    {1, 1, 1, 1},           {0.3f, 0.5f, 0.3f, 1},
+};
+
+// Dark grey with a trace of the app's green; texts light, cells a little lighter than the
+// background so that the grid still stands out from it.
+const ScreenTheme::Palette kDark{
+    {50, 58, 52, 255},
+    {24, 28, 26, 255},
+    {42, 48, 44, 255},
+    {20, 24, 22, 255},
+    {84, 96, 88},
+    {225, 238, 225, 255},
+    {84, 96, 88},
+    {225, 238, 225},
+    {76, 84, 78},
+    {232, 240, 232},
+    {160, 170, 160},
+    {0, 0, 0, 190},
+    {72, 78, 74},
+    {0.2f, 0.22f, 0.21f, 1},
+    {0.13f, 0.14f, 0.135f, 1},
+    {0.38f, 0.46f, 0.4f, 1},
+    {0.3f, 0.38f, 0.32f, 1},
+    {205, 220, 205},
+    {0.78f, 0.8f, 0.79f, 1},
+    {0.16f, 0.19f, 0.17f, 1},
+};
+
+double linear(uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+bool ScreenTheme::dark() {
+    return JCOptions::instance().is("DarkTheme");
+}
+
+const ScreenTheme::Palette& ScreenTheme::palette(bool dark) {
+    return dark ? kDark : kLight;
+}
+
+double ScreenTheme::luminance(Color3B c) {
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double ScreenTheme::contrast(Color3B a, Color3B b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color3B ScreenTheme::readableOn(Color3B back) {
+    const Color3B black{0, 0, 0}, white{255, 255, 255};
+    // The two ratios meet at a luminance where both are sqrt(21), about 4.58: the better of
+    // the two is never less.
+    return contrast(back, black) >= contrast(back, white) ? black : white;
+}
+
+void ScreenTheme::tintPictures(Node* node, Color3B tint) {
+    if (node == nullptr) {
+        return;
+    }
+    for (const auto& child : node->getChildren()) {
+        if (dynamic_cast<Sprite*>(child.get()) || dynamic_cast<Scale9Sprite*>(child.get())) {
+            child->setColor(tint);
+        }
+        tintPictures(child.get(), tint);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/ui/core/ui_types.h"
+
+class Node;
+
+// The colours of the screens around the page: the light look, or the dark one of the setting
+// "DarkTheme" (read anew by every screen as it is built, so a change shows at once). The
+// page's own colours never change with it. Also the rule that picks a text colour readable
+// on a coloured background.
+class ScreenTheme {
+  public:
+    ScreenTheme() = delete;
+
+    struct Palette {
+        Color4B mainTop, mainBottom;      // main screen background gradient
+        Color4B puzzleTop, puzzleBottom;  // puzzle screen background gradient
+        Color3B headerTint;               // multiplies the tab header pictures
+        Color4B headerTitle;
+        Color3B buttonTint;  // multiplies the pictures of buttons with a title
+        Color3B buttonTitle;
+        Color3B editTint;  // multiplies the edit box picture
+        Color3B editText;
+        Color3B editPlaceholder;
+        Color4B dialogDim;  // the layer under a dialog
+        Color3B paper;      // clue cells of no colour, the corner hint's empty squares
+        Color4F undecided;  // grid cells not decided yet
+        Color4F crossed;    // grid cells known empty
+        Color4F line;       // grid lines and frames
+        Color4F band;       // the ruler bands' five-cell marks
+        Color3B rulerText;
+        Color4F pictureBack;  // the page list's progress pictures
+        Color4F rowFill;      // the page list's rows
+    };
+
+    static bool dark();
+    static const Palette& palette() { return palette(dark()); }
+    static const Palette& palette(bool dark);
+
+    // Relative luminance of an sRGB colour, 0 (black) to 1 (white), and the contrast ratio
+    // of two colours, 1 to 21, as accessibility guidelines define them.
+    static double luminance(Color3B c);
+    static double contrast(Color3B a, Color3B b);
+    // Black or white, whichever contrasts more with `back`; never below 4.5 : 1.
+    static Color3B readableOn(Color3B back);
+
+    // Multiplies every picture under `node` (sprites and stretched sprites) by `tint`.
+    static void tintPictures(Node* node, Color3B tint);
+};

@@ -1,0 +1,266 @@
+// Readable clues, colour symbols, the dark theme on the puzzle screen and the legend of the
+// clue marks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "canvas_fixture.h"
+#include "kit/color_symbols.h"
+#include "kit/screen_theme.h"
+#include "kit/standard_dialog.h"
+#include "platform/base/key_value_store.h"
+#include "platform/ui/draw/cairo_renderer.h"
+#include "platform/ui/draw/image.h"
+#include "platform/ui/draw/label.h"
+#include "puzzle_import.h"
+#include "screen/clue_legend.h"
+#include "support/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every page of the demo issues' sources and of the public colour puzzles, prepared as an issue
+// prepares them.
+std::vector<JCData> allPages() {
+    const fs::path data(KLETKA_TEST_DATA);
+    const fs::path demo = data.parent_path().parent_path() / "resources" / "demo";
+    std::vector<JCData> pages;
+    for (const fs::path& dir :
+         {demo / "puzzles", demo / "pages", data / "puzzles" / "color" / "number-loom",
+          data / "puzzles" / "color" / "nonny", data / "puzzles" / "color" / "wolter-survey",
+          data / "puzzles" / "color" / "pynogram"}) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().extension() != ".goal") {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            std::string error;
+            EXPECT_TRUE(kimport::importSource(file.string(), pages, error))
+                << file << ": " << error;
+        }
+    }
+    for (JCData& page : pages) {
+        page.prepareColors();
+    }
+    return pages;
+}
+
+// Every text on a colour a page shows (clue numbers on the canvas and in the corner hint, the
+// symbols and contest letters on filled cells, the page list's swatches) has a contrast of at
+// least 4.5 to its background, in both themes, marked clues too.
+TEST_F(CanvasTest, EveryCluesTextContrastsWithItsCell) {
+    const std::vector<JCData> pages = allPages();
+    ASSERT_GE(pages.size(), 20u);
+    std::set<int64_t> seen;
+    double worst = 21;
+    Label label("", "fonts/arial.ttf", 10);
+    auto check = [&](Color3B text, Color3B back, const std::string& what) {
+        const double ratio = ScreenTheme::contrast(text, back);
+        worst = std::min(worst, ratio);
+        EXPECT_GE(ratio, 4.5) << what << " on " << int(back.r) << "," << int(back.g) << ","
+                              << int(back.b);
+    };
+    auto to3B = [](const Color4F& c) {
+        return Color3B{static_cast<uint8_t>(c.r * 255 + 0.5f),
+                       static_cast<uint8_t>(c.g * 255 + 0.5f),
+                       static_cast<uint8_t>(c.b * 255 + 0.5f)};
+    };
+    for (int dark = 0; dark < 2; ++dark) {
+        JCOptions::instance().setInt("DarkTheme", dark);
+        for (const JCData& page : pages) {
+            ZUBDrawing::setPageColors(page.colors, static_cast<int64_t>(page.colorCount));
+            const std::string name = page.name + (dark ? " dark" : " light");
+            for (int k = 0; k <= static_cast<int>(page.colorCount); ++k) {
+                seen.insert(page.colors[static_cast<size_t>(k)]);
+                for (int value : {k, k + 16}) {
+                    const Color4F fill = ZUBCanvasJC::clueFieldColor(value);
+                    check(ZUBDrawing::textColorOn(fill), to3B(fill), name + " clue");
+                    ZUBCanvas::updateLabel(&label, ZUB::CNDot{3, value});
+                    check(label.getColor(), ZUBDrawing::framedSquareColor(value),
+                          name + " corner hint");
+                }
+                if (k > 0) {
+                    check(ZUBDrawing::getColorInverse3B(k), ZUBDrawing::getColor3B(k),
+                          name + " filled cell");
+                    check(ScreenTheme::readableOn(ZUBDrawing::getColor3B(k)),
+                          ZUBDrawing::getColor3B(k), name + " page list");
+                }
+            }
+        }
+    }
+    EXPECT_GE(seen.size(), 20u);
+    std::printf("%zu colours, the least contrast %.2f\n", seen.size(), worst);
+}
+
+// Six colours of nearly the same grey: told apart in grey scale by their symbols alone.
+const char* const kSixGreys = "15724527-3947720-9200680-5921370-4223008-10502304-9850990";
+
+std::vector<std::string> stripes() {
+    return {"111222333", "111222333", "444555666", "444555666", "123456000", "000000000"};
+}
+
+// The window's picture in grey scale (luminance of the sRGB bytes), one byte a pixel.
+std::vector<uint8_t> greyOf(const CairoRenderer& r) {
+    std::vector<uint8_t> grey(static_cast<size_t>(r.width() * r.height()));
+    for (int y = 0; y < r.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(r.data() + y * r.stride());
+        for (int x = 0; x < r.width(); ++x) {
+            const uint32_t p = row[x];
+            const double v =
+                0.2126 * ((p >> 16) & 255) + 0.7152 * ((p >> 8) & 255) + 0.0722 * (p & 255);
+            grey[static_cast<size_t>(y * r.width() + x)] = static_cast<uint8_t>(v + 0.5);
+        }
+    }
+    return grey;
+}
+
+class ColourPage : public CanvasTest {
+  protected:
+    // The six-colour page solved but its last two rows, at 540 x 960, rendered.
+    void render(bool symbols, bool dark) {
+        director->setWinSizeInPixels(Size(540, 960));
+        JCOptions::instance().setInt("ButtonSize", 48);
+        JCOptions::instance().setInt("ColorSymbols", symbols ? 1 : 0);
+        JCOptions::instance().setInt("DarkTheme", dark ? 1 : 0);
+        loadPages({pageXml(stripes(), 6, kSixGreys)});
+        for (uint64_t y = 0; y < 5; ++y) {
+            for (uint64_t x = 0; x < 9; ++x) {
+                page().setFieldSingle(x, y, page().getIOField(x, y));
+            }
+        }
+        page().setFieldSingle(7, 4, -1);
+        openScreen();
+        director->step(0);
+        renderer.renderFrame(*director);
+    }
+    // The grey pixels of grid cell (x, y), row by row.
+    std::vector<uint8_t> cellPixels(const std::vector<uint8_t>& grey, int x, int y) {
+        const float c = canvas->cellSize();
+        const Vec2 o = canvas->gridOrigin();
+        std::vector<uint8_t> out;
+        for (int py = 2; py < static_cast<int>(c) - 2; ++py) {
+            for (int px = 2; px < static_cast<int>(c) - 2; ++px) {
+                const int wx = static_cast<int>(o.x + x * c) + px;
+                const int wy = static_cast<int>(o.y + y * c) + py;
+                out.push_back(grey[static_cast<size_t>(wy * 540 + wx)]);
+            }
+        }
+        return out;
+    }
+    // How many pixels of two cells differ by more than a tenth of the grey range, for the
+    // colour pair that differs least.
+    size_t leastDifference() {
+        const std::vector<uint8_t> grey = greyOf(renderer);
+        // One cell of each colour, from the row that holds them side by side.
+        std::vector<std::vector<uint8_t>> cells;
+        for (int k = 0; k < 6; ++k) {
+            cells.push_back(cellPixels(grey, k, 4));
+        }
+        size_t least = SIZE_MAX;
+        for (size_t a = 0; a < cells.size(); ++a) {
+            for (size_t b = a + 1; b < cells.size(); ++b) {
+                size_t off = 0;
+                for (size_t i = 0; i < cells[a].size(); ++i) {
+                    off += std::abs(cells[a][i] - cells[b][i]) > 25 ? 1 : 0;
+                }
+                least = std::min(least, off);
+            }
+        }
+        return least;
+    }
+    CairoRenderer renderer{540, 960};
+};
+
+TEST_F(ColourPage, SymbolsTellEveryColourApartInGreyScale) {
+    render(false, false);
+    const size_t without = leastDifference();
+    render(true, false);
+    const size_t with = leastDifference();
+    const float c = canvas->cellSize();
+    std::printf("cell %.1f px: least differing pixels %zu without symbols, %zu with\n", c, without,
+                with);
+    // Without symbols two of the colours are the same grey; with them every pair differs in
+    // a good part of the cell.
+    EXPECT_LT(without, 3u);
+    EXPECT_GE(static_cast<float>(with), 0.04f * (c - 4) * (c - 4));
+    // The picture in grey scale, as a person without colour vision would see it.
+    const std::vector<uint8_t> grey = greyOf(renderer);
+    Image picture(540, 960);
+    for (size_t i = 0; i < grey.size(); ++i) {
+        const uint32_t g = grey[i];
+        picture.pixels()[i] = 0xFF000000u | (g << 16) | (g << 8) | g;
+    }
+    EXPECT_TRUE(test_support::matchesGoldenPng("colour_symbols_grey_540x960", picture));
+}
+
+TEST_F(ColourPage, DarkTheme) {
+    render(false, true);
+    // The empty cells dark, the page's own colours as they were.
+    const Color4F undecided = ScreenTheme::palette(true).undecided;
+    EXPECT_EQ(ZUBCanvas::cellFill(0), undecided);
+    EXPECT_EQ(ZUBCanvas::cellFill(2), ZUBDrawing::getColor4F(2, 1));
+    const int64_t two = page().colors[2];
+    EXPECT_EQ(ZUBDrawing::getColor3B(2),
+              (Color3B{static_cast<uint8_t>(two & 255), static_cast<uint8_t>((two >> 8) & 255),
+                       static_cast<uint8_t>((two >> 16) & 255)}));
+    EXPECT_TRUE(test_support::matchesGoldenPng("dark_colour_page_540x960", renderer));
+}
+
+// The clue numbers grow one step where the cell takes them; numbers of three characters keep
+// their size.
+TEST_F(CanvasTest, LargeDigitsOneStepLarger) {
+    const float s = 32;
+    EXPECT_FLOAT_EQ(ZUBDrawing::clueFontSize("7", s, false), 0.8f * s);
+    EXPECT_GT(ZUBDrawing::clueFontSize("7", s, true), ZUBDrawing::clueFontSize("12", s, true));
+    EXPECT_GT(ZUBDrawing::clueFontSize("12", s, true), 0.8f * s);
+    EXPECT_FLOAT_EQ(ZUBDrawing::clueFontSize("123", s, true), 0.8f * s);
+    JCOptions::instance().setInt("LargeDigits", 1);
+    loadPages({pageXml({"11011", "10100"}, 1, "15724527-0")});
+    openScreen();
+    auto* label = static_cast<Label*>(
+        canvas->getDrawingLayer(ZUBCanvas::LayerLabels)->getChildByTag(ZUBCanvasJC::kClueTag));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getFontSize(), ZUBDrawing::clueFontSize("2", s, true));
+}
+
+// The legend of the marks shows the first time a page with such clues opens, never after.
+TEST_F(CanvasTest, MarksLegendShowsOnce) {
+    const std::string plain = pageXml({"11011", "10100"}, 1, "15724527-0");
+    const std::string mixed =
+        pageXml({"11011", "10100"}, 1, "15724527-0", "<line number=\"0\" dest=\"1\" mixed=\"1\"/>");
+    loadPages({plain, mixed});
+    EXPECT_FALSE(ClueLegend::hasMarks(page()));
+    openScreen();
+    director->step(0);
+    EXPECT_FALSE(StandardDialog::isDialogShown());
+
+    ASSERT_TRUE(game().selectPage(1));
+    EXPECT_TRUE(ClueLegend::hasMarks(page()));
+    openScreen();
+    director->step(0);
+    ASSERT_TRUE(StandardDialog::isDialogShown());
+    EXPECT_TRUE(JCOptions::instance().is("MarksLegendShown"));
+    EXPECT_EQ(KeyValueStore::instance().getString("MarksLegendShown", ""), "1");
+    // "Понятно" closes it.
+    bool closed = false;
+    for (const auto& child : director->getRunningScene()->getChildren()) {
+        if (auto* legend = dynamic_cast<ClueLegend*>(child.get())) {
+            legend->catchDialogResult(ClueLegend::kDialogKind, 0);
+            closed = true;
+        }
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(StandardDialog::isDialogShown());
+    openScreen();
+    director->step(0);
+    EXPECT_FALSE(StandardDialog::isDialogShown());
+}
+
+}  // namespace
