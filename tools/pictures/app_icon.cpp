@@ -44,7 +44,10 @@ std::string clue(bool row, int index) {
         if (on) {
             ++run;
         } else if (run > 0) {
-            text += (text.empty() ? "" : " ") + std::to_string(run);
+            if (!text.empty()) {
+                text += ' ';
+            }
+            text += std::to_string(run);
             run = 0;
         }
     }
