@@ -20,4 +20,7 @@ void ZUBFilesLocal::createControls() {
         root.toggleNumber(static_cast<uint64_t>(last));
     }
     updateTree();
+    if (numbers.empty()) {
+        showHint(kEmptyHint, nullptr);
+    }
 }

@@ -7,6 +7,8 @@
 // it is shown, with the folders down to the last opened issue unfolded.
 class ZUBFilesLocal : public ZUBFilesLayer {
   public:
+    // Shown while no issue is on the phone.
+    static constexpr const char* kEmptyHint = "Номера загружаются на вкладке «На сайте».";
     static std::unique_ptr<ZUBFilesLocal> create() { return std::make_unique<ZUBFilesLocal>(); }
     void createControls() override;
     const char* typeName() const override { return "ZUBFilesLocal"; }

@@ -11,7 +11,9 @@
 // Plays a script of input against the running scene on a virtual clock, one command a line:
 //   down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [STEPS] |
 //   pinch CX CY D1 D2 [STEPS] | key back | type TEXT | enter | wait SECONDS | settle |
-//   resize W H | shot NAME | dump NAME | dismiss
+//   resize W H | shot NAME | dump NAME | dismiss |
+//   rtap X Y | rdrag X1 Y1 X2 Y2 [STEPS] | mdrag X1 Y1 X2 Y2 [STEPS] | hover X Y | leave |
+//   wheel X Y STEPS [MODS] | key [MODS+]NAME | press NAME | release NAME
 // (docs/headless-runner.md tells what each does). Coordinates are window pixels from the
 // top-left. Touches go through the same TouchTracker as the window's. Screenshots and dumps go
 // to the output directory, with messages.log listing every message box shown (title, tab, text).
@@ -56,6 +58,12 @@ class HeadlessRunner {
     bool doResize(const Args& a, std::string& error);
     bool doOutput(const Args& a, std::string& error);
     bool doDismiss(const Args& a, std::string& error);
+    bool doButtonDrag(const Args& a, std::string& error);
+    bool doHover(const Args& a, std::string& error);
+    bool doWheel(const Args& a, std::string& error);
+    bool doHold(const Args& a, std::string& error);
+    // Plays a chord `key` (e.g. ctrl+shift+z): down and up, the chord's modifiers released.
+    bool pressChord(const std::string& chord, std::string& error);
 
     float frameSeconds() const;
     // Plays the frame that follows each input.
@@ -64,6 +72,7 @@ class HeadlessRunner {
     std::string outDir_;
     CairoRenderer renderer_;
     TouchTracker touches_;
+    unsigned held_ = 0;  // modifier keys held by `press` (not the space bar)
     std::vector<std::string> written_;
     std::chrono::milliseconds settleLimit_{30000};
 };
