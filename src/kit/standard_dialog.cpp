@@ -31,7 +31,13 @@ class DialogLayer : public LayerColor {
         auto l = TouchListener::create();
         l->swallowTouches = true;
         l->onTouchesBegan = [](const Touches&) { return true; };
+        l->otherButtons = true;
+        // The wheel and the list keys neither scroll nor open what lies beneath.
+        l->onWheel = [](const MouseEvent&) { return true; };
         addTouchListener(std::move(l));
+        auto keys = KeyListener::create();
+        keys->onKeyDown = [](const KeyEvent&) { return true; };
+        addKeyListener(std::move(keys));
     }
     const StandardDialogMaster* master() const { return master_; }
 

@@ -14,6 +14,7 @@
 #include "platform/base/log.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/core/director.h"
+#include "platform/ui/draw/label.h"
 #include "platform/ui/draw/sprite.h"
 #include "platform/ui/widgets/button.h"
 #include "platform/ui/widgets/tab_control.h"
@@ -121,7 +122,25 @@ void ZUBFilesLayer::removeRows() {
         removeItem(i - 1);
     }
     holdLayout_ = held;
+    removeChildByTag(kHintTag);
     doLayout();
+}
+
+void ZUBFilesLayer::showHint(const std::string& text, const Node* above) {
+    removeChildByTag(kHintTag);
+    const float fontSize = static_cast<float>(rowSize) * 0.6f;
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const float width = getContentSize().width > 0 ? getContentSize().width : win.width;
+    auto label = Label::createWithTTF(text, "fonts/arial.ttf", fontSize, Size(width * 0.9f, 0),
+                                      TextHAlign::Center, TextVAlign::Top);
+    label->setColor(Color3B{255, 255, 255});
+    Vec2 at = convertToNodeSpace(Vec2(win.width / 2, win.height / 2));
+    if (above != nullptr) {
+        const Rect box = above->getBoundingBox();
+        at.y = box.minY() - fontSize * 0.5f - label->getContentSize().height / 2;
+    }
+    label->setPosition(at);
+    addChild(std::move(label), 1, kHintTag);
 }
 
 void ZUBFilesLayer::optimizeTree() {

@@ -88,6 +88,10 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     void onRowTouch(ZUBFilesListItem* item, TouchEventType type);
     // Removes the rows and any label shown in their place.
     virtual void removeRows();
+    // One short line of help in the middle of the window, or below `above` when given (a
+    // first start finds the tabs empty and needs to be told where issues and the login are).
+    void showHint(const std::string& text, const Node* above);
+    static constexpr int kHintTag = 19998;
 
     OpenGame& game_;
     ZUBFilesListItem root;

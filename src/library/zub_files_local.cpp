@@ -24,6 +24,9 @@ void ZUBFilesLocal::createControls() {
         root.toggleNumber(static_cast<uint64_t>(last));
     }
     updateTree();
+    if (numbers.empty()) {
+        showHint(kEmptyHint, nullptr);
+    }
     builtFrom_ = zzNumberBase::version();
     built_ = true;
 }

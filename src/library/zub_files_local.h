@@ -9,6 +9,8 @@
 // changes (a download, say) its rows go, to be made again when it is next shown.
 class ZUBFilesLocal : public ZUBFilesLayer {
   public:
+    // Shown while no issue is on the phone.
+    static constexpr const char* kEmptyHint = "Номера загружаются на вкладке «На сайте».";
     explicit ZUBFilesLocal(OpenGame& game);
     static std::unique_ptr<ZUBFilesLocal> create(OpenGame& game) {
         return std::make_unique<ZUBFilesLocal>(game);

@@ -28,6 +28,9 @@ void ZUBFilesSite::callback(std::vector<char> data, std::string error, std::stri
     const SiteCatalog catalog = SiteCatalog::parse(data);
     if (!catalog.errorCode.empty()) {
         createLabel(MessageTranslate::get(catalog.errorCode));
+        if (catalog.errorCode == "NOT_AUTH") {
+            showHint(kLoginHint, getLabel());
+        }
         return;
     }
     zzNumberBase& base = zzNumberBase::instance();

@@ -15,6 +15,8 @@ class ZUBFilesSite : public ZUBFilesLayer {
     static constexpr int64_t kListLifetime = 60;
     static constexpr int kLabelTag = 19999;
     static constexpr const char* kLoadingText = "Загрузка списка номеров...";
+    // Added under the site's refusal of a missing or wrong login.
+    static constexpr const char* kLoginHint = "Логин и пароль вводятся на вкладке «Настройки».";
 
     using ZUBFilesLayer::ZUBFilesLayer;
     static std::unique_ptr<ZUBFilesSite> create(OpenGame& game) {

@@ -42,13 +42,29 @@ ZUBCanvas::ZUBCanvas(JCData* shown) : page_(shown) {
 
     auto listener = TouchListener::create();
     listener->swallowTouches = true;
+    listener->otherButtons = true;
     listener->onTouchesBegan = [this](const Touches& t) {
-        touchesBegan(t);
+        if (!desktopBegan(t)) {
+            touchesBegan(t);
+        }
         return true;
     };
-    listener->onTouchesMoved = [this](const Touches& t) { touchesMoved(t); };
-    listener->onTouchesEnded = [this](const Touches& t) { touchesEnded(t); };
+    listener->onTouchesMoved = [this](const Touches& t) {
+        if (!desktopMoved(t)) {
+            touchesMoved(t);
+        }
+    };
+    listener->onTouchesEnded = [this](const Touches& t) {
+        if (!desktopEnded(t, false)) {
+            touchesEnded(t);
+        }
+    };
+    listener->onHover = [this](const MouseEvent& e) { hoverAt(e); };
+    listener->onWheel = [this](const MouseEvent& e) { return wheelAt(e); };
     listener->onTouchesCancelled = [this](const Touches& t) {
+        if (desktopEnded(t, true)) {
+            return;
+        }
         for (const Touch& touch : t) {
             down_.erase(touch.id);
         }
@@ -191,6 +207,8 @@ void ZUBCanvas::customTouchesEnds(ZUB::IntPoint p) {
             drawValue = savedDrawValue;
         }
         checkIsSolutionComplete();
+    } else if (isInside(dragStart) && strokeWithoutTool_) {
+        strokeWithoutTool_();
     }
     dragStart = ZUB::IntPoint();
 }
@@ -313,6 +331,7 @@ void ZUBCanvas::testScale() {
     if (shift.x != 0 || shift.y != 0) {
         setPosition(getPosition() + shift);
     }
+    firstScale_ = getScale();
 }
 
 void ZUBCanvas::checkFitness() {
@@ -355,7 +374,9 @@ void ZUBCanvas::makeScaling(const Touches& touches, bool redraw) {
     }
     const Vec2 o = convertToWorldSpace(Vec2(0, 0));
     const float k = getScale();
-    const float n = d / pinchBase;
+    // Within the zoom limits: past them a page could not be brought back.
+    const float raw = d / pinchBase;
+    const float n = raw > 0 ? clampZoom(raw) : raw;
     if (k == 0 || n <= 0) {
         return;
     }
@@ -626,4 +647,6 @@ void ZUBCanvas::describe(JsonWriter& out) const {
     out.field("gridX", static_cast<double>(g.x));
     out.field("gridY", static_cast<double>(g.y));
     out.field("drawValue", drawValue);
+    out.field("cursorX", dragCur.x);
+    out.field("cursorY", dragCur.y);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/ui/core/touch_listener.h"
 #include "platform/ui/widgets/widget.h"
@@ -120,6 +122,31 @@ class ZUBCanvas : public Widget {
 
     static float oldScale;
 
+    // --- mouse and keys. A right-button stroke is a stroke with the cross for that stroke
+    // only (see rightStroke()); a middle-button drag, or a left drag with the space bar held,
+    // moves the page; the wheel zooms about the pointer, with Ctrl it scrolls; with no button
+    // pressed the cursor cell follows the pointer over the grid.
+    enum class RightStroke { Cross, Erase, None };
+    virtual RightStroke rightStroke() const { return RightStroke::Cross; }
+    // What a right-button stroke does over cell `p` on a canvas whose strokes erase.
+    virtual void eraseAt(ZUB::IntPoint /*p*/) {}
+    // Zooms by `factor` about a window point (world coordinates), within zoomLimits().
+    void zoomAbout(Vec2 world, float factor);
+    // The node scales zooming keeps between: half the first layout's, and a cell of a third
+    // of the window's shorter side (never less than the first layout's).
+    std::pair<float, float> zoomLimits() const;
+    float clampZoom(float scale) const;
+    // Lays the page out again as the screen first showed it.
+    void restoreFirstLayout();
+    // Moves the page by `delta` (world pixels, y up), pulled back as the corner arrows do.
+    void panBy(Vec2 delta);
+    void hoverAt(const MouseEvent& e);
+    bool wheelAt(const MouseEvent& e);
+    // Called when a stroke with no tool chosen would have changed cells.
+    void setStrokeWithoutToolHandler(std::function<void()> fn) {
+        strokeWithoutTool_ = std::move(fn);
+    }
+
     const char* typeName() const override { return "ZUBCanvas"; }
     void describe(JsonWriter& out) const override;
 
@@ -147,6 +174,19 @@ class ZUBCanvas : public Widget {
     std::map<DrawingLayers, DrawNode*> layers;
 
   private:
+    // The mouse's own strokes: true when the event was handled here.
+    enum class DesktopStroke { None, Pan, Cross, Erase, Ignored };
+    bool desktopBegan(const Touches& touches);
+    bool desktopMoved(const Touches& touches);
+    bool desktopEnded(const Touches& touches, bool cancelled);
+
+    DesktopStroke desktop_ = DesktopStroke::None;
+    int desktopId_ = -1;
+    int32_t toolBeforeCross_ = kNoTool;
+    ZUB::IntPoint erasedAt_;
+    float firstScale_ = 0;  // the node scale of the first layout
+    std::function<void()> strokeWithoutTool_;
+
     JCData* page_ = nullptr;
     // Fingers now down, by id: a second finger that arrives in an event of its own still
     // makes a pinch.

@@ -75,7 +75,19 @@ bool ZUBCanvasHudLayer::init() {
             returnToMainScene();
         }
     };
+    keys->onKeyDown = [this](const KeyEvent& e) { return onKey(e); };
     addKeyListener(std::move(keys));
+    // Asked before the buttons, taking nothing: a touch hides the tooltip; the pointer with no
+    // button moves it.
+    auto pointer = TouchListener::create();
+    pointer->priority = -1;
+    pointer->otherButtons = true;
+    pointer->onTouchesBegan = [this](const Touches&) {
+        hideTooltip();
+        return false;
+    };
+    pointer->onHover = [this](const MouseEvent& e) { hoverButtons(e); };
+    addTouchListener(std::move(pointer));
     scheduleUpdate();
     return true;
 }
@@ -84,6 +96,8 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     canvas = c;
     removeAllChildren();
     customDrawNode = nullptr;
+    tints_.clear();
+    hoverTag_ = 0;
     const int b = buttonSize;
     Vec2 position(static_cast<float>(b / 2), static_cast<float>(b / 2));
     addButton("undo", kUndo, position);
@@ -107,6 +121,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     canvas->initCustomDraw(customDrawNode);
     canvas->setDrawValue(ZUBCanvas::kNoTool);
     canvas->setPropagateTouchEvents(false);
+    canvas->setStrokeWithoutToolHandler([this] { pulseTools(); });
     if (JCOptions::instance().is("CornerScroll")) {
         const Size win = Director::getInstance()->getWinSizeInPixels();
         const float half = static_cast<float>(b / 2);
@@ -136,7 +151,7 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
                     tint->setScale(static_cast<float>(b) / w);
                 }
                 tint->setPosition(position);
-                addChild(std::move(tint));
+                tints_[tag] = addChild(std::move(tint));
             }
             const int index = tag - kColor;
             if (canvas != nullptr && canvas->isPageJC() &&

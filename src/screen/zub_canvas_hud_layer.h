@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,8 @@
 
 class CheckBox;
 class DrawNode;
+class Label;
+class Sprite;
 class OpenGame;
 class ZUBCanvas;
 
@@ -52,9 +55,34 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     static int lastTapTag;
     static bool checkDoubleClick(int tag);
 
+    // --- mouse and keys
+    // What a key does on the puzzle screen: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z redo, 1 to 9
+    // the colour's toggle, X the cross, P pencil marks, + and - zoom about the window's
+    // centre, Home and 0 the first layout, the arrows move the page a cell, Delete the clear
+    // button. False when the key means nothing here.
+    bool onKey(const KeyEvent& e);
+    // Taps the toggle `tag` as a finger would: false when there is none.
+    bool pressToggle(int tag);
+    // The name a button's tooltip shows ("" for none).
+    static std::string buttonName(int tag);
+    // The colour and cross buttons pulse once, to show where a tool is chosen; only the first
+    // call of a page opening does anything.
+    void pulseTools();
+    int getToolPulses() const { return toolPulses_; }
+    // Shown after the pointer rests on a button for this long.
+    static constexpr float kTooltipDelay = 0.6f;
+    static constexpr int kTooltipTag = 7200;
+
     const char* typeName() const override { return "ZUBCanvasHudLayer"; }
+    void describe(JsonWriter& out) const override;
 
   private:
+    // The tooltip follows the pointer from button to button.
+    void hoverButtons(const MouseEvent& e);
+    void showTooltip(int tag);
+    void hideTooltip();
+    int buttonAt(Vec2 world) const;
+
     CheckBox* toggle(int tag) const;
     void placeArrows();
     // A new window size (width, height or both): background, page, corner hint and arrows
@@ -66,4 +94,7 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     Size winSize;
     ZUBCanvas* canvas = nullptr;
     DrawNode* customDrawNode = nullptr;
+    std::map<int, Sprite*> tints_;  // the colour under each colour button, by its tag
+    int hoverTag_ = 0;              // the button under the pointer, 0 for none
+    int toolPulses_ = 0;
 };

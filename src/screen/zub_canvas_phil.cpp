@@ -190,16 +190,8 @@ void ZUBCanvasPhil::customTouchesBegan(ZUB::IntPoint p) {
     }
     if (getTouchedDotColor(p) == drawValue) {
         // The colour button is selected and the cell is covered: the touch removes its path.
-        const std::vector<PhilPath> paths = pg->solution.getPhilPathes();
-        for (const PhilPath& path : paths) {
-            if (std::find(path.begin(), path.end(), toPoint(p)) != path.end()) {
-                updatePathLabels(path, true);
-                break;
-            }
-        }
-        pg->solution.removePhilPathAt(toPoint(p), true);
+        removePathAt(p);
         dragStart = ZUB::IntPoint();
-        updateAfterChanged();
         return;
     }
     if (numberGrid[p.x][p.y] == 0) {
@@ -222,6 +214,28 @@ void ZUBCanvasPhil::customTouchesEnds(ZUB::IntPoint p) {
     dragCur = isInside(p) ? p : ZUB::IntPoint();
     assignDragPath();
     dragStart = ZUB::IntPoint();
+}
+
+bool ZUBCanvasPhil::removePathAt(ZUB::IntPoint p) {
+    JCData* pg = page();
+    if (pg == nullptr || !isInside(p)) {
+        return false;
+    }
+    const std::vector<PhilPath> paths = pg->solution.getPhilPathes();
+    const auto covering = std::find_if(paths.begin(), paths.end(), [&](const PhilPath& path) {
+        return std::find(path.begin(), path.end(), toPoint(p)) != path.end();
+    });
+    if (covering == paths.end()) {
+        return false;
+    }
+    updatePathLabels(*covering, true);
+    pg->solution.removePhilPathAt(toPoint(p), true);
+    updateAfterChanged();
+    return true;
+}
+
+void ZUBCanvasPhil::eraseAt(ZUB::IntPoint p) {
+    removePathAt(p);
 }
 
 bool ZUBCanvasPhil::canTake(int32_t x, int32_t y) const {

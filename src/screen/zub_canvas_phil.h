@@ -11,8 +11,8 @@
 // path follows the finger in L-shaped runs (first along the column of its last cell, then
 // along the row of the finger) and gets shorter when the finger goes back over it; a valid
 // path is committed to the page when the finger lifts. With the colour button selected, a
-// touch on a covered cell removes its path. Numbers covered by paths are hidden, and a
-// message tells when every number is covered.
+// touch on a covered cell removes its path, as does a right-button stroke over it. Numbers covered
+// by paths are hidden, and a message tells when every number is covered.
 class ZUBCanvasPhil : public ZUBCanvas {
   public:
     static constexpr int kNumberTag = 2000;  // + x + y * width: the number labels
@@ -31,6 +31,11 @@ class ZUBCanvasPhil : public ZUBCanvas {
     void customTouchesEnds(ZUB::IntPoint p) override;
     void onEnter() override;
     void update(float dt) override;
+    // The right button removes the paths it passes over.
+    RightStroke rightStroke() const override { return RightStroke::Erase; }
+    void eraseAt(ZUB::IntPoint p) override;
+    // Removes the path covering cell `p` (one undo step); false when none does.
+    bool removePathAt(ZUB::IntPoint p);
 
     // Shows or hides the labels of the path's first and last cells.
     void updatePathLabels(const PhilPath& path, bool visible);

@@ -21,6 +21,8 @@ class ZUBCanvasX3 : public ZUBCanvas {
     void appendDrag() override;
     void onEnter() override;
     void update(float dt) override;
+    // The digit way has no cross: the right button does nothing.
+    RightStroke rightStroke() const override { return RightStroke::None; }
 
     // Builds the layout of the current page and opens its digit-0 cells outside the history.
     void makeXa3aP();

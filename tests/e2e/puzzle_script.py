@@ -12,6 +12,12 @@
   puzzle_script.py pair ISSUE.json PAGE
       "x,y x,y": two side-by-side cells holding the same number 2 on a linked-number page
       (a path of two cells joins them).
+  puzzle_script.py field DUMP.json NAME [#TAG]
+      One field of the canvas node of a dump (gridX, gridY, cellSize, cursorX, ...), or of
+      the node with tag TAG, for the scripts that compute with it.
+  puzzle_script.py point DUMP.json #TAG | cell C R
+      The window pixels of a node's centre or of a cell's centre: where a real pointer (the
+      window test's) is to go.
   puzzle_script.py hud-inside DUMP.json
       Fails, naming them, when any drawn node of the puzzle screen's button layer (buttons,
       corner arrows, corner hint) reaches past the window's edges.
@@ -110,8 +116,44 @@ def hud_inside(argv):
     sys.exit(1 if bad else 0)
 
 
+def canvas_of(dump):
+    for n in dump["nodes"]:
+        if "cellSize" in n:
+            return n
+    sys.exit("no canvas in the dump")
+
+
+def field(argv):
+    dump = json.load(open(argv[0]))
+    if len(argv) > 2:
+        tag = int(argv[2].lstrip("#"))
+        n = next((n for n in dump["nodes"] if n["tag"] == tag), None)
+        if n is None:
+            sys.exit("no node with tag %d" % tag)
+        print(n[argv[1]])
+        return
+    print(canvas_of(dump)[argv[1]])
+
+
+def point(argv):
+    dump = json.load(open(argv[0]))
+    if argv[1] == "cell":
+        c = canvas_of(dump)
+        s = c["cellSize"]
+        x, y = int(argv[2]), int(argv[3])
+        print("%d %d" % (round(c["gridX"] + (x + 0.5) * s), round(c["gridY"] + (y + 0.5) * s)))
+        return
+    tag = int(argv[1].lstrip("#"))
+    for n in dump["nodes"]:
+        if n["tag"] == tag:
+            print("%d %d" % (round(n["x"] + n["w"] / 2), round(n["y"] + n["h"] / 2)))
+            return
+    sys.exit("no node with tag %d" % tag)
+
+
 def main():
-    commands = {"solve": solve, "cells": cells, "pair": pair, "hud-inside": hud_inside}
+    commands = {"solve": solve, "cells": cells, "pair": pair, "hud-inside": hud_inside,
+                "field": field, "point": point}
     if len(sys.argv) < 3 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     commands[sys.argv[1]](sys.argv[2:])

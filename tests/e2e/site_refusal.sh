@@ -70,6 +70,8 @@ S
 run_app auth 540x960
 grep -q '"type":"Label",[^}]*"text":"Ошибка авторизации"' "$out/auth/auth.json" ||
     fail "no Ошибка авторизации in place of the list"
+grep -q '"type":"Label",[^}]*"text":"Логин и пароль вводятся на вкладке «Настройки»."' \
+    "$out/auth/auth.json" || fail "the refusal does not say where the login is entered"
 
 # No site at all.
 site_url=$closed_url

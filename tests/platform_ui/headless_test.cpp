@@ -140,11 +140,17 @@ TEST_F(HeadlessTest, ResizeChangesTheWindowAndTheShot) {
 
 TEST_F(HeadlessTest, BadLinesStopTheRunWithTheirNumber) {
     const char* bad[] = {
-        "frobnicate 1 2",   "tap 1",          "tap x 2",        "tap 1 2 3",   "drag 1 2 3 4 0",
-        "drag 1 2 3 4 2.5", "pinch 1 2 -3 4", "shot ../escape", "shot /tmp/x", "dump",
-        "key home",         "wait -1",        "wait nan",       "resize 0 10", "dismiss",
-        "up 1 1",           "move 1 1",       "type hello",     "enter",       "tap 1e30 2",
-        "settle now",
+        "frobnicate 1 2", "tap 1",          "tap x 2",
+        "tap 1 2 3",      "drag 1 2 3 4 0", "drag 1 2 3 4 2.5",
+        "pinch 1 2 -3 4", "shot ../escape", "shot /tmp/x",
+        "dump",           "key hyper",      "wait -1",
+        "wait nan",       "resize 0 10",    "dismiss",
+        "up 1 1",         "move 1 1",       "type hello",
+        "enter",          "tap 1e30 2",     "settle now",
+        "wheel 1 2",      "wheel 1 2 0",    "wheel 1 2 1 meta",
+        "key ctrl+",      "key ctrl+nope",  "key",
+        "press q",        "rdrag 1 2 3",    "hover 1",
+        "leave now",
     };
     for (const char* line : bad) {
         HeadlessRunner runner(out);

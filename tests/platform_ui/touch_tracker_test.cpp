@@ -79,4 +79,69 @@ TEST_F(TouchTrackerTest, GesturesCallBetweenAfterEachDelivery) {
               "e 0@20.00,40.00<20.00,40.00^40.00,40.00 1@80.00,40.00<80.00,40.00^60.00,40.00\n");
 }
 
+// The mouse's own events: other buttons reach only the listeners that ask for them, the space
+// bar held rides on the touches, hover and wheel wait for the fingers, and keys go top first
+// to visible nodes, never while an edit box has the focus.
+TEST_F(TouchTrackerTest, DesktopEventsTakeTheSamePath) {
+    std::string seen;
+    auto wants = TouchListener::create();
+    wants->otherButtons = true;
+    wants->onTouchesBegan = [&seen](const Touches& t) {
+        seen += "b" + std::to_string(static_cast<int>(t[0].button)) + "m" +
+                std::to_string(t[0].mods) + " ";
+        return false;
+    };
+    wants->onHover = [&seen](const MouseEvent& e) { seen += e.inWindow ? "h " : "out "; };
+    wants->onWheel = [&seen](const MouseEvent& e) {
+        seen +=
+            "w" + std::to_string(static_cast<int>(e.wheel)) + "m" + std::to_string(e.mods) + " ";
+        return true;
+    };
+    Node* top = scene->addChild(Node::create(), 5);
+    top->addTouchListener(std::move(wants));
+
+    tracker.feed({0, TouchPhase::Began, Vec2(1, 1), PointerButton::Right});
+    EXPECT_FALSE(tracker.hover(Vec2(2, 2)));  // a button is down
+    tracker.wheel(Vec2(2, 2), 1);             // left out too
+    tracker.feed({0, TouchPhase::Ended, Vec2(1, 1)});
+    tracker.keyDown({KeyCode::Space, 0, kModNone});
+    tracker.feed({0, TouchPhase::Began, Vec2(1, 1)});
+    tracker.feed({0, TouchPhase::Ended, Vec2(1, 1)});
+    tracker.keyUp({KeyCode::Space, 0, kModNone});
+    EXPECT_TRUE(tracker.hover(Vec2(3, 3)));
+    EXPECT_TRUE(tracker.leave());
+    tracker.wheel(Vec2(3, 3), -2, kModCtrl);
+    // Right: only the listener that asks; left with the space bar held; the scene's logger
+    // saw the left touch alone.
+    EXPECT_EQ(seen, "b1m0 b0m8 h out w-2m1 ");
+    EXPECT_EQ(log,
+              "b 0@1.00,79.00<1.00,79.00^1.00,79.00\n"
+              "e 0@1.00,79.00<1.00,79.00^1.00,79.00\n");
+
+    std::string keys;
+    auto listen = [&keys](Node* node, const char* name, bool take) {
+        auto k = KeyListener::create();
+        k->onKeyDown = [&keys, name, take](const KeyEvent& e) {
+            keys += std::string(name) + (e.is('z', kModCtrl) ? "^z " : "? ");
+            return take;
+        };
+        node->addKeyListener(std::move(k));
+    };
+    listen(scene, "scene", true);
+    listen(top, "top", false);
+    Node* hidden = scene->addChild(Node::create(), 9);
+    listen(hidden, "hidden", true);
+    hidden->setVisible(false);
+    tracker.keyDown({KeyCode::Char, 'z', kModCtrl});
+    struct Box : Node, TextInputTarget {
+        void insertText(const std::string&) override {}
+        void deleteBackward() override {}
+        void enterPressed() override {}
+    };
+    Box* box = scene->addChild(std::make_unique<Box>());
+    director->setTextInputFocus(box, box);
+    tracker.keyDown({KeyCode::Char, 'z', kModCtrl});
+    EXPECT_EQ(keys, "top^z scene^z ");
+}
+
 }  // namespace

@@ -135,4 +135,39 @@ TEST_F(ListViewTest, ItemsOutsideTheListAreNeitherHitNorDrawn) {
     EXPECT_EQ(rgb(px(r, 50, 15)), 0xFF0000u);  // world y 65: inside it
 }
 
+// The wheel over the list scrolls it; the arrows move the focus from row to row, scrolling it
+// into view, and Enter taps the focused row.
+TEST_F(ListViewTest, WheelScrollsAndKeysFocusAndOpenRows) {
+    std::vector<int> clicked;
+    for (int i = 0; i < 6; ++i) {
+        auto w = Widget::create();
+        w->setContentSize(Size(40, 20));
+        w->setTouchEnabled(true);
+        w->addClickEventListener([&clicked, i](Widget*) { clicked.push_back(i); });
+        list->pushBackCustomItem(std::move(w));
+    }
+    // 6 x 20 + 5 x 5 = 145: the top shows at inner y -85; a step is 40 (60 / 8 is less).
+    ASSERT_EQ(list->getInnerContainerPosition().y, -85);
+    MouseEvent wheel;
+    wheel.location = Vec2(50, 40);
+    wheel.wheel = -1;  // towards the user: further down the list
+    EXPECT_TRUE(director->mouseWheel(wheel));
+    EXPECT_EQ(list->getInnerContainerPosition().y, -45);
+    wheel.location = Vec2(50, 75);  // above the list: not its wheel
+    EXPECT_FALSE(director->mouseWheel(wheel));
+
+    auto key = [this](KeyCode code) { return director->keyPressed(KeyEvent{code, 0, kModNone}); };
+    EXPECT_TRUE(key(KeyCode::Down));  // the first row partly shown: row 1 (rows 25 apart)
+    EXPECT_EQ(list->getFocusedIndex(), 1);
+    for (int i = 0; i < 9; ++i) {
+        key(KeyCode::Down);
+    }
+    EXPECT_EQ(list->getFocusedIndex(), 5);
+    EXPECT_EQ(list->getInnerContainerPosition().y, 0);  // the last row shown
+    EXPECT_TRUE(key(KeyCode::Enter));
+    key(KeyCode::Up);
+    EXPECT_TRUE(key(KeyCode::Enter));
+    EXPECT_EQ(clicked, (std::vector<int>{5, 4}));
+}
+
 }  // namespace

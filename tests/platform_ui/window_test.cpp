@@ -198,16 +198,33 @@ TEST_F(WindowTest, OpensTakesAClickAndCloses) {
     });
 }
 
-// One input path: a stroke, a long press and wheel pinches in the window give the touches the
-// same gestures give in a headless script.
+// One input path: a stroke, a long press, the pointer without a button and the wheel in the
+// window give the events the same gestures give in a headless script.
 TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
     std::string log;
     logTouches(scene, log);
+    auto pointer = TouchListener::create();
+    pointer->onHover = [&log](const MouseEvent& e) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "h %.2f,%.2f\n", e.location.x, e.location.y);
+        log += buf;
+    };
+    pointer->onWheel = [&log](const MouseEvent& e) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "w %.2f,%.2f %g\n", e.location.x, e.location.y, e.wheel);
+        log += buf;
+        return true;
+    };
+    scene->addTouchListener(std::move(pointer));
     const std::string windowLog =
         testing::TempDir() + "/window_touches." + std::to_string(getpid()) + ".log";
     std::filesystem::remove(windowLog);
     inWindow([&](SdlWindow& window) {
-        push(SDL_MOUSEMOTION, 30, 20, 0);  // no button: no touch
+        // The display's own pointer enters the new window first: not part of the gestures.
+        SDL_Delay(50);
+        window.frame(0.1f);
+        log.clear();
+        push(SDL_MOUSEMOTION, 30, 20, 0);  // no button: the pointer, no touch
         push(SDL_MOUSEBUTTONDOWN, 30, 20);
         push(SDL_MOUSEMOTION, 40, 25);
         push(SDL_MOUSEMOTION, 50, 30);
@@ -234,6 +251,7 @@ TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
     log.clear();
     HeadlessRunner runner(testing::TempDir());
     std::istringstream script(
+        "hover 30 20\n"
         "down 30 20\n"
         "move 40 25\n"
         "move 50 30\n"
@@ -241,12 +259,12 @@ TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
         "down 70 10\n"
         "wait 1.5\n"
         "up 70 10\n"
-        "pinch 50 40 200 220 1\n"
-        "pinch 50 40 200 181.8181818 1\n");
+        "wheel 50 40 1\n"
+        "wheel 50 40 -1\n");
     std::string error;
     ASSERT_TRUE(runner.run(script, error)) << error;
     EXPECT_EQ(log, seen.str());
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12);  // 4 + 2 + 3 + 3
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 9);  // 1 + 4 + 2 + 2
 }
 
 // Ctrl+V and Shift+Insert give the clipboard's text to the focused box as typed text.

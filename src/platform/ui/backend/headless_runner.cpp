@@ -131,6 +131,52 @@ enum class Parse {
     Words,    // any words; the handler checks them
 };
 
+// A modifier key's name: ctrl, shift, alt.
+unsigned modifierNamed(const std::string& name) {
+    return name == "ctrl"    ? unsigned{kModCtrl}
+           : name == "shift" ? unsigned{kModShift}
+           : name == "alt"   ? unsigned{kModAlt}
+                             : 0u;
+}
+
+// The modifiers of "ctrl+shift"; false for another word.
+bool parseModifiers(const std::string& text, unsigned& mods) {
+    mods = 0;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, '+');) {
+        const unsigned m = modifierNamed(part);
+        if (m == 0) {
+            return false;
+        }
+        mods |= m;
+    }
+    return !text.empty() && text.back() != '+';
+}
+
+// A key's name: a letter, a digit, or plus, minus, left, right, up, down, home, delete, space,
+// enter.
+bool keyNamed(const std::string& name, KeyEvent& e) {
+    static const std::vector<std::pair<const char*, KeyCode>> named = {
+        {"plus", KeyCode::Plus},   {"minus", KeyCode::Minus},   {"left", KeyCode::Left},
+        {"right", KeyCode::Right}, {"up", KeyCode::Up},         {"down", KeyCode::Down},
+        {"home", KeyCode::Home},   {"delete", KeyCode::Delete}, {"space", KeyCode::Space},
+        {"enter", KeyCode::Enter},
+    };
+    if (name.size() == 1 &&
+        ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
+        e.code = KeyCode::Char;
+        e.ch = name[0];
+        return true;
+    }
+    for (const auto& [n, code] : named) {
+        if (name == n) {
+            e.code = code;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // Where a touch goes: window coordinates, a node (its centre, or a place given in fractions
@@ -178,6 +224,14 @@ const std::vector<HeadlessRunner::Command>& HeadlessRunner::commands() {
         {"dump", Parse::Name, 0, 0, 0, &HeadlessRunner::doOutput},
         {"dismiss", Parse::None, 0, 0, 0, &HeadlessRunner::doDismiss},
         {"expect", Parse::Words, 0, 0, 0, &HeadlessRunner::doExpect},
+        {"rtap", Parse::Points, 0, 0, 1, &HeadlessRunner::doButtonDrag},
+        {"rdrag", Parse::Points, 0, 1, 2, &HeadlessRunner::doButtonDrag},
+        {"mdrag", Parse::Points, 0, 1, 2, &HeadlessRunner::doButtonDrag},
+        {"hover", Parse::Points, 0, 0, 1, &HeadlessRunner::doHover},
+        {"leave", Parse::None, 0, 0, 0, &HeadlessRunner::doHover},
+        {"wheel", Parse::Words, 0, 0, 0, &HeadlessRunner::doWheel},
+        {"press", Parse::Words, 0, 0, 0, &HeadlessRunner::doHold},
+        {"release", Parse::Words, 0, 0, 0, &HeadlessRunner::doHold},
     };
     return table;
 }
@@ -525,11 +579,138 @@ bool HeadlessRunner::doPinch(const Args& a, std::string& error) {
 }
 
 bool HeadlessRunner::doKey(const Args& a, std::string& error) {
-    if (a.words.size() != 1 || a.words[0] != "back") {
-        error = "'key' knows only 'key back'";
+    if (a.words.size() != 1) {
+        error = "'key' takes one key name, e.g. 'key back', 'key x', 'key ctrl+z'";
         return false;
     }
-    Director::getInstance()->keyReleased(KeyCode::Back);
+    if (a.words[0] == "back") {
+        Director::getInstance()->keyReleased(KeyCode::Back);
+        inputFrame();
+        return true;
+    }
+    if (!pressChord(a.words[0], error)) {
+        return false;
+    }
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::pressChord(const std::string& chord, std::string& error) {
+    const size_t plus = chord.rfind('+', chord.size() >= 2 ? chord.size() - 2 : 0);
+    const bool withMods = plus != std::string::npos && plus + 1 < chord.size();
+    const std::string name = withMods ? chord.substr(plus + 1) : chord;
+    unsigned mods = 0;
+    KeyEvent e;
+    if ((withMods && !parseModifiers(chord.substr(0, plus), mods)) || !keyNamed(name, e)) {
+        error = "'key': '" + chord +
+                "' is not a key (a letter, a digit, plus, minus, left, right, up, down, home, "
+                "delete, space, enter or back, after ctrl+, shift+, alt+)";
+        return false;
+    }
+    e.mods = held_ | mods;
+    touches_.keyDown(e);
+    touches_.keyUp(e);
+    KeyEvent released;
+    released.mods = held_;
+    touches_.keyUp(released);
+    return true;
+}
+
+bool HeadlessRunner::doButtonDrag(const Args& a, std::string& error) {
+    if (touches_.anyDown()) {
+        error = "'" + a.cmd + "': a finger is already down";
+        return false;
+    }
+    const PointerButton button = a.cmd == "mdrag" ? PointerButton::Middle : PointerButton::Right;
+    Vec2 from, to;
+    if (!resolve(a.points[0], from, error)) {
+        error = "'" + a.cmd + "': " + error;
+        return false;
+    }
+    if (a.cmd == "rtap") {
+        // A click: the button goes down and up at one place, one move between.
+        touches_.drag(from, from, 1, button, [this] { inputFrame(); });
+        return true;
+    }
+    int k;
+    if (!steps(a.n, 0, a.cmd, k, error)) {
+        return false;
+    }
+    const Point& end = a.points[1];
+    bool ok = true;
+    if (end.kind == Point::Kind::Offset) {
+        to = from + Vec2(end.x, end.y);
+    } else {
+        ok = resolve(end, to, error);
+    }
+    if (!ok) {
+        error = "'" + a.cmd + "': " + error;
+        return false;
+    }
+    touches_.drag(from, to, k, button, [this] { inputFrame(); });
+    return true;
+}
+
+bool HeadlessRunner::doHover(const Args& a, std::string& error) {
+    bool ok = true;
+    if (a.cmd == "leave") {
+        ok = touches_.leave();
+    } else {
+        Vec2 at;
+        if (!resolve(a.points[0], at, error)) {
+            error = "'hover': " + error;
+            return false;
+        }
+        ok = touches_.hover(at);
+    }
+    if (!ok) {
+        error = "'" + a.cmd + "': a finger is down";
+        return false;
+    }
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::doWheel(const Args& a, std::string& error) {
+    float x, y, n;
+    unsigned mods = 0;
+    if (a.words.size() < 3 || a.words.size() > 4 || !parseNumber(a.words[0], x) ||
+        !parseNumber(a.words[1], y) || !parseNumber(a.words[2], n) || n == 0 ||
+        std::fabs(n) > 100 || (a.words.size() == 4 && !parseModifiers(a.words[3], mods))) {
+        error =
+            "'wheel' takes X Y STEPS (not 0, at most 100 either way) and optional "
+            "modifiers (ctrl, shift, alt joined by '+')";
+        return false;
+    }
+    if (touches_.anyDown()) {
+        error = "'wheel': a finger is down";
+        return false;
+    }
+    touches_.wheel(Vec2(x, y), n, mods);
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::doHold(const Args& a, std::string& error) {
+    const bool down = a.cmd == "press";
+    const std::string name = a.words.size() == 1 ? a.words[0] : "";
+    const unsigned m = modifierNamed(name);
+    if (m == 0 && name != "space") {
+        error = "'" + a.cmd + "' takes one of space, ctrl, shift, alt";
+        return false;
+    }
+    KeyEvent e;
+    if (m != 0) {
+        held_ = down ? held_ | m : held_ & ~m;
+    } else {
+        e.code = KeyCode::Space;
+    }
+    e.mods = held_;
+    if (down) {
+        touches_.keyDown(e);
+    } else {
+        touches_.keyUp(e);
+    }
     inputFrame();
     return true;
 }

@@ -10,14 +10,17 @@
 #include "platform/ui/draw/cairo_renderer.h"
 
 // Plays a script of input against the running scene on a virtual clock, one command a line:
-//   down P | move P | up P | tap P | drag P1 P2 [STEPS] | pinch P D1 D2 [STEPS] | key back |
-//   type TEXT | enter | wait SECONDS | settle | resize W H | shot NAME | dump NAME | dismiss |
-//   expect ...
+//   down P | move P | up P | tap P | drag P1 P2 [STEPS] | pinch P D1 D2 [STEPS] |
+//   key [MODS+]NAME | type TEXT | enter | wait SECONDS | settle | resize W H | shot NAME |
+//   dump NAME | dismiss | expect ... | rtap X Y | rdrag X1 Y1 X2 Y2 [STEPS] |
+//   mdrag X1 Y1 X2 Y2 [STEPS] | hover X Y | leave | wheel X Y STEPS [MODS] | press NAME |
+//   release NAME
 // (docs/headless-runner.md tells what each does). A point P is X Y in window pixels from the
 // top-left, a visible node (#TAG, "TEXT", a type name, optionally `at FX FY`) or `cell C R`
-// of the grid on screen; `expect` fails the run when the screen or the messages differ. Touches go
-// through the same TouchTracker as the window's. Screenshots and dumps go to the output directory,
-// with messages.log listing every message box shown (title, tab, text).
+// of the grid on screen; `expect` fails the run when the screen or the messages differ. Touches,
+// the pointer, the wheel and keys go through the same path as the window's. Screenshots and dumps
+// go to the output directory, with messages.log listing every message box shown (title, tab,
+// text).
 class HeadlessRunner {
   public:
     // Switches the platform clock to virtual time; the director must have its window size.
@@ -65,6 +68,12 @@ class HeadlessRunner {
     bool doOutput(const Args& a, std::string& error);
     bool doDismiss(const Args& a, std::string& error);
     bool doExpect(const Args& a, std::string& error);
+    bool doButtonDrag(const Args& a, std::string& error);
+    bool doHover(const Args& a, std::string& error);
+    bool doWheel(const Args& a, std::string& error);
+    bool doHold(const Args& a, std::string& error);
+    // Plays a chord `key` (e.g. ctrl+shift+z): down and up, the chord's modifiers released.
+    bool pressChord(const std::string& chord, std::string& error);
 
     float frameSeconds() const;
     // Plays the frame that follows each input.
@@ -73,6 +82,7 @@ class HeadlessRunner {
     std::string outDir_;
     CairoRenderer renderer_;
     TouchTracker touches_;
+    unsigned held_ = 0;  // modifier keys held by `press` (not the space bar)
     std::vector<std::string> written_;
     std::vector<std::pair<std::string, std::string>> messages_;  // title, text; this run's
     std::chrono::milliseconds settleLimit_{30000};

@@ -8,6 +8,84 @@
 #include "platform/base/clock.h"
 #include "platform/ui/core/director.h"
 
+namespace {
+
+unsigned keyMods(Uint16 mod) {
+    return ((mod & KMOD_CTRL) != 0 ? kModCtrl : 0u) | ((mod & KMOD_SHIFT) != 0 ? kModShift : 0u) |
+           ((mod & KMOD_ALT) != 0 ? kModAlt : 0u);
+}
+
+// The engine's key for an SDL key; letters by their symbol, or by their place on the keyboard
+// when the layout's symbol is not a Latin letter (Ctrl+Z works with a Cyrillic layout too).
+KeyEvent keyEvent(const SDL_Keysym& k) {
+    KeyEvent e;
+    e.mods = keyMods(k.mod);
+    const SDL_Keycode s = k.sym;
+    auto ch = [&e](char c) {
+        e.code = KeyCode::Char;
+        e.ch = c;
+    };
+    if (s >= SDLK_a && s <= SDLK_z) {
+        ch(static_cast<char>('a' + (s - SDLK_a)));
+    } else if (s >= SDLK_0 && s <= SDLK_9) {
+        ch(static_cast<char>('0' + (s - SDLK_0)));
+    } else if (s >= SDLK_KP_1 && s <= SDLK_KP_9) {
+        ch(static_cast<char>('1' + (s - SDLK_KP_1)));
+    } else if (s == SDLK_KP_0) {
+        ch('0');
+    } else if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z) {
+        ch(static_cast<char>('a' + (k.scancode - SDL_SCANCODE_A)));
+    } else {
+        switch (s) {
+            case SDLK_LEFT:
+                e.code = KeyCode::Left;
+                break;
+            case SDLK_RIGHT:
+                e.code = KeyCode::Right;
+                break;
+            case SDLK_UP:
+                e.code = KeyCode::Up;
+                break;
+            case SDLK_DOWN:
+                e.code = KeyCode::Down;
+                break;
+            case SDLK_HOME:
+                e.code = KeyCode::Home;
+                break;
+            case SDLK_DELETE:
+                e.code = KeyCode::Delete;
+                break;
+            case SDLK_PLUS:
+            case SDLK_EQUALS:
+            case SDLK_KP_PLUS:
+                e.code = KeyCode::Plus;
+                break;
+            case SDLK_MINUS:
+            case SDLK_KP_MINUS:
+                e.code = KeyCode::Minus;
+                break;
+            case SDLK_SPACE:
+                e.code = KeyCode::Space;
+                break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                e.code = KeyCode::Enter;
+                break;
+            default:
+                break;
+        }
+    }
+    return e;
+}
+
+PointerButton buttonOf(Uint8 b) {
+    return b == SDL_BUTTON_RIGHT    ? PointerButton::Right
+           : b == SDL_BUTTON_MIDDLE ? PointerButton::Middle
+                                    : PointerButton::Left;
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
@@ -113,6 +191,8 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 syncSize();
+            } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                touches_.leave();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 d->stopAnimation();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -123,19 +203,28 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                // A second press while the button is held, or a release without a press, is
-                // left out by the tracker.
-                touches_.feed(
-                    {TouchTracker::kFirstFinger,
-                     e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
-                     Vec2(e.button.x * kx, e.button.y * ky)});
+            if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT ||
+                e.button.button == SDL_BUTTON_MIDDLE) {
+                // One button at a time is the finger: a press while a button is held, or a
+                // release without a press, is left out by the tracker. A release of another
+                // button than the one held is ignored here.
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down || mouseButton_ == e.button.button) {
+                    if (touches_.feed({TouchTracker::kFirstFinger,
+                                       down ? TouchPhase::Began : TouchPhase::Ended,
+                                       Vec2(e.button.x * kx, e.button.y * ky),
+                                       buttonOf(e.button.button)})) {
+                        mouseButton_ = down ? e.button.button : 0;
+                    }
+                }
             }
             break;
         case SDL_MOUSEMOTION:
             if (touches_.isDown(TouchTracker::kFirstFinger)) {
                 touches_.feed({TouchTracker::kFirstFinger, TouchPhase::Moved,
                                Vec2(e.motion.x * kx, e.motion.y * ky)});
+            } else if (e.motion.state == 0) {
+                touches_.hover(Vec2(e.motion.x * kx, e.motion.y * ky));
             }
             break;
         case SDL_MOUSEWHEEL: {
@@ -146,7 +235,8 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
                 steps = -steps;
             }
-            pinch(std::pow(1.1f, steps), Vec2(e.wheel.mouseX * kx, e.wheel.mouseY * ky));
+            touches_.wheel(Vec2(e.wheel.mouseX * kx, e.wheel.mouseY * ky), steps,
+                           keyMods(static_cast<Uint16>(SDL_GetModState())));
             break;
         }
         case SDL_MULTIGESTURE:
@@ -166,9 +256,8 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
                 if (!d->getTextInputFocusNode()) {
                     d->keyReleased(KeyCode::Back);
                 }
-            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-                d->enterPressed();
             }
+            touches_.keyUp(keyEvent(e.key.keysym));
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;
@@ -182,6 +271,21 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
                 if (char* text = SDL_GetClipboardText()) {
                     typeText(text);
                     SDL_free(text);
+                }
+            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && d->getTextInputFocusNode()) {
+                // The return key ends the editing as it goes down, so that an Enter that opened
+                // a row with an edit box does not end the editing it began.
+                if (e.key.repeat == 0) {
+                    d->enterPressed();
+                }
+            } else {
+                const KeyEvent k = keyEvent(e.key.keysym);
+                // A held key repeats only where repeating means something: moving and zooming.
+                const bool repeats = k.code == KeyCode::Left || k.code == KeyCode::Right ||
+                                     k.code == KeyCode::Up || k.code == KeyCode::Down ||
+                                     k.code == KeyCode::Plus || k.code == KeyCode::Minus;
+                if (e.key.repeat == 0 || repeats) {
+                    touches_.keyDown(k);
                 }
             }
             break;

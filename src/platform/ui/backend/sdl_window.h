@@ -5,17 +5,20 @@
 #include "platform/ui/core/touch_tracker.h"
 #include "platform/ui/draw/cairo_renderer.h"
 
+#include <cstdint>
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
 // The window backend: shows the rendered frames and turns mouse, wheel, pinch gestures and
-// keys into the engine's touches and keys. The left button is one finger; the wheel (or a
-// trackpad pinch) is a two-finger pinch around the pointer; Escape and Backspace are the back
-// key (Backspace deletes while an edit box has the focus); typed text, and the clipboard's text
-// on Ctrl+V or Shift+Insert, go to edit boxes. Pointer events go through the TouchTracker the
-// headless runner uses too.
+// keys into the engine's touches and keys. A mouse button held is one finger (the touch tells
+// which button); motion with no button and the wheel are the pointer's own events; a trackpad
+// pinch is a two-finger pinch around the pointer; keys going down reach the screens; Escape
+// and Backspace are the back key (Backspace deletes while an edit box has the focus); typed
+// text, and the clipboard's text on Ctrl+V or Shift+Insert, go to edit boxes. Pointer and key
+// events go through the TouchTracker the headless runner uses too.
 class SdlWindow {
   public:
     SdlWindow();
@@ -45,6 +48,7 @@ class SdlWindow {
     int texW_ = 0, texH_ = 0;
     std::unique_ptr<CairoRenderer> renderer_;
     TouchTracker touches_;
+    uint8_t mouseButton_ = 0;  // the SDL button now down, 0 for none
     bool quit_ = false;
     bool sdlInit_ = false;
 };

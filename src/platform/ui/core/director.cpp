@@ -176,6 +176,23 @@ void Director::keyReleased(KeyCode key) {
     dispatcher_.dispatchKey(scene_.get(), key, true);
 }
 
+void Director::pointerHovered(const MouseEvent& e) {
+    if (!isMessageShown()) {
+        dispatcher_.dispatchHover(scene_.get(), e);
+    }
+}
+
+bool Director::mouseWheel(const MouseEvent& e) {
+    return !isMessageShown() && dispatcher_.dispatchWheel(scene_.get(), e);
+}
+
+bool Director::keyPressed(const KeyEvent& e) {
+    if (focusTarget_ || isMessageShown()) {
+        return false;
+    }
+    return dispatcher_.dispatchKeyDown(scene_.get(), e);
+}
+
 void Director::setTextInputFocus(Node* node, TextInputTarget* target) {
     focusNode_ = node;
     focusTarget_ = node ? target : nullptr;

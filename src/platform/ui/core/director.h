@@ -64,6 +64,12 @@ class Director {
     void touchesEnded(const Touches& t);
     void touchesCancelled(const Touches& t);
     void keyReleased(KeyCode key);
+    // Desktop input: the mouse with no button, the wheel and keys going down. None reaches the
+    // scene while a message box is shown, and keys none while an edit box has the focus
+    // (false: nobody took it).
+    void pointerHovered(const MouseEvent& e);
+    bool mouseWheel(const MouseEvent& e);
+    bool keyPressed(const KeyEvent& e);
     // Typed text and the return key go to the focused node, if any.
     void setTextInputFocus(Node* node, TextInputTarget* target);
     Node* getTextInputFocusNode() const { return focusNode_; }

@@ -32,6 +32,36 @@ void collectGraph(Node* node, std::vector<TouchListener*>& out, std::vector<Touc
         collectGraph(kids[i - 1].get(), out, fixed, true);
     }
 }
+// Key listeners of visible, unpaused nodes in the order touches are asked: top first.
+void collectKeys(Node* node, std::vector<KeyListener*>& out) {
+    if (!node->isVisible()) {
+        return;
+    }
+    const auto& kids = node->getChildren();
+    size_t firstNonNeg = 0;
+    while (firstNonNeg < kids.size() && kids[firstNonNeg]->getLocalZOrder() < 0) {
+        ++firstNonNeg;
+    }
+    for (size_t i = kids.size(); i > firstNonNeg; --i) {
+        collectKeys(kids[i - 1].get(), out);
+    }
+    if (!node->isPaused()) {
+        for (const auto& k : node->getKeyListeners()) {
+            out.push_back(k.get());
+        }
+    }
+    for (size_t i = firstNonNeg; i > 0; --i) {
+        collectKeys(kids[i - 1].get(), out);
+    }
+}
+
+bool hasTouchHandlers(const TouchListener& l) {
+    return l.onTouchesBegan || l.onTouchesMoved || l.onTouchesEnded || l.onTouchesCancelled;
+}
+
+bool usable(const TouchListener* l) {
+    return l->enabled && l->owner() && l->owner()->isRunning();
+}
 }  // namespace
 
 TouchListener::TouchListener() : id_(nextListenerId++) {}
@@ -71,6 +101,12 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const Touche
             }
             // Skip listeners whose node left the scene during this dispatch.
             if (!l->enabled || !l->owner() || !l->owner()->isRunning()) {
+                continue;
+            }
+            // Listeners of the pointer alone (hover, wheel) follow no touch; the right and
+            // middle buttons reach only those that ask for them.
+            if (!hasTouchHandlers(*l) ||
+                (remaining.front().button != PointerButton::Left && !l->otherButtons)) {
                 continue;
             }
             bool claimed = l->onTouchesBegan ? l->onTouchesBegan(remaining) : false;
@@ -155,4 +191,50 @@ void EventDispatcher::dispatchKey(Node* root, KeyCode key, bool released) {
             }
         }
     }
+}
+
+void EventDispatcher::dispatchHover(Node* root, const MouseEvent& event) {
+    if (!root) {
+        return;
+    }
+    for (auto* l : collect(root)) {
+        if (l->onHover && usable(l)) {
+            l->onHover(event);
+            if (!root->isRunning()) {
+                return;
+            }
+        }
+    }
+}
+
+bool EventDispatcher::dispatchWheel(Node* root, const MouseEvent& event) {
+    if (!root) {
+        return false;
+    }
+    for (auto* l : collect(root)) {
+        if (l->onWheel && usable(l) && l->onWheel(event)) {
+            return true;
+        }
+        if (!root->isRunning()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EventDispatcher::dispatchKeyDown(Node* root, const KeyEvent& event) {
+    if (!root) {
+        return false;
+    }
+    std::vector<KeyListener*> keys;
+    collectKeys(root, keys);
+    for (auto* k : keys) {
+        if (k->enabled && k->onKeyDown && k->onKeyDown(event)) {
+            return true;
+        }
+        if (!root->isRunning()) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -15,6 +15,13 @@ class EventDispatcher {
     // `touches` are the fingers that changed (for Moved: every finger that is down).
     void dispatchTouches(Node* root, TouchPhase phase, const Touches& touches);
     void dispatchKey(Node* root, KeyCode key, bool released);
+    // The mouse pointer with no button: every listener with a hover handler is told.
+    void dispatchHover(Node* root, const MouseEvent& event);
+    // A wheel step goes to the listeners top first until one takes it; false when none did.
+    bool dispatchWheel(Node* root, const MouseEvent& event);
+    // A key going down goes to the key listeners of visible nodes, top first, until one
+    // takes it; false when none did.
+    bool dispatchKeyDown(Node* root, const KeyEvent& event);
     // Forgets running gestures (a scene was replaced).
     void reset() { receivers_.clear(); }
 

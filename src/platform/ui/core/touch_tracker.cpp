@@ -20,12 +20,66 @@ Touch TouchTracker::touchAt(int id, Vec2 window) const {
         t.previousViewLocation = known->viewLocation;
         t.previousLocation = known->location;
         t.startLocation = known->startLocation;
+        t.button = known->button;
+        t.mods = known->mods;
     } else {
         t.previousViewLocation = window;
         t.previousLocation = t.location;
         t.startLocation = t.location;
+        t.mods = mods_;
     }
     return t;
+}
+
+MouseEvent TouchTracker::mouseAt(Vec2 window) const {
+    const float h = Director::getInstance()->getWinSizeInPixels().height;
+    MouseEvent m;
+    m.viewLocation = window;
+    m.location = Vec2(window.x, h - window.y);
+    m.mods = mods_;
+    return m;
+}
+
+bool TouchTracker::hover(Vec2 window) {
+    if (anyDown()) {
+        return false;
+    }
+    Director::getInstance()->pointerHovered(mouseAt(window));
+    return true;
+}
+
+bool TouchTracker::leave() {
+    if (anyDown()) {
+        return false;
+    }
+    MouseEvent m = mouseAt(Vec2(-1, -1));
+    m.inWindow = false;
+    Director::getInstance()->pointerHovered(m);
+    return true;
+}
+
+void TouchTracker::wheel(Vec2 window, float steps, unsigned mods) {
+    if (anyDown() || steps == 0) {
+        return;
+    }
+    MouseEvent m = mouseAt(window);
+    m.wheel = steps;
+    m.mods |= mods;
+    Director::getInstance()->mouseWheel(m);
+}
+
+void TouchTracker::keyDown(KeyEvent e) {
+    const unsigned space = e.code == KeyCode::Space ? kModSpace : (mods_ & kModSpace);
+    mods_ = (e.mods & ~kModSpace) | space;
+    e.mods = mods_;
+    if (e.code != KeyCode::Other) {
+        Director::getInstance()->keyPressed(e);
+    }
+}
+
+void TouchTracker::keyUp(const KeyEvent& e) {
+    const unsigned space = e.code == KeyCode::Space ? 0u : (mods_ & kModSpace);
+    mods_ = (e.mods & ~kModSpace) | space;
 }
 
 bool TouchTracker::feed(const std::vector<PointerEvent>& events) {
@@ -59,6 +113,9 @@ void TouchTracker::deliver(TouchPhase phase, const std::vector<PointerEvent>& ru
     Touches changed;
     for (const PointerEvent& e : run) {
         changed.push_back(touchAt(e.id, e.window));
+        if (phase == TouchPhase::Began) {
+            changed.back().button = e.button;
+        }
     }
     switch (phase) {
         case TouchPhase::Began:
@@ -108,7 +165,7 @@ void TouchTracker::play(int steps, const Positions& at, const Between& between) 
         const float done = i == 0 ? 0.f : i <= steps ? static_cast<float>(i) / steps : 1.f;
         std::vector<PointerEvent> events;
         for (const auto& [id, where] : at(done)) {
-            events.push_back({id, phase, where});
+            events.push_back({id, phase, where, button_});
         }
         feed(events);
         if (between) {
@@ -133,6 +190,13 @@ void TouchTracker::drag(Vec2 from, Vec2 to, int steps, const Between& between) {
             return Fingers{{kFirstFinger, done < 1 ? from + (to - from) * done : to}};
         },
         between);
+}
+
+void TouchTracker::drag(Vec2 from, Vec2 to, int steps, PointerButton button,
+                        const Between& between) {
+    button_ = button;
+    drag(from, to, steps, between);
+    button_ = PointerButton::Left;
 }
 
 void TouchTracker::pinch(Vec2 center, float from, float to, int steps, const Between& between) {

@@ -12,6 +12,8 @@ struct PointerEvent {
     int id = 0;
     TouchPhase phase = TouchPhase::Began;
     Vec2 window;
+    // The mouse button that went down (only Began reads it; the touch keeps it).
+    PointerButton button = PointerButton::Left;
 };
 
 // The one input path from the backends (the window, the headless runner) to the director. The
@@ -45,6 +47,23 @@ class TouchTracker {
     void tap(Vec2 at, const Between& between = nullptr);
     void drag(Vec2 from, Vec2 to, int steps, const Between& between = nullptr);
     void pinch(Vec2 center, float from, float to, int steps, const Between& between = nullptr);
+    // A drag of the first finger made with another mouse button.
+    void drag(Vec2 from, Vec2 to, int steps, PointerButton button,
+              const Between& between = nullptr);
+
+    // The mouse with no button pressed: it moved to `window`, or left the window. Left out
+    // (false) while a finger is down.
+    bool hover(Vec2 window);
+    bool leave();
+    // A turn of the wheel by `steps` (positive: away from the user) with the pointer at
+    // `window`; `mods` are held besides those the tracker knows from the keys.
+    void wheel(Vec2 window, float steps, unsigned mods = kModNone);
+    // A key went down or up. `e.mods` are the modifier keys held as the backend sees them; the
+    // space bar is held from its own down to its up. Only keys going down reach the screens.
+    void keyDown(KeyEvent e);
+    void keyUp(const KeyEvent& e);
+    // The keys held now; touches that begin take them along.
+    unsigned modifiers() const { return mods_; }
 
   private:
     using Fingers = std::vector<std::pair<int, Vec2>>;
@@ -56,5 +75,9 @@ class TouchTracker {
     // The fingers go down at 0, move in `steps` equal shares and lift at 1.
     void play(int steps, const Positions& at, const Between& between);
 
+    MouseEvent mouseAt(Vec2 window) const;
+
     Touches down_;  // fingers now down, in the order they went down
+    unsigned mods_ = kModNone;
+    PointerButton button_ = PointerButton::Left;  // the button of the next gesture played
 };

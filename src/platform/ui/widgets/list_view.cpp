@@ -4,11 +4,50 @@
 #include <cmath>
 
 #include "platform/base/json_writer.h"
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/draw_node.h"
+
+namespace {
+
+// A touch id of its own for the tap Enter makes, apart from the mouse's and the fingers'.
+constexpr int kKeyTapId = 97;
+
+// The widget a tap on a row aims at: the outermost visible widget inside the row that takes
+// touches (the page's node, the button, the option's box); the row itself when none
+// inside does.
+Widget* tapTarget(Widget* row) {
+    std::vector<Node*> level{row};
+    while (!level.empty()) {
+        std::vector<Node*> next;
+        for (Node* n : level) {
+            for (const auto& child : n->getChildren()) {
+                if (!child->isVisible()) {
+                    continue;
+                }
+                auto* w = dynamic_cast<Widget*>(child.get());
+                if (w != nullptr && w->isTouchEnabled() && w->isEnabled()) {
+                    return w;
+                }
+                next.push_back(child.get());
+            }
+        }
+        level = std::move(next);
+    }
+    return row;
+}
+
+}  // namespace
 
 ListView::ListView() {
     inner_ = addChild(Layout::create());
     setClippingEnabled(true);
     setTouchEnabled(true);
+    auto wheel = TouchListener::create();
+    wheel->onWheel = [this](const MouseEvent& e) { return onWheel(e); };
+    addTouchListener(std::move(wheel));
+    auto keys = KeyListener::create();
+    keys->onKeyDown = [this](const KeyEvent& e) { return onKey(e); };
+    addKeyListener(std::move(keys));
     doLayout();
 }
 
@@ -124,6 +163,12 @@ void ListView::doLayout() {
     }
     float minY = std::min(minInnerY(), 0.f);
     inner_->setPosition(Vec2(0, std::clamp(minY + std::max(fromTop, 0.f), minY, 0.f)));
+    if (focused_ >= static_cast<int>(items_.size())) {
+        focused_ = -1;
+    }
+    if (focusFrame_ != nullptr) {
+        showFocus();
+    }
 }
 
 bool ListView::onTouchBegan(const Touch& touch) {
@@ -191,4 +236,116 @@ void ListView::scrollTouch(TouchEventType type, Widget* sender, const Touch& tou
 
 void ListView::describe(JsonWriter& out) const {
     out.field("percent", getScrolledPercentVertical());
+    if (focused_ >= 0) {
+        out.field("focused", focused_);
+    }
+}
+
+// --- mouse and keys
+
+float ListView::wheelStep() const {
+    return std::max(4 * kDragThreshold, getContentSize().height / 8);
+}
+
+bool ListView::onWheel(const MouseEvent& e) {
+    if (!isTouchEnabled() || !hitTest(e.location)) {
+        return false;
+    }
+    // Turned away from the user: the rows above come into view.
+    const Vec2 p = inner_->getPosition();
+    setInnerContainerPosition(Vec2(p.x, p.y - e.wheel * wheelStep()));
+    return true;
+}
+
+bool ListView::onKey(const KeyEvent& e) {
+    if (items_.empty() || !isTouchEnabled()) {
+        return false;
+    }
+    if (e.code == KeyCode::Up || e.code == KeyCode::Down) {
+        const int n = static_cast<int>(items_.size());
+        int next = focused_;
+        if (focused_ < 0 || focused_ >= n) {
+            // The first row at least partly shown.
+            next = 0;
+            const float top = getContentSize().height - inner_->getPosition().y;
+            for (int i = 0; i < n; ++i) {
+                if (items_[static_cast<size_t>(i)]->getBoundingBox().minY() < top) {
+                    next = i;
+                    break;
+                }
+            }
+        } else {
+            next = std::clamp(focused_ + (e.code == KeyCode::Down ? 1 : -1), 0, n - 1);
+        }
+        setFocusedIndex(next);
+        scrollToItem(static_cast<size_t>(next));
+        return true;
+    }
+    if (e.code == KeyCode::Enter) {
+        return activateFocused();
+    }
+    return false;
+}
+
+void ListView::setFocusedIndex(int index) {
+    focused_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+    showFocus();
+}
+
+void ListView::scrollToItem(size_t index) {
+    if (index >= items_.size()) {
+        return;
+    }
+    // Inner y of the row's bottom and top; shown are inner y from -pos.y to -pos.y + height.
+    const Rect box = items_[index]->getBoundingBox();
+    const float h = getContentSize().height;
+    const float y = inner_->getPosition().y;
+    float shownBottom = -y, shownTop = -y + h;
+    float ny = y;
+    if (box.maxY() > shownTop || box.size.height > h) {
+        ny = h - box.maxY();
+    } else if (box.minY() < shownBottom) {
+        ny = -box.minY();
+    }
+    setInnerContainerPosition(Vec2(inner_->getPosition().x, ny));
+}
+
+bool ListView::activateFocused() {
+    if (focused_ < 0 || focused_ >= static_cast<int>(items_.size())) {
+        return false;
+    }
+    scrollToItem(static_cast<size_t>(focused_));
+    Widget* target = tapTarget(items_[static_cast<size_t>(focused_)]);
+    if (target == nullptr) {
+        return true;
+    }
+    const Size& cs = target->getContentSize();
+    Touch t;
+    t.id = kKeyTapId;
+    t.location = t.previousLocation = t.startLocation =
+        target->convertToWorldSpace(Vec2(cs.width / 2, cs.height / 2));
+    const float winH = Director::getInstance()->getWinSizeInPixels().height;
+    t.viewLocation = t.previousViewLocation = Vec2(t.location.x, winH - t.location.y);
+    Director* d = Director::getInstance();
+    d->touchesBegan({t});
+    d->touchesEnded({t});
+    return true;
+}
+
+void ListView::showFocus() {
+    if (focused_ < 0 || focused_ >= static_cast<int>(items_.size())) {
+        if (focusFrame_ != nullptr) {
+            focusFrame_->setVisible(false);
+        }
+        return;
+    }
+    if (focusFrame_ == nullptr) {
+        focusFrame_ = inner_->addChild(DrawNode::create(3), 1000);
+    }
+    const Rect box = items_[static_cast<size_t>(focused_)]->getBoundingBox();
+    focusFrame_->clear();
+    focusFrame_->drawRect(Vec2(1.5f, box.minY() + 1.5f),
+                          Vec2(getContentSize().width - 1.5f, box.maxY() - 1.5f),
+                          Color4F(1, 0.85f, 0.2f, 1));
+    focusFrame_->setVisible(true);
 }

@@ -4,7 +4,10 @@
 
 #include "platform/ui/widgets/layout.h"
 
+class DrawNode;
 class ListView;
+struct KeyEvent;
+struct MouseEvent;
 
 // Told when a list scrolls; lists do not zoom, so that callback is never made.
 class ScrollViewDelegate {
@@ -18,6 +21,8 @@ class ScrollViewDelegate {
 // the list's rectangle, clipped to it. Items are stacked from the top with a margin between
 // them and aligned left, right or centred (gravity). A finger dragged over the list scrolls
 // it; once the drag goes beyond a few pixels the item under the finger loses the touch.
+// With a mouse and keys: the wheel over the list scrolls it; the up and down arrows move a
+// keyboard focus (a frame) from row to row, and Enter taps the focused row.
 //
 // The inner container's lower-left corner sits at (0, y) with y from height - inner height
 // (the top of the list shown) to 0 (the bottom shown); the scrolled percentage is 0 at the
@@ -62,6 +67,17 @@ class ListView : public Layout {
     // Distance a finger must move before the list takes the touch over from an item.
     static constexpr float kDragThreshold = 10;
 
+    // The row the keys act on; -1 for none. A row out of range clears it.
+    int getFocusedIndex() const { return focused_; }
+    void setFocusedIndex(int index);
+    // Scrolls so that row `index` is wholly shown (as far as it fits).
+    void scrollToItem(size_t index);
+    // Taps the focused row as a finger would (its first widget that takes touches); false
+    // without a focused row.
+    bool activateFocused();
+    // One wheel step scrolls this far.
+    float wheelStep() const;
+
     void interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) override;
 
   protected:
@@ -73,6 +89,10 @@ class ListView : public Layout {
   private:
     void scrollTouch(TouchEventType type, Widget* sender, const Touch& touch);
     float minInnerY() const;
+    bool onWheel(const MouseEvent& e);
+    bool onKey(const KeyEvent& e);
+    // Draws the focus frame around the focused row (or hides it).
+    void showFocus();
 
     Layout* inner_ = nullptr;
     std::vector<Widget*> items_;
@@ -83,4 +103,6 @@ class ListView : public Layout {
     bool dragging_ = false;
     Vec2 dragFrom_;
     float innerFrom_ = 0;
+    int focused_ = -1;
+    DrawNode* focusFrame_ = nullptr;
 };
