@@ -59,8 +59,10 @@ TEST(ZnumBadFiles, OnePlainLineForEveryBadFile) {
     const std::string root = folder.substr(0, folder.size() - 1);
     for (const Case& c : cases) {
         int status = 0;
-        const std::string errors =
-            issue_test::runZnum(" " + expand(c.arguments, root) + " 2>&1 >/dev/null", &status);
+        std::string command = " ";
+        command += expand(c.arguments, root);
+        command += " 2>&1 >/dev/null";
+        const std::string errors = issue_test::runZnum(command, &status);
         EXPECT_EQ(WEXITSTATUS(status), 1) << c.arguments;
         EXPECT_EQ(errors, expand(c.line, root) + "\n") << c.arguments;
     }

@@ -87,14 +87,20 @@ TEST_F(TouchTrackerTest, DesktopEventsTakeTheSamePath) {
     auto wants = TouchListener::create();
     wants->otherButtons = true;
     wants->onTouchesBegan = [&seen](const Touches& t) {
-        seen += "b" + std::to_string(static_cast<int>(t[0].button)) + "m" +
-                std::to_string(t[0].mods) + " ";
+        seen += 'b';
+        seen += std::to_string(static_cast<int>(t[0].button));
+        seen += 'm';
+        seen += std::to_string(t[0].mods);
+        seen += ' ';
         return false;
     };
     wants->onHover = [&seen](const MouseEvent& e) { seen += e.inWindow ? "h " : "out "; };
     wants->onWheel = [&seen](const MouseEvent& e) {
-        seen +=
-            "w" + std::to_string(static_cast<int>(e.wheel)) + "m" + std::to_string(e.mods) + " ";
+        seen += 'w';
+        seen += std::to_string(static_cast<int>(e.wheel));
+        seen += 'm';
+        seen += std::to_string(e.mods);
+        seen += ' ';
         return true;
     };
     Node* top = scene->addChild(Node::create(), 5);
