@@ -418,8 +418,9 @@ void ZUBCanvas::drawMainField() {
     const Color4F background(0.9f, 0.9f, 0.9f, 1);
     const Color4F empty(0.95f, 0.95f, 0.95f, 1);
     node->drawSolidRect(Vec2(0, 0), Vec2(w * s, -h * s), background);
-    // Each column as runs of equal cells, one rectangle a run (undecided runs too, in the
-    // background's colour): few shapes to draw at any zoom.
+    // Each column as runs of equal cells, one rectangle a run: few shapes to draw at any zoom.
+    // Undecided cells show the background, so their runs are left out: a stroke then adds the
+    // shapes of its cells and changes no shape of the cells around them.
     for (int x = 0; x < w; ++x) {
         int y = 0;
         while (y < h) {
@@ -429,8 +430,10 @@ void ZUBCanvas::drawMainField() {
                    p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(end)) == v) {
                 ++end;
             }
-            const Color4F c = v == 0 ? background : v < 0 ? empty : ZUBDrawing::getColor4F(v, 1);
-            node->drawSolidRect(Vec2(x * s, -end * s), Vec2((x + 1) * s, -y * s), c);
+            if (v != 0) {
+                const Color4F c = v < 0 ? empty : ZUBDrawing::getColor4F(v, 1);
+                node->drawSolidRect(Vec2(x * s, -end * s), Vec2((x + 1) * s, -y * s), c);
+            }
             y = end;
         }
     }

@@ -17,17 +17,13 @@
 #include "issue_test_util.h"
 #include "issue_writer.h"
 #include "platform/base/whole_file.h"
+#include "support/file_text.h"
 #include "support/private_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kletka_test::makePage;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -106,7 +102,7 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
         ASSERT_TRUE(number.saveSol());
     }
     const std::string solution = dir_.path("12-5.zjs");
-    const std::string saved = readAll(solution);
+    const std::string saved = test_support::fileText(solution);
     ASSERT_FALSE(saved.empty());
     for (bool directory : {false, true}) {
         SCOPED_TRACE(directory ? "a directory in its place" : "a read error");
@@ -130,7 +126,7 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
         if (directory) {
             EXPECT_TRUE(fs::is_directory(solution));
         } else {
-            EXPECT_EQ(readAll(solution), saved);
+            EXPECT_EQ(test_support::fileText(solution), saved);
         }
         number.solutionPath.clear();  // nothing at the end either
     }
@@ -164,7 +160,7 @@ TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
         ASSERT_TRUE(number.saveSol());
     }
     const std::string history = dir_.path("12-5.zjs.rt");
-    const std::string whole = readAll(history);
+    const std::string whole = test_support::fileText(history);
     for (int percent : {30, 60, 97}) {
         SCOPED_TRACE(percent);
         const std::string cut = whole.substr(0, whole.size() * percent / 100);
@@ -192,11 +188,11 @@ TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
             EXPECT_EQ(number.pages[i].solution.undoStack.size(), i < closed ? steps[i] : 0u)
                 << "page " << i;
         }
-        EXPECT_EQ(readAll(history + ".damaged-1"), cut);
+        EXPECT_EQ(test_support::fileText(history + ".damaged-1"), cut);
         // The next save writes what was restored; the cut file stays.
         edit(number, kPages - 1, 1);
         ASSERT_TRUE(number.saveSol());
-        EXPECT_EQ(readAll(history + ".damaged-1"), cut);
+        EXPECT_EQ(test_support::fileText(history + ".damaged-1"), cut);
         EXPECT_FALSE(fs::exists(history + ".damaged-2"));
         JCNumber again;
         open(again, kPages);
@@ -226,13 +222,13 @@ TEST_F(FileSafety, HistoryAtTheLimitRoundTripsAndBeyondItIsNotWritten) {
     ASSERT_EQ(number.pages[0].solution.undoStack.size(), steps);
     number.setPageAnswer(1, "X");  // saves the history again, at exactly the limit
     EXPECT_EQ(JCNumber::readHistoryFile(history).size(), size);
-    const std::string atLimit = readAll(history);
+    const std::string atLimit = test_support::fileText(history);
 
     edit(number, 1, 1);
     EXPECT_FALSE(number.saveSol());
     edit(number, 1, 1);
     EXPECT_FALSE(number.saveSol());
-    EXPECT_EQ(readAll(history), atLimit);
+    EXPECT_EQ(test_support::fileText(history), atLimit);
     EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kHistoryFull});
     JCNumber again;
     open(again);

@@ -14,6 +14,7 @@
 #include "model/commands.h"
 #include "platform/base/atomic_file.h"
 #include "settings/jc_options.h"
+#include "support/file_text.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 using kletka_test::kStart;
 using kletka_test::makePage;
 using kletka_test::makePhilPage;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<int64_t> stepTimes(const std::vector<JCDo::UndoGroup>& steps) {
     std::vector<int64_t> times;
@@ -99,12 +95,12 @@ TEST_F(NumberFiles, NothingWrittenUntilChangedThenTheWholeFileEverySave) {
     for (const JCData& page : number.pages) {
         page.writeSolTo(expected);
     }
-    EXPECT_EQ(readAll(number.solutionPath), expected.str());
+    EXPECT_EQ(test_support::fileText(number.solutionPath), expected.str());
 
     // A page changed once stays changed: a later save writes the file again, whole.
     fs::remove(number.solutionPath);
     EXPECT_TRUE(number.saveSol());
-    EXPECT_EQ(readAll(number.solutionPath), expected.str());
+    EXPECT_EQ(test_support::fileText(number.solutionPath), expected.str());
     EXPECT_FALSE(fs::exists(AtomicFile::temporaryPath(number.solutionPath)));
     EXPECT_FALSE(fs::exists(number.historyPath()));  // not a real-time issue
 }
@@ -147,7 +143,7 @@ TEST_F(NumberFiles, RealTimeStepsComeBackWithTheirTimes) {
         ASSERT_TRUE(number.saveSol());
 
         // The file is scrambled; decoded it is the document of both pages.
-        const std::string raw = readAll(number.historyPath());
+        const std::string raw = test_support::fileText(number.historyPath());
         ASSERT_FALSE(raw.empty());
         EXPECT_NE(raw[0], '<');
         const std::string text = JCNumber::readHistoryFile(number.historyPath());
@@ -203,7 +199,7 @@ TEST_F(NumberFiles, HistoryElementsNamingNoPageAreSkipped) {
     // A damaged file gives no histories and leaves the solutions alone.
     number.pages[0].setFieldSingle(0, 0, 1);
     ASSERT_TRUE(number.saveSol());
-    std::string raw = readAll(number.historyPath());
+    std::string raw = test_support::fileText(number.historyPath());
     std::ofstream(number.historyPath(), std::ios::binary) << raw.substr(0, 2) << "garbage";
     JCNumber fresh;
     open(fresh, true);
@@ -241,8 +237,8 @@ TEST_F(NumberFiles, FailedSaveLeavesTheOldFilesAndTheNextSaveWrites) {
         JCData& page = number.pages[0];
         page.setFieldSingle(0, 0, 1);
         ASSERT_TRUE(number.saveSol());
-        const std::string oldSolution = readAll(number.solutionPath);
-        const std::string oldHistory = readAll(number.historyPath());
+        const std::string oldSolution = test_support::fileText(number.solutionPath);
+        const std::string oldHistory = test_support::fileText(number.historyPath());
 
         advanceSeconds(5);
         page.setFieldSingle(1, 0, 1);
@@ -262,8 +258,8 @@ TEST_F(NumberFiles, FailedSaveLeavesTheOldFilesAndTheNextSaveWrites) {
         }
         EXPECT_FALSE(number.saveSol());
         AtomicFile::setRenameFunction(nullptr);
-        EXPECT_EQ(readAll(number.historyPath()), oldHistory);
-        EXPECT_EQ(readAll(number.solutionPath) == oldSolution, c.solutionKept);
+        EXPECT_EQ(test_support::fileText(number.historyPath()), oldHistory);
+        EXPECT_EQ(test_support::fileText(number.solutionPath) == oldSolution, c.solutionKept);
         EXPECT_TRUE(page.solution.changed);  // the history still counts as unsaved
         {
             JCNumber before;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
 #include "support/issue_file.h"
+#include "support/private_dir.h"
 
 namespace {
 
@@ -27,17 +29,15 @@ using Row = std::vector<std::string>;  // "NULL" for a NULL column
 class NumberBaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "number_base_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        PlatformDataPath::setDir(dir);
-        KeyValueStore::reopen();
+        privateDir.emplace("number_base");
+        ASSERT_TRUE(privateDir->created());
+        dir = privateDir->dir();
         zzNumberBase::reset();
         JCOptions::instance().setInt("LastNumber", 0);
     }
     void TearDown() override {
         zzNumberBase::reset();
-        std::filesystem::remove_all(dir);
+        privateDir.reset();
     }
 
     void writeFile(const std::string& name, const std::string& bytes) {
@@ -87,6 +87,7 @@ class NumberBaseTest : public ::testing::Test {
     int lastNumber() { return JCOptions::instance().get("LastNumber"); }
 
     std::string dir;
+    std::optional<test_support::PrivateDir> privateDir;
 };
 
 TEST_F(NumberBaseTest, FirstStartCreatesTableWithBuiltInIssues) {

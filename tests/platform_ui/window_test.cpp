@@ -18,6 +18,7 @@
 
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/backend/sdl_window.h"
+#include "support/file_text.h"
 #include "touch_log.h"
 #include "ui_fixture.h"
 
@@ -225,11 +226,9 @@ TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
         std::ofstream(windowLog) << log;
         return 0;
     });
-    std::ifstream in(windowLog);
-    std::stringstream seen;
-    seen << in.rdbuf();
+    const std::string seen = test_support::fileText(windowLog);
     std::filesystem::remove(windowLog);
-    ASSERT_FALSE(seen.str().empty()) << "the window saw no touches";
+    ASSERT_FALSE(seen.empty()) << "the window saw no touches";
 
     log.clear();
     HeadlessRunner runner(testing::TempDir());
@@ -245,7 +244,7 @@ TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
         "pinch 50 40 200 181.8181818 1\n");
     std::string error;
     ASSERT_TRUE(runner.run(script, error)) << error;
-    EXPECT_EQ(log, seen.str());
+    EXPECT_EQ(log, seen);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12);  // 4 + 2 + 3 + 3
 }
 
