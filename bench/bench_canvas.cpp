@@ -1,9 +1,13 @@
 // The puzzle screen on a 100 x 100 colour page (four colours, hints on) at 1080 x 1920: one
 // stroke's whole path (the run applied, the hint run of its lines, the changed layers drawn
 // again and rendered), the frame after it, a pinch-zoom frame and an idle frame, each beside
-// a bare fill of the whole window through the same Cairo surface.
+// a bare fill of the whole window through the same surface. Each reports `x_fill`, its time
+// over the bare fill's measured in the same run (the fastest of a few fills), so that a
+// figure from a busy machine still says how far a frame is from the floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -103,47 +107,87 @@ struct PuzzleScreen {
     }
 };
 
-void BM_BareFill(benchmark::State& state) {
-    CairoRenderer r(1080, 1920);
+void fillWindow(CairoRenderer& r, int k) {
     const Rect all(0, 0, 1080, 1920);
-    int k = 0;
-    for (auto _ : state) {
-        r.beginRegion(all);
-        r.setTransform(Xform());
-        r.fillRect(all, Color4F(0.2f, 0.4f, 0.2f + 0.1f * static_cast<float>(++k % 2), 1));
-        r.endRegion();
-        benchmark::DoNotOptimize(r.data());
+    r.beginRegion(all);
+    r.setTransform(Xform());
+    r.fillRect(all, Color4F(0.2f, 0.4f, 0.2f + 0.1f * static_cast<float>(k % 2), 1));
+    r.endRegion();
+    benchmark::DoNotOptimize(r.data());
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The timed seconds per iteration over the bare fill's, as the counter `x_fill`.
+void reportFillRatio(benchmark::State& state, double fill, double timedSeconds) {
+    const double perIteration = timedSeconds / static_cast<double>(state.iterations());
+    state.counters["x_fill"] = perIteration / fill;
+}
+
+double since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Seconds of a bare fill of the whole window, now: the fastest of a few.
+double fillSeconds() {
+    CairoRenderer r(1080, 1920);
+    double best = 1;
+    for (int k = 0; k < 30; ++k) {
+        const auto t0 = Clock::now();
+        fillWindow(r, k);
+        best = std::min(best, since(t0));
     }
+    return best;
+}
+
+void BM_BareFill(benchmark::State& state) {
+    const double fill = fillSeconds();
+    CairoRenderer r(1080, 1920);
+    int k = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        fillWindow(r, ++k);
+    }
+    reportFillRatio(state, fill, since(t0));
 }
 BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_Stroke(benchmark::State& state) {
+    const double fill = fillSeconds();
     PuzzleScreen p;
     int i = 0;
+    const auto t0 = Clock::now();
     for (auto _ : state) {
         // Rows and colours in turn, so every stroke changes its cells.
         const int row = (i * 7) % kSide, colour = 1 + i % 4;
         p.strokeAndDraw((i * 13) % (kSide - 10), row, colour);
         ++i;
     }
+    reportFillRatio(state, fill, since(t0));
 }
 BENCHMARK(BM_Stroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_FrameAfterStroke(benchmark::State& state) {
+    const double fill = fillSeconds();
     PuzzleScreen p;
     int i = 0;
+    double timed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         p.strokeAndDraw((i * 13) % (kSide - 10), (i * 7) % kSide, 1 + i % 4);
         ++i;
         state.ResumeTiming();
+        const auto t0 = Clock::now();
         p.frame();
+        timed += since(t0);
     }
+    reportFillRatio(state, fill, timed);
 }
 // A fixed count: each timed frame follows an untimed stroke.
 BENCHMARK(BM_FrameAfterStroke)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void pinchFrames(benchmark::State& state, bool withClues) {
+    const double fill = fillSeconds();
     PuzzleScreen p(withClues);
     Director* d = Director::getInstance();
     const Vec2 m(540, 960);
@@ -153,6 +197,7 @@ void pinchFrames(benchmark::State& state, bool withClues) {
     };
     d->touchesBegan(pair(300));
     int k = 0;
+    const auto t0 = Clock::now();
     for (auto _ : state) {
         // Zooming in and out between 1x and 2x of the first layout.
         const float dist = 300 + 300 * static_cast<float>((k < 20 ? k : 40 - k)) / 20;
@@ -160,7 +205,9 @@ void pinchFrames(benchmark::State& state, bool withClues) {
         d->touchesMoved(pair(dist));
         p.frame();
     }
+    const double timed = since(t0);
     d->touchesEnded(pair(300));
+    reportFillRatio(state, fill, timed);
 }
 
 void BM_PinchFrame(benchmark::State& state) {
@@ -175,10 +222,13 @@ void BM_PinchFrameWithoutClues(benchmark::State& state) {
 BENCHMARK(BM_PinchFrameWithoutClues)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_IdleFrame(benchmark::State& state) {
+    const double fill = fillSeconds();
     PuzzleScreen p;
+    const auto t0 = Clock::now();
     for (auto _ : state) {
         p.frame();
     }
+    reportFillRatio(state, fill, since(t0));
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

@@ -459,8 +459,9 @@ void ZUBCanvas::drawMainField() {
     const int w = fieldWidth, h = fieldHeight;
     const Color4F background = cellFill(0);
     node->drawSolidRect(Vec2(0, 0), Vec2(w * s, -h * s), background);
-    // Each column as runs of equal cells, one rectangle a run (undecided runs too, in the
-    // background's colour): few shapes to draw at any zoom.
+    // Each column as runs of equal cells, one rectangle a run: few shapes to draw at any zoom.
+    // Undecided cells show the background, so their runs are left out: a stroke then adds the
+    // shapes of its cells and changes no shape of the cells around them.
     for (int x = 0; x < w; ++x) {
         int y = 0;
         while (y < h) {
@@ -470,7 +471,12 @@ void ZUBCanvas::drawMainField() {
                    p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(end)) == v) {
                 ++end;
             }
-            node->drawSolidRect(Vec2(x * s, -end * s), Vec2((x + 1) * s, -y * s), cellFill(v));
+            // Undecided runs are the background drawn under the field: left out, a stroke adds
+            // the shapes of its own cells only.
+            if (v != 0) {
+                node->drawSolidRect(Vec2(x * s, -end * s), Vec2((x + 1) * s, -y * s),
+                                    cellFill(v));
+            }
             y = end;
         }
     }

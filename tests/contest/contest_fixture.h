@@ -25,6 +25,7 @@
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
+#include "support/file_text.h"
 
 namespace contest_test {
 
@@ -108,8 +109,7 @@ class ContestTest : public ShellTest {
         std::ofstream(PlatformDataPath::getPath(name), std::ios::binary) << text;
     }
     std::string readFile(const std::string& name) {
-        std::ifstream in(PlatformDataPath::getPath(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return test_support::fileText(PlatformDataPath::getPath(name));
     }
     // Packs the sources (paths, options) into `name` and opens it as the app does.
     void openIssue(const std::string& name, const std::string& packArguments) {

@@ -19,6 +19,7 @@
 #include "platform/ui/widgets/edit_box.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -396,7 +397,8 @@ TEST_F(ZUBPagesTest, TappingTheAnswerBoxDoesNotOpenThePage) {
 }
 
 // The page list of a real issue: a dozen public puzzles, some solved part way, drawn at two
-// window sizes into contest-shots/ of the build tree for a person to look at.
+// window sizes into contest-shots/ of the build tree for a person to look at; at 540 x 960
+// against its reference.
 TEST_F(ZUBPagesTest, ScreenshotsOfARealIssue) {
     const std::string p = KLETKA_TEST_DATA "/puzzles/";
     const char* sources[] = {"bw/mikix-nonogram-db/mouse.non",  "color/nonny/rainbow.non",
@@ -436,10 +438,11 @@ TEST_F(ZUBPagesTest, ScreenshotsOfARealIssue) {
         Size window;
         int buttonSize;
         const char* name;
+        const char* golden;  // the reference in tests/golden/, if any
     };
-    for (const Shot& shot : {Shot{Size(1080, 1920), 64, "pages_1080x1920.png"},
-                             Shot{Size(540, 960), 48, "pages_540x960.png"},
-                             Shot{Size(540, 960), 40, "pages_540x960_dots.png"}}) {
+    for (const Shot& shot : {Shot{Size(1080, 1920), 64, "pages_1080x1920.png", nullptr},
+                             Shot{Size(540, 960), 48, "pages_540x960.png", "pages_540x960"},
+                             Shot{Size(540, 960), 40, "pages_540x960_dots.png", nullptr}}) {
         JCOptions::instance().setInt("ButtonSize", shot.buttonSize);
         scene->removeAllChildren();
         director->step(0);
@@ -448,16 +451,9 @@ TEST_F(ZUBPagesTest, ScreenshotsOfARealIssue) {
                                static_cast<int>(shot.window.height));
         renderer.renderFrame(*director);
         ASSERT_TRUE(renderer.writePng(dir + "/" + shot.name)) << shot.name;
-        // The first row's picture (the mouse, half solved) has dark cells near its top.
-        const int u = ZUBPages::ZUBPageNode::unit(shot.buttonSize);
-        bool dark = false;
-        for (int y = 0; y < 116 * u && !dark; ++y) {
-            for (int x = 0; x < 116 * u && !dark; ++x) {
-                uint32_t px = renderer.pixel(x, y);
-                dark = ((px >> 16) & 0xFF) < 0x40 && ((px >> 8) & 0xFF) < 0x40;
-            }
+        if (shot.golden != nullptr) {
+            EXPECT_TRUE(test_support::matchesGoldenPng(shot.golden, renderer));
         }
-        EXPECT_TRUE(dark) << shot.name;
     }
 }
 

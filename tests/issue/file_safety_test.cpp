@@ -18,17 +18,13 @@
 #include "issue_writer.h"
 #include "platform/base/usual.h"
 #include "platform/base/whole_file.h"
+#include "support/file_text.h"
 #include "support/private_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kletka_test::makePage;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -167,7 +163,7 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
         ASSERT_TRUE(number.saveSol());
     }
     const std::string solution = dir_.path("12-5.zjs");
-    const std::string saved = readAll(solution);
+    const std::string saved = test_support::fileText(solution);
     ASSERT_FALSE(saved.empty());
     for (bool directory : {false, true}) {
         SCOPED_TRACE(directory ? "a directory in its place" : "a read error");
@@ -191,7 +187,7 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
         if (directory) {
             EXPECT_TRUE(fs::is_directory(solution));
         } else {
-            EXPECT_EQ(readAll(solution), saved);
+            EXPECT_EQ(test_support::fileText(solution), saved);
         }
         number.solutionPath.clear();  // nothing at the end either
     }
@@ -210,7 +206,7 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
         edit(number, 0, 3);
         edit(number, 2, 3);
         ASSERT_TRUE(number.saveSol());
-        threePages = readAll(solution);
+        threePages = test_support::fileText(solution);
         number.solutionPath.clear();
     }
     const std::string twoPages = threePages.substr(0, threePages.size() / 3 * 2);
@@ -256,12 +252,12 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
         }
         EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kForeignSolution});
         EXPECT_EQ(cells(number), blank);
-        EXPECT_EQ(readAll(solution + ".damaged-1"), c.bytes);
+        EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), c.bytes);
         EXPECT_FALSE(fs::exists(solution));
         edit(number, 1, 2);
         ASSERT_TRUE(number.saveSol());
-        EXPECT_EQ(readAll(solution).size(), twoPages.size());
-        EXPECT_EQ(readAll(solution + ".damaged-1"), c.bytes);
+        EXPECT_EQ(test_support::fileText(solution).size(), twoPages.size());
+        EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), c.bytes);
         number.solutionPath.clear();
     }
 }
@@ -294,7 +290,7 @@ TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
         ASSERT_TRUE(number.saveSol());
     }
     const std::string history = dir_.path("12-5.zjs.rt");
-    const std::string whole = readAll(history);
+    const std::string whole = test_support::fileText(history);
     for (int percent : {30, 60, 97}) {
         SCOPED_TRACE(percent);
         const std::string cut = whole.substr(0, whole.size() * percent / 100);
@@ -322,11 +318,11 @@ TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
             EXPECT_EQ(number.pages[i].solution.undoStack.size(), i < closed ? steps[i] : 0u)
                 << "page " << i;
         }
-        EXPECT_EQ(readAll(history + ".damaged-1"), cut);
+        EXPECT_EQ(test_support::fileText(history + ".damaged-1"), cut);
         // The next save writes what was restored; the cut file stays.
         edit(number, kPages - 1, 1);
         ASSERT_TRUE(number.saveSol());
-        EXPECT_EQ(readAll(history + ".damaged-1"), cut);
+        EXPECT_EQ(test_support::fileText(history + ".damaged-1"), cut);
         EXPECT_FALSE(fs::exists(history + ".damaged-2"));
         JCNumber again;
         open(again, kPages);
@@ -356,13 +352,13 @@ TEST_F(FileSafety, HistoryAtTheLimitRoundTripsAndBeyondItIsNotWritten) {
     ASSERT_EQ(number.pages[0].solution.undoStack.size(), steps);
     number.setPageAnswer(1, "X");  // saves the history again, at exactly the limit
     EXPECT_EQ(JCNumber::readHistoryFile(history).size(), size);
-    const std::string atLimit = readAll(history);
+    const std::string atLimit = test_support::fileText(history);
 
     edit(number, 1, 1);
     EXPECT_FALSE(number.saveSol());
     edit(number, 1, 1);
     EXPECT_FALSE(number.saveSol());
-    EXPECT_EQ(readAll(history), atLimit);
+    EXPECT_EQ(test_support::fileText(history), atLimit);
     EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kHistoryFull});
     JCNumber again;
     open(again);

@@ -14,6 +14,7 @@
 #include "model/commands.h"
 #include "platform/base/atomic_file.h"
 #include "settings/jc_options.h"
+#include "support/file_text.h"
 #include "support/private_dir.h"
 
 namespace {
@@ -22,11 +23,6 @@ namespace fs = std::filesystem;
 using kletka_test::kStart;
 using kletka_test::makePage;
 using kletka_test::makePhilPage;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<int64_t> stepTimes(const std::vector<JCDo::UndoGroup>& steps) {
     std::vector<int64_t> times;
@@ -98,12 +94,12 @@ TEST_F(NumberFiles, NothingWrittenUntilChangedThenTheWholeFileEverySave) {
     for (const JCData& page : number.pages) {
         page.writeSolTo(expected);
     }
-    EXPECT_EQ(readAll(number.solutionPath), expected.str());
+    EXPECT_EQ(test_support::fileText(number.solutionPath), expected.str());
 
     // A page changed once stays changed: a later save writes the file again, whole.
     fs::remove(number.solutionPath);
     EXPECT_TRUE(number.saveSol());
-    EXPECT_EQ(readAll(number.solutionPath), expected.str());
+    EXPECT_EQ(test_support::fileText(number.solutionPath), expected.str());
     EXPECT_FALSE(fs::exists(AtomicFile::temporaryPath(number.solutionPath)));
     EXPECT_FALSE(fs::exists(number.historyPath()));  // not a real-time issue
 }
@@ -146,7 +142,7 @@ TEST_F(NumberFiles, RealTimeStepsComeBackWithTheirTimes) {
         ASSERT_TRUE(number.saveSol());
 
         // The file is scrambled; decoded it is the document of both pages.
-        const std::string raw = readAll(number.historyPath());
+        const std::string raw = test_support::fileText(number.historyPath());
         ASSERT_FALSE(raw.empty());
         EXPECT_NE(raw[0], '<');
         const std::string text = JCNumber::readHistoryFile(number.historyPath());
@@ -202,7 +198,7 @@ TEST_F(NumberFiles, HistoryElementsNamingNoPageAreSkipped) {
     // A damaged file gives no histories and leaves the solutions alone.
     number.pages[0].setFieldSingle(0, 0, 1);
     ASSERT_TRUE(number.saveSol());
-    std::string raw = readAll(number.historyPath());
+    std::string raw = test_support::fileText(number.historyPath());
     std::ofstream(number.historyPath(), std::ios::binary) << raw.substr(0, 2) << "garbage";
     JCNumber fresh;
     open(fresh, true);
@@ -253,8 +249,8 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
         JCData& page = number.pages[0];
         page.setFieldSingle(0, 0, 1);
         ASSERT_TRUE(number.saveSol());
-        const std::string oldSolution = readAll(number.solutionPath);
-        const std::string oldHistory = readAll(number.historyPath());
+        const std::string oldSolution = test_support::fileText(number.solutionPath);
+        const std::string oldHistory = test_support::fileText(number.historyPath());
 
         advanceSeconds(5);
         page.setFieldSingle(1, 0, 1);
@@ -280,8 +276,8 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
         EXPECT_FALSE(number.saveSol());
         EXPECT_FALSE(number.saveSol());  // told once, not at every autosave
         EXPECT_EQ(shown.texts, std::vector<std::string>{c.message});
-        EXPECT_EQ(readAll(number.solutionPath), oldSolution);
-        EXPECT_EQ(readAll(number.historyPath()) == oldHistory, !c.historyWritten);
+        EXPECT_EQ(test_support::fileText(number.solutionPath), oldSolution);
+        EXPECT_EQ(test_support::fileText(number.historyPath()) == oldHistory, !c.historyWritten);
         EXPECT_EQ(page.solution.changed, !c.historyWritten);
         // The page list reads the files again: the pages keep the work the files lack.
         number.loadSol(false);

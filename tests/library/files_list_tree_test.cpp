@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/base/key_value_store.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
+#include "support/private_dir.h"
 
 namespace {
 
@@ -243,11 +245,9 @@ TEST(FilesListTreeTest, FileNamesOfAnIssue) {
 class FilesListFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "files_list_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        PlatformDataPath::setDir(dir);
-        KeyValueStore::reopen();
+        privateDir.emplace("files_list");
+        ASSERT_TRUE(privateDir->created());
+        dir = privateDir->dir();
         zzNumberBase::reset();
         previous =
             MessageBox::setHandler([this](const std::string& text, const std::string& title) {
@@ -257,7 +257,7 @@ class FilesListFilesTest : public ::testing::Test {
     void TearDown() override {
         MessageBox::setHandler(previous);
         zzNumberBase::reset();
-        std::filesystem::remove_all(dir);
+        privateDir.reset();
     }
     void touch(const std::string& name) { std::ofstream(PlatformDataPath::getPath(name)) << "x"; }
     bool exists(const std::string& name) {
@@ -265,6 +265,7 @@ class FilesListFilesTest : public ::testing::Test {
     }
 
     std::string dir;
+    std::optional<test_support::PrivateDir> privateDir;
     MessageBox::Handler previous;
     std::vector<std::pair<std::string, std::string>> messages;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
 #include "support/issue_file.h"
+#include "support/private_dir.h"
 
 namespace {
 
@@ -27,11 +29,9 @@ using Row = std::vector<std::string>;  // "NULL" for a NULL column
 class NumberBaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "number_base_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        PlatformDataPath::setDir(dir);
-        KeyValueStore::reopen();
+        privateDir.emplace("number_base");
+        ASSERT_TRUE(privateDir->created());
+        dir = privateDir->dir();
         zzNumberBase::reset();
         zzNumberBase::setOpenGame(&game);
         JCOptions::instance().setInt("LastNumber", 0);
@@ -39,7 +39,7 @@ class NumberBaseTest : public ::testing::Test {
     void TearDown() override {
         zzNumberBase::reset();
         zzNumberBase::setOpenGame(nullptr);
-        std::filesystem::remove_all(dir);
+        privateDir.reset();
     }
 
     void writeFile(const std::string& name, const std::string& bytes) {
@@ -90,6 +90,7 @@ class NumberBaseTest : public ::testing::Test {
 
     std::string dir;
     OpenGame game;
+    std::optional<test_support::PrivateDir> privateDir;
 };
 
 TEST_F(NumberBaseTest, FirstStartCreatesTableWithBuiltInIssues) {

@@ -9,17 +9,11 @@
 #include "platform/base/credential_store.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
+#include "support/file_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CredentialStoreTest : public ::testing::Test {
   protected:
@@ -51,7 +45,7 @@ TEST_F(CredentialStoreTest, SealedAtRestWithAPrivateKeyFile) {
     EXPECT_EQ(fs::file_size(keyFile), 32u);
     EXPECT_EQ(fs::status(keyFile).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    const std::string onDisk = readFile(storeFile());
+    const std::string onDisk = test_support::fileText(storeFile());
     EXPECT_EQ(onDisk.find(kSecret), std::string::npos);
     EXPECT_EQ(onDisk.find("Secret42"), std::string::npos);
     EXPECT_FALSE(store().has("Pass"));
@@ -63,10 +57,10 @@ TEST_F(CredentialStoreTest, SealedAtRestWithAPrivateKeyFile) {
 TEST_F(CredentialStoreTest, EachWriteUsesAFreshNonceUnderTheSameKey) {
     ASSERT_TRUE(CredentialStore::write(store(), "Pass", kSecret));
     const std::string first = store().getString("Pass.sealed", "");
-    const std::string key = readFile(keyFile);
+    const std::string key = test_support::fileText(keyFile);
     ASSERT_TRUE(CredentialStore::write(store(), "Pass", kSecret));
     EXPECT_NE(store().getString("Pass.sealed", ""), first);
-    EXPECT_EQ(readFile(keyFile), key);
+    EXPECT_EQ(test_support::fileText(keyFile), key);
     EXPECT_EQ(CredentialStore::read(store(), "Pass"), kSecret);
 }
 
@@ -78,7 +72,7 @@ TEST_F(CredentialStoreTest, PlainValueOfAnEarlierVersionIsReadThenSealedOnWrite)
     ASSERT_TRUE(CredentialStore::write(store(), "Pass", "new one"));
     ASSERT_TRUE(store().flush());
     EXPECT_FALSE(store().has("Pass"));
-    EXPECT_EQ(readFile(storeFile()).find("plain"), std::string::npos);
+    EXPECT_EQ(test_support::fileText(storeFile()).find("plain"), std::string::npos);
     EXPECT_EQ(CredentialStore::read(store(), "Pass"), "new one");
 }
 

@@ -13,15 +13,9 @@
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/whole_file.h"
+#include "support/file_text.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -137,7 +131,7 @@ TEST_F(KeyValueStoreTest, FlushReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_FALSE(std::filesystem::exists(file));
     store.setInteger("a", 1);
     ASSERT_TRUE(store.flush());
-    EXPECT_EQ(readFile(file), "# kletka settings 1\na\t1\n");
+    EXPECT_EQ(test_support::fileText(file), "# kletka settings 1\na\t1\n");
     EXPECT_EQ((std::filesystem::status(file).permissions() & std::filesystem::perms::all),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
@@ -149,7 +143,7 @@ TEST_F(KeyValueStoreTest, FailedRenameLeavesTheOldFileWholeAndKeepsTheWrite) {
     KeyValueStore& store = KeyValueStore::instance();
     store.setInteger("a", 1);
     ASSERT_TRUE(store.flush());
-    const std::string before = readFile(file);
+    const std::string before = test_support::fileText(file);
 
     AtomicFile::setRenameFunction([](const char*, const char*) {
         errno = EIO;
@@ -157,7 +151,7 @@ TEST_F(KeyValueStoreTest, FailedRenameLeavesTheOldFileWholeAndKeepsTheWrite) {
     });
     store.setInteger("a", 2);
     EXPECT_FALSE(store.flush());
-    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(test_support::fileText(file), before);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
     EXPECT_EQ(store.getInteger("a", 0), 2);
 
@@ -211,7 +205,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsReportedAndNeverWrittenOver) {
         if (fault == Fault::Directory) {
             EXPECT_TRUE(std::filesystem::is_directory(file));
         } else {
-            EXPECT_EQ(readFile(file), expected);
+            EXPECT_EQ(test_support::fileText(file), expected);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "support/golden.h"
 
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -38,12 +40,7 @@ class GoldenTest : public ::testing::Test {
         }
         std::filesystem::remove_all(dir);
     }
-    std::string read(const std::string& name) {
-        std::ifstream f(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
+    std::string read(const std::string& name) { return test_support::fileText(dir / name); }
     static Image picture(uint32_t fill) {
         Image img(3, 2);
         std::fill(img.pixels(), img.pixels() + 6, fill);
@@ -91,6 +88,25 @@ TEST_F(GoldenTest, PicturesMatchWithinTheToleranceOfEachChannel) {
         << off.message();
     EXPECT_TRUE(std::filesystem::exists(dir / "pic.actual.png"));
     EXPECT_FALSE(test_support::matchesGoldenPng("pic", Image(2, 2)));
+}
+
+// The difference picture marks the pixels that differ in red over the faded reference; a match
+// removes it with the actual picture.
+TEST_F(GoldenTest, PictureMismatchWritesTheDifferenceBesideTheReference) {
+    setenv("KLETKA_UPDATE_GOLDEN", "1", 1);
+    ASSERT_TRUE(test_support::matchesGoldenPng("pic", picture(0xFF6090C0)));
+    Image seen = picture(0xFF6090C0);
+    seen.pixels()[4] = 0xFF000000;
+    EXPECT_FALSE(test_support::matchesGoldenPng("pic", seen));
+    std::shared_ptr<Image> diff = png_codec::decode((dir / "pic.diff.png").string());
+    ASSERT_NE(diff, nullptr);
+    ASSERT_EQ(diff->width() * diff->height(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(diff->pixels()[i], i == 4 ? 0xFFFF0000u : 0xFF242424u) << i;
+    }
+    EXPECT_TRUE(test_support::matchesGoldenPng("pic", picture(0xFF6090C0)));
+    EXPECT_FALSE(std::filesystem::exists(dir / "pic.diff.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "pic.actual.png"));
 }
 
 }  // namespace

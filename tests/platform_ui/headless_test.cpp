@@ -17,19 +17,13 @@
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/draw/label.h"
 #include "platform/ui/draw/layer_color.h"
+#include "support/file_text.h"
 #include "support/golden.h"
 #include "support/loopback_port.h"
 #include "support/main_queue_wait.h"
 #include "ui_fixture.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class HeadlessTest : public UiTest {
   protected:
@@ -106,11 +100,12 @@ TEST_F(HeadlessTest, ScriptWritesShotsDumpsAndMessages) {
     EXPECT_EQ(fingers, 2);
     EXPECT_NEAR(span, 60, 0.01);
 
-    EXPECT_EQ(readAll(out + "/messages.log"), "Решение завершено\tРешено без ошибок\n");
-    std::string box = readAll(out + "/box.json");
+    EXPECT_EQ(test_support::fileText(out + "/messages.log"),
+              "Решение завершено\tРешено без ошибок\n");
+    std::string box = test_support::fileText(out + "/box.json");
     EXPECT_NE(box.find("\"messageShown\":true"), std::string::npos);
     EXPECT_NE(box.find("\"type\":\"MessageBox\""), std::string::npos);
-    std::string after = readAll(out + "/after.json");
+    std::string after = test_support::fileText(out + "/after.json");
     EXPECT_NE(after.find("\"tag\":77"), std::string::npos);
     EXPECT_NE(after.find("\"text\":\"taps 3\""), std::string::npos);
     EXPECT_NE(after.find("\"type\":\"LayerColor\",\"tag\":-1,\"depth\":1,\"x\":0,\"y\":0,"
@@ -321,7 +316,8 @@ TEST_F(HeadlessTest, SettleFailsTheRunWhenTheRealTimeLimitRunsOut) {
 
 // Every command of the runner is in its documentation's table.
 TEST(HeadlessDocs, EveryCommandIsDocumented) {
-    const std::string doc = readAll(KLETKA_TEST_DATA "/../../docs/headless-runner.md");
+    const std::string doc =
+        test_support::fileText(KLETKA_TEST_DATA "/../../docs/headless-runner.md");
     ASSERT_FALSE(doc.empty());
     for (const std::string& name : HeadlessRunner::commandNames()) {
         const bool found = doc.find("`" + name + " ") != std::string::npos ||

@@ -206,6 +206,69 @@ TEST_F(RenderTest, OnlyChangesAreDrawnAgain) {
     EXPECT_EQ(at(55, 75), kRed);
 }
 
+// Boxes written into the image directly are the boxes Cairo fills: opaque and translucent
+// colours, a faded node, boxes that overlap, cross the region's edge or are too faint to show,
+// over a gradient so that every channel varies.
+TEST_F(RenderTest, DirectFillsMatchCairo) {
+    struct Box {
+        Rect r;
+        Color4F c;
+        float opacity;
+    };
+    const Box boxes[] = {{{0, 0, 100, 80}, {0.2f, 0.4f, 0.6f, 1}, 1},
+                         {{10, 10, 50, 30}, {1, 0, 0, 0.5f}, 1},
+                         {{30, 20, 50, 50}, {0.1f, 0.9f, 0.3f, 0.2f}, 1},
+                         {{35, 25, 3, 40}, {0, 0, 0, 0.7f}, 1},
+                         {{-20, 60, 200, 5}, {1, 1, 1, 0.33f}, 0.5f},
+                         {{5, 5, 90, 2}, {0.5f, 0.5f, 0.5f, 1}, 0.25f},
+                         {{0, 0, 100, 80}, {1, 1, 0, 0.001f}, 1},
+                         {{70, 5, 1, 71}, {0.9f, 0.2f, 0.7f, 0.6f}, 1},
+                         {{80, 3, 2, 7}, {0.3f, 0.6f, 0.9f, 0.45f}, 1},
+                         {{84, 40, 7, 37}, {0.05f, 0.1f, 0.95f, 0.8f}, 1}};
+    auto draw = [&](CairoRenderer& into) {
+        into.beginRegion(Rect(0, 0, 100, 80));
+        into.setTransform(Xform{});
+        into.setOpacity(1);
+        into.verticalGradient(Rect(0, 0, 100, 80), Color4F(0, 0.3f, 1, 1),
+                              Color4F(1, 0.8f, 0, 0.6f));
+        for (const Box& b : boxes) {
+            into.setOpacity(b.opacity);
+            into.fillRect(b.r, b.c);
+            into.strokeRect(b.r, 3, b.c);
+        }
+        into.endRegion();
+    };
+    CairoRenderer reference(100, 80);
+    reference.setDirectFills(false);
+    draw(r);
+    draw(reference);
+    EXPECT_EQ(std::memcmp(reference.data(), r.data(), static_cast<size_t>(r.stride()) * 80), 0);
+}
+
+// A shape added or removed near the start of a layer's list costs the place of that shape, not
+// of every shape after it.
+TEST_F(RenderTest, AShapeAddedEarlyRedrawsOnlyItsPlace) {
+    auto cells = [](DrawNode* g, bool extra) {
+        g->clear();
+        for (int i = 0; i < 10; ++i) {
+            if (i == 1 && extra) {
+                g->drawSolidRect(Vec2(10, 20), Vec2(19, 29), Color4F(0, 0, 1, 1));
+            }
+            g->drawSolidRect(Vec2(i * 10.f, 0), Vec2(i * 10.f + 9, 9), Color4F(1, 0, 0, 1));
+        }
+    };
+    DrawNode* g = scene->addChild(DrawNode::create(1));
+    cells(g, false);
+    frame();
+    for (bool extra : {true, false}) {
+        cells(g, extra);
+        auto regions = r.renderFrame(*director);
+        ASSERT_EQ(regions.size(), 1u) << extra;
+        EXPECT_LE(regions[0].size.width, 13) << extra;
+        EXPECT_EQ(at(15, 55), extra ? kBlue : kBlack);
+    }
+}
+
 // Frames drawn piecemeal after changes look exactly like a frame drawn whole.
 TEST_F(RenderTest, PartialFramesMatchWholeFrames) {
     std::mt19937 rng(7);
@@ -223,7 +286,7 @@ TEST_F(RenderTest, PartialFramesMatchWholeFrames) {
     frame();
     for (int round = 0; round < 30; ++round) {
         Node* n = nodes[rng() % nodes.size()];
-        switch (rng() % 6) {
+        switch (rng() % 7) {
             case 0:
                 n->setPosition(rng() % 90, rng() % 70);
                 break;
@@ -244,6 +307,22 @@ TEST_F(RenderTest, PartialFramesMatchWholeFrames) {
             case 5:
                 n->setScale(0.5f + (rng() % 4) * 0.5f);
                 break;
+            case 6: {
+                // The layer drawn again with a shape left out and another put in.
+                const auto old = d->shapes();
+                const size_t skip = old.empty() ? 0 : rng() % old.size();
+                d->clear();
+                for (size_t k = 0; k < old.size(); ++k) {
+                    if (k == old.size() / 2) {
+                        d->drawSolidRect(Vec2(rng() % 20, rng() % 20), Vec2(rng() % 40, rng() % 40),
+                                         Color4F(0, 0, 1, 0.5f));
+                    }
+                    if (k != skip) {
+                        d->drawSolidRect(old[k].a, old[k].b, old[k].color);
+                    }
+                }
+                break;
+            }
         }
         frame();
         CairoRenderer whole(100, 80);

@@ -18,6 +18,7 @@
 
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/backend/sdl_window.h"
+#include "support/file_text.h"
 #include "touch_log.h"
 #include "ui_fixture.h"
 
@@ -242,11 +243,9 @@ TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
         std::ofstream(windowLog) << log;
         return 0;
     });
-    std::ifstream in(windowLog);
-    std::stringstream seen;
-    seen << in.rdbuf();
+    const std::string seen = test_support::fileText(windowLog);
     std::filesystem::remove(windowLog);
-    ASSERT_FALSE(seen.str().empty()) << "the window saw no touches";
+    ASSERT_FALSE(seen.empty()) << "the window saw no touches";
 
     log.clear();
     HeadlessRunner runner(testing::TempDir());
@@ -263,7 +262,7 @@ TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
         "wheel 50 40 -1\n");
     std::string error;
     ASSERT_TRUE(runner.run(script, error)) << error;
-    EXPECT_EQ(log, seen.str());
+    EXPECT_EQ(log, seen);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 9);  // 1 + 4 + 2 + 2
 }
 

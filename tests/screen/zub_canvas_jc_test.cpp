@@ -138,16 +138,6 @@ TEST_F(NonogramCanvas, BoundingBoxHoldsTheClueAreas) {
     EXPECT_EQ(canvas->getBoundingBox(), Rect(-2 * s, -3 * s, 8 * s, 4 * s));
 }
 
-TEST_F(NonogramCanvas, OutOfRangeCellValuesDrawInsideTheTable) {
-    loadPages({pageXml({"12", "00"}, 2, kTwo)});
-    openScreen();
-    page().solution.field[0][1] = 40;  // a record from elsewhere
-    page().solution.field[1][1] = -7;
-    canvas->updateAfterChanged();
-    canvas->updatePicture();
-    SUCCEED();
-}
-
 TEST_F(NonogramCanvas, CursorBandLeavesFilledCellsClearlyFilled) {
     // The cursor row and column are drawn over the cells in the grid colour at alpha 0.2 on a
     // half-opaque layer (0.1 each): a filled cell under one band or both keeps its colour

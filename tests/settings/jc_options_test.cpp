@@ -5,36 +5,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
+#include "support/file_text.h"
 #include "support/private_dir.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A fresh private files directory per test; each JCOptions made here starts as in a new run.
 class JCOptionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "options_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        PlatformDataPath::setDir(dir);
-        KeyValueStore::reopen();
+        privateDir.emplace("options");
+        ASSERT_TRUE(privateDir->created());
+        dir = privateDir->dir();
     }
-    void TearDown() override {
-        PlatformDataPath::setDir("");
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { privateDir.reset(); }
     // What a new process would see: the store read again from disk and an empty cache.
     JCOptions restart() {
         KeyValueStore::reopen();
@@ -43,6 +33,7 @@ class JCOptionsTest : public ::testing::Test {
     std::string settingsFile() const { return PlatformDataPath::getPath(KeyValueStore::kFileName); }
 
     std::string dir;
+    std::optional<test_support::PrivateDir> privateDir;
 };
 
 TEST_F(JCOptionsTest, UnwrittenKeysReadTheirDefaults) {
@@ -73,7 +64,7 @@ TEST_F(JCOptionsTest, SetIntIsCachedAndFlushedAtOnce) {
     JCOptions options;
     options.setInt("PodsM", 30);
     EXPECT_EQ(options.get("PodsM"), 30);
-    EXPECT_NE(readFile(settingsFile()).find("PodsM\t30\n"), std::string::npos);
+    EXPECT_NE(test_support::fileText(settingsFile()).find("PodsM\t30\n"), std::string::npos);
     EXPECT_EQ(restart().get("PodsM"), 30);
     EXPECT_EQ(restart().getString("PodsM"), "30");
 }
@@ -118,7 +109,7 @@ TEST_F(JCOptionsTest, PasswordIsNeverOnDiskInTheClear) {
     const std::string password = "Тайна-Pa55";
     JCOptions::instance().setString("Pass", password);
     EXPECT_EQ(JCOptions::instance().getString("Pass"), password);
-    const std::string onDisk = readFile(settingsFile());
+    const std::string onDisk = test_support::fileText(settingsFile());
     EXPECT_FALSE(onDisk.empty());
     EXPECT_EQ(onDisk.find("Pa55"), std::string::npos);
     EXPECT_EQ(restart().getString("Pass"), password);
@@ -130,7 +121,7 @@ TEST_F(JCOptionsTest, PlainPasswordOfAnEarlierVersionIsReadAndSealedOnWrite) {
     EXPECT_EQ(options.getString("Login"), "ivan");
     EXPECT_EQ(options.getString("Pass"), "old-secret");
     options.setString("Pass", "new-secret");
-    EXPECT_EQ(readFile(settingsFile()).find("secret"), std::string::npos);
+    EXPECT_EQ(test_support::fileText(settingsFile()).find("secret"), std::string::npos);
     EXPECT_EQ(restart().getString("Pass"), "new-secret");
 }
 
@@ -150,17 +141,6 @@ TEST_F(JCOptionsTest, SetIntIsOnDiskBeforeTheProcessEnds) {
 
 }  // namespace
 
-namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
-
 // The first start seals a password an earlier version kept in the clear, before anything is
 // written for another reason.
 TEST(JCOptionsStart, PlainPasswordIsSealedAtTheFirstStart) {
@@ -169,7 +149,7 @@ TEST(JCOptionsStart, PlainPasswordIsSealedAtTheFirstStart) {
     std::ofstream(file, std::ios::binary) << "Login\tivan\nPass\told-secret\n";
     test_support::PrivateDir::restart();
     EXPECT_EQ(JCOptions::instance().get("Opt"), 3);  // any first use
-    EXPECT_EQ(fileText(file).find("old-secret"), std::string::npos);
+    EXPECT_EQ(test_support::fileText(file).find("old-secret"), std::string::npos);
     test_support::PrivateDir::restart();
     EXPECT_EQ(JCOptions::instance().getString("Pass"), "old-secret");
     EXPECT_EQ(JCOptions::instance().getString("Login"), "ivan");

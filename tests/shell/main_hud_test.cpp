@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "issue/jc_number.h"
+#include "kit/standard_dialog.h"
 #include "kit/zub_scroll_view.h"
+#include "library/zub_files_site.h"
+#include "platform/base/clock.h"
 #include "platform/ui/core/scene_dump.h"
 #include "platform/ui/draw/cairo_renderer.h"
 #include "platform/ui/draw/layer_color.h"
@@ -79,6 +82,56 @@ TEST_F(MainHudTest, MainScreenMatchesItsReferences) {
     CairoRenderer renderer(540, 960);
     renderer.renderFrame(*director);
     EXPECT_TRUE(test_support::matchesGoldenPng("main_screen_540x960", renderer));
+}
+
+// The options tab and, over the main screen, the dialog of an issue's actions, as a person sees
+// them at 540 x 960.
+TEST_F(MainHudTest, OptionsAndTheDialogMatchTheirReferences) {
+    start(Size(540, 960));
+    tap(Vec2(472, 30));  // "Настройки"
+    ASSERT_EQ(hud->getTabControl()->getSelectedTabIndex(), 3);
+    director->step(0);
+    EXPECT_TRUE(test_support::matchesGoldenScreen("options_540x960", *director));
+
+    struct Master : StandardDialogMaster {
+        void catchDialogResult(int, int) override {}
+    } master;
+    const char* const buttons[] = {"Открыть", "Удалить решение", "Удалить номер", "Отмена",
+                                   nullptr};
+    master.dialog.showDialog(&master, 2, "Действия с номером", buttons);
+    director->step(0);
+    EXPECT_TRUE(test_support::matchesGoldenScreen("dialog_540x960", *director));
+    master.closeStandardDialog();
+    director->step(0);
+}
+
+// The site tab at 540 x 960 with the catalog's series, one unfolded to its issues (the list
+// filled as a fresh catalog fills it, so that showing the tab asks the site for nothing).
+TEST_F(MainHudTest, SiteTabUnfoldedMatchesItsReference) {
+    start(Size(540, 960));
+    auto* site = dynamic_cast<ZUBFilesSite*>(hud->getTabView(2));
+    ASSERT_NE(site, nullptr);
+    ZUBFilesListItem& root = site->getRoot();
+    root.appendLeaf("Бесплатный пробный номер", "01.09.07", {33, 306, 2777});
+    for (uint64_t k = 0; k < 4; ++k) {
+        root.appendLeaf("Японские кроссворды", "01.0" + std::to_string(k + 1) + ".12",
+                        {1, 5, 3000 + k});
+    }
+    root.appendLeaf("Тематический сборник", "10.01.12", {2, 7, 3100});
+    root.appendLeaf("Тематический сборник", "10.02.12", {2, 7, 3101});
+    site->optimizeTree();
+    site->lastListTime = PlatformClock::seconds();
+    tap(Vec2(337, 30));  // "На сайте"
+    ASSERT_EQ(hud->getTabControl()->getSelectedTabIndex(), 2);
+    for (ZUBFilesListItem& series : root.children) {
+        if (series.children.size() == 4) {
+            series.toggle();
+        }
+    }
+    site->updateTree();
+    director->step(0);
+    EXPECT_EQ(site->getLabel(), nullptr);
+    EXPECT_TRUE(test_support::matchesGoldenScreen("site_unfolded_540x960", *director));
 }
 
 TEST_F(MainHudTest, RotationRebuildsTheTabsOnce) {

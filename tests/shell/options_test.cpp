@@ -21,6 +21,7 @@
 #include "platform/ui/widgets/tab_control.h"
 #include "shell/main_scene.h"
 #include "shell/zub_main_hud_layer.h"
+#include "support/file_text.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -34,13 +35,6 @@ void collect(Node* node, int tag, std::vector<T*>& out) {
         }
         collect(c.get(), tag, out);
     }
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The options list in a tall window, so that every row can be tapped; B = 64.
@@ -308,7 +302,7 @@ TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenRefusesChangesAndKeepsTheVal
     JCOptions::instance().setInt("IsPods", 1);
     // The file is replaced by something that cannot be read: this run must not write over it.
     std::string path = PlatformDataPath::getPath(KeyValueStore::kFileName);
-    std::string kept = readFile(path);
+    std::string kept = test_support::fileText(path);
     std::filesystem::rename(path, path + ".keep");
     std::filesystem::create_directory(path);
     restart();
@@ -326,7 +320,7 @@ TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenRefusesChangesAndKeepsTheVal
               "Настройки: Настройку не удалось сохранить. Прежнее значение оставлено.");
     std::filesystem::remove(path);
     std::filesystem::rename(path + ".keep", path);
-    EXPECT_EQ(readFile(path), kept);
+    EXPECT_EQ(test_support::fileText(path), kept);
     EXPECT_EQ(onDisk("Login"), "ivan");
 }
 
@@ -337,14 +331,15 @@ TEST_F(OptionsTest, APasswordThatCannotBeSealedIsRefused) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("не удалось сохранить"), std::string::npos);
     EXPECT_EQ(messages[0].find("секрет"), std::string::npos);
-    EXPECT_EQ(readFile(PlatformDataPath::getPath(KeyValueStore::kFileName)).find("секрет"),
-              std::string::npos);
+    EXPECT_EQ(
+        test_support::fileText(PlatformDataPath::getPath(KeyValueStore::kFileName)).find("секрет"),
+        std::string::npos);
 }
 
 TEST_F(OptionsTest, ChangesWithTagsOfNoRowAreIgnored) {
     std::string path = PlatformDataPath::getPath(KeyValueStore::kFileName);
     JCOptions::instance().setInt("Opt", 2);
-    std::string before = readFile(path);
+    std::string before = test_support::fileText(path);
     options->onCheckBox(5999, true);
     options->onRadio(6023, 1);
     options->onRadio(INT32_MIN, 0);
@@ -353,7 +348,7 @@ TEST_F(OptionsTest, ChangesWithTagsOfNoRowAreIgnored) {
     stray->setTag(6023);
     stray->setText("5");
     options->editBoxReturn(stray.get());
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(test_support::fileText(path), before);
     EXPECT_EQ(JCOptions::instance().get("Opt"), 2);
     EXPECT_TRUE(messages.empty());
     // The first and the last row are in range.
@@ -397,7 +392,7 @@ TEST_F(OptionsTest, ThePasswordIsNeverShownDumpedLoggedOrWrittenInTheClear) {
     Log::setSink(previous);
     EXPECT_EQ(dump.find(secret), std::string::npos);
     EXPECT_NE(dump.find("\"text\":\"••••••••\""), std::string::npos);
-    std::string file = readFile(PlatformDataPath::getPath(KeyValueStore::kFileName));
+    std::string file = test_support::fileText(PlatformDataPath::getPath(KeyValueStore::kFileName));
     EXPECT_EQ(file.find(secret), std::string::npos);
     EXPECT_EQ(file.find("Тайна"), std::string::npos);
     EXPECT_EQ(file.find("Pass\t"), std::string::npos);

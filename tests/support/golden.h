@@ -7,8 +7,9 @@
 //
 // A missing reference fails the check, unless the environment has KLETKA_UPDATE_GOLDEN=1: then
 // it is written and the check passes (look at it before committing it). A mismatch writes what
-// was seen beside the reference as <name>.actual.<ext>, for a person to compare, and fails; a
-// reference that is right no more is deleted and written anew the same way.
+// was seen beside the reference as <name>.actual.<ext>, for a person to compare, and for a
+// picture also <name>.diff.png: the pixels that differ in red over a faded reference; then it
+// fails. A reference that is right no more is deleted and written anew the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/ui/core/director.h"
 #include "platform/ui/draw/cairo_renderer.h"
 #include "platform/ui/draw/image.h"
 
@@ -47,6 +49,37 @@ inline std::filesystem::path reference(const std::string& name, const std::strin
 
 inline std::filesystem::path actual(const std::string& name, const std::string& ext) {
     return goldenDir() / (name + ".actual." + ext);
+}
+
+inline std::filesystem::path difference(const std::string& name) {
+    return goldenDir() / (name + ".diff.png");
+}
+
+// The largest difference of one channel between two pixels.
+inline int channelDistance(uint32_t a, uint32_t b) {
+    int most = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d =
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        most = std::max(most, d);
+    }
+    return most;
+}
+
+// The reference at a quarter of its brightness, with the pixels off by more than `tolerance`
+// in opaque red.
+inline Image differencePicture(const Image& want, const Image& seen, int tolerance) {
+    Image out(want.width(), want.height());
+    for (int i = 0; i < want.width() * want.height(); ++i) {
+        const uint32_t a = want.pixels()[i];
+        if (channelDistance(a, seen.pixels()[i]) > tolerance) {
+            out.pixels()[i] = 0xFFFF0000u;
+        } else {
+            const uint32_t grey = (((a >> 16) & 0xFF) + ((a >> 8) & 0xFF) + (a & 0xFF)) / 12;
+            out.pixels()[i] = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+        }
+    }
+    return out;
 }
 
 inline bool writeText(const std::filesystem::path& path, const std::string& text) {
@@ -122,14 +155,8 @@ inline ::testing::AssertionResult matchesGoldenPng(const std::string& name, cons
         int worst = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
-                const uint32_t a = want->pixels()[y * want->width() + x];
-                const uint32_t b = picture.pixels()[y * picture.width() + x];
-                int most = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                           static_cast<int>((b >> shift) & 0xFF));
-                    most = std::max(most, d);
-                }
+                const int most = channelDistance(want->pixels()[y * want->width() + x],
+                                                 picture.pixels()[y * picture.width() + x]);
                 if (most > tolerance) {
                     if (off++ == 0) {
                         firstX = x;
@@ -141,10 +168,13 @@ inline ::testing::AssertionResult matchesGoldenPng(const std::string& name, cons
         }
         if (off == 0) {
             std::filesystem::remove(seen);
+            std::filesystem::remove(difference(name));
             return ::testing::AssertionSuccess();
         }
         why << "has " << off << " pixels off by more than " << tolerance << " (at most " << worst
             << "), the first at (" << firstX << ", " << firstY << ") from the top-left";
+        png_codec::encode(differencePicture(*want, picture, tolerance), difference(name).string());
+        why << "; the pixels that differ are red in " << difference(name).string();
     }
     png_codec::encode(picture, seen.string());
     return ::testing::AssertionFailure()
@@ -161,6 +191,17 @@ inline ::testing::AssertionResult matchesGoldenPng(const std::string& name,
                     static_cast<size_t>(picture.stride()));
     }
     return matchesGoldenPng(name, picture, tolerance);
+}
+
+// A whole frame of the director's running screen at its window size, drawn by a fresh renderer,
+// against tests/golden/<name>.png.
+inline ::testing::AssertionResult matchesGoldenScreen(const std::string& name, Director& director,
+                                                      int tolerance = 2) {
+    const Size win = director.getWinSizeInPixels();
+    CairoRenderer renderer(static_cast<int>(win.width), static_cast<int>(win.height));
+    director.damageAll();
+    renderer.renderFrame(director);
+    return matchesGoldenPng(name, renderer, tolerance);
 }
 
 }  // namespace test_support

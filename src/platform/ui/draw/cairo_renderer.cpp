@@ -10,6 +10,7 @@
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/cairo_text.h"
 #include "platform/ui/draw/glyph_cache.h"
+#include "platform/ui/draw/pixel_blend.h"
 
 namespace {
 float snap(float v) {
@@ -153,7 +154,6 @@ void CairoRenderer::beginRegion(const Rect& px) {
 }
 
 void CairoRenderer::endRegion() {
-    flushFill();
     cairo_restore(cr_);
     clip_ = Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
 }
@@ -164,13 +164,11 @@ void CairoRenderer::setTransform(const Xform& nodeToWorld) {
 }
 
 void CairoRenderer::save() {
-    flushFill();
     cairo_save(cr_);
     clipStack_.push_back(clip_);
 }
 
 void CairoRenderer::restore() {
-    flushFill();
     if (clipStack_.empty()) {
         return;
     }
@@ -180,7 +178,6 @@ void CairoRenderer::restore() {
 }
 
 void CairoRenderer::clipRect(const Rect& r) {
-    flushFill();
     Rect d = xf_.apply(r);
     float x0 = snap(d.minX()), y0 = snap(d.minY()), x1 = snap(d.maxX()), y1 = snap(d.maxY());
     cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
@@ -192,34 +189,44 @@ void CairoRenderer::setSource(const Color4F& c) {
     cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * opacity_);
 }
 
-void CairoRenderer::flushFill() {
-    if (!pendingFill_) {
-        return;
-    }
-    pendingFill_ = false;
-    cairo_set_source_rgba(cr_, pendingColor_.r, pendingColor_.g, pendingColor_.b, pendingColor_.a);
-    cairo_fill(cr_);
-}
-
 void CairoRenderer::fillPixels(float x0, float y0, float x1, float y1, const Color4F& c) {
-    if (x1 <= clip_.minX() || x0 >= clip_.maxX() || y1 <= clip_.minY() || y0 >= clip_.maxY()) {
+    // Boxes of whole pixels in a solid colour are written straight into the image, with the
+    // arithmetic Cairo's compositor uses for them: an opaque colour replaces the pixels, a
+    // translucent one goes OVER them (the source plus each channel times 1 - alpha, rounded
+    // and saturated as the compositor does). The pixels are Cairo's; its per-call cost is not.
+    if (!(x0 < x1) || !(y0 < y1)) {
+        return;  // empty, or not a number
+    }
+    const int ix0 = static_cast<int>(std::max({x0, clip_.minX(), 0.f}));
+    const int iy0 = static_cast<int>(std::max({y0, clip_.minY(), 0.f}));
+    const int ix1 = static_cast<int>(std::min({x1, clip_.maxX(), static_cast<float>(width_)}));
+    const int iy1 = static_cast<int>(std::min({y1, clip_.maxY(), static_cast<float>(height_)}));
+    if (ix1 <= ix0 || iy1 <= iy0) {
         return;  // outside the region being drawn
     }
-    Color4F eff(c.r, c.g, c.b, c.a * opacity_);
-    if (eff.a <= 0) {
+    const float a = c.a * opacity_;
+    if (a <= 0) {
         return;
     }
-    if (pendingFill_ && !(eff == pendingColor_)) {
-        flushFill();
+    if (!directFills_) {
+        cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+        setSource(c);
+        cairo_fill(cr_);
+        return;
     }
-    // Overlapping boxes of a translucent colour would be filled once, not twice: only opaque
-    // runs are joined.
-    if (pendingFill_ && eff.a < 1) {
-        flushFill();
+    const uint32_t pixel = GlyphCache::solidPixel(c.r, c.g, c.b, a);
+    const uint32_t sa = pixel >> 24;
+    if (sa == 0) {
+        return;  // too faint to change a pixel
     }
-    cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
-    pendingFill_ = true;
-    pendingColor_ = eff;
+    directWrites_ = true;
+    pixel_blend::fillBox(cairo_image_surface_get_data(surface_),
+                         cairo_image_surface_get_stride(surface_), ix0, iy0, ix1, iy1, pixel);
+}
+
+bool CairoRenderer::outsideClip(const Rect& d, float margin) const {
+    return d.maxX() + margin <= clip_.minX() || d.minX() - margin >= clip_.maxX() ||
+           d.maxY() + margin <= clip_.minY() || d.minY() - margin >= clip_.maxY();
 }
 
 bool CairoRenderer::snappedBox(const Rect& r, float& x0, float& y0, float& x1, float& y1) const {
@@ -239,6 +246,11 @@ bool CairoRenderer::snappedBox(const Rect& r, float& x0, float& y0, float& x1, f
 }
 
 void CairoRenderer::fillRect(const Rect& r, const Color4F& c) {
+    // Snapping moves an edge by at most a pixel and a half: a box two pixels clear of the
+    // region is left out before it is snapped.
+    if (outsideClip(xf_.apply(r), 2)) {
+        return;
+    }
     float x0, y0, x1, y1;
     if (snappedBox(r, x0, y0, x1, y1)) {
         fillPixels(x0, y0, x1, y1, c);
@@ -246,11 +258,14 @@ void CairoRenderer::fillRect(const Rect& r, const Color4F& c) {
 }
 
 void CairoRenderer::strokeRect(const Rect& r, float width, const Color4F& c) {
+    float w = std::max(1.f, snap(width * std::fabs(xf_.sx)));
+    if (outsideClip(xf_.apply(r), w + 3)) {
+        return;  // the outline lies within w / 2 of the snapped box, as for fillRect
+    }
     float x0, y0, x1, y1;
     if (!snappedBox(r, x0, y0, x1, y1)) {
         return;
     }
-    float w = std::max(1.f, snap(width * std::fabs(xf_.sx)));
     float h = w / 2;
     float ox0 = snap(x0 - h), oy0 = snap(y0 - h), ox1 = ox0 + (x1 - x0) + w,
           oy1 = oy0 + (y1 - y0) + w;
@@ -280,7 +295,6 @@ void CairoRenderer::line(Vec2 a, Vec2 b, float width, const Color4F& c) {
         }
         return;
     }
-    flushFill();
     setSource(c);
     cairo_set_line_width(cr_, w);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
@@ -290,7 +304,6 @@ void CairoRenderer::line(Vec2 a, Vec2 b, float width, const Color4F& c) {
 }
 
 void CairoRenderer::dot(Vec2 center, float radius, const Color4F& c) {
-    flushFill();
     Vec2 d = xf_.apply(center);
     setSource(c);
     cairo_new_path(cr_);
@@ -303,7 +316,6 @@ void CairoRenderer::polygon(const Vec2* points, size_t count, bool closed, const
     if (count == 0) {
         return;
     }
-    flushFill();
     cairo_new_path(cr_);
     for (size_t i = 0; i < count; ++i) {
         Vec2 d = xf_.apply(points[i]);
@@ -339,7 +351,6 @@ void CairoRenderer::verticalGradient(const Rect& r, const Color4F& bottom, const
     if (!snappedBox(r, x0, y0, x1, y1)) {
         return;
     }
-    flushFill();
     // In pixels y runs down: the top colour sits at y0 when the node is not flipped.
     bool flipped = xf_.sy > 0;
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -437,7 +448,6 @@ void CairoRenderer::text(const TextLayout& layout, Vec2 topLeft, const Color4F& 
         o.y - h > clip_.maxY()) {
         return;
     }
-    flushFill();
     if (!cachedText_) {
         cairoText(t, o, k, c);
         return;
@@ -497,7 +507,6 @@ void CairoRenderer::image(const Image& img, const Rect& src, const Rect& dst, co
     if (!d.intersects(clip_)) {
         return;
     }
-    flushFill();
     float x0 = snap(d.minX()), y0 = snap(d.minY()), x1 = snap(d.maxX()), y1 = snap(d.maxY());
     if (x1 <= x0 || y1 <= y0) {
         return;

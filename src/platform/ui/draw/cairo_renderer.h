@@ -12,7 +12,8 @@ struct _cairo_surface;
 struct _cairo_scaled_font;
 
 // Draws into a 32-bit ARGB image (premultiplied, native byte order) with Cairo. Geometry is
-// snapped to whole pixels; runs of solid rectangles of one colour are filled in one go.
+// snapped to whole pixels; solid rectangles and glyphs are written into the image directly,
+// pixel for pixel as Cairo would draw them.
 // What was drawn last is noted in the nodes themselves, so one renderer draws a director's
 // scene at a time (a second one starts with a whole frame).
 class CairoRenderer : public RenderSurface {
@@ -37,6 +38,9 @@ class CairoRenderer : public RenderSurface {
     // Off: every text is drawn by Cairo from its layout under the node's scale, one call per
     // text, as a reference for the glyph cache (which draws the same pixels, faster).
     void setCachedText(bool on) { cachedText_ = on; }
+    // Off: every solid box is filled by Cairo, one call per box, as a reference for the boxes
+    // written into the image directly (the same pixels, faster).
+    void setDirectFills(bool on) { directFills_ = on; }
 
     // RenderSurface
     Size pixelSize() const override;
@@ -59,8 +63,9 @@ class CairoRenderer : public RenderSurface {
 
   private:
     void create();
-    void flushFill();
     void setSource(const Color4F& c);
+    // Whether a rectangle of window pixels lies `margin` pixels or more outside the clip.
+    bool outsideClip(const Rect& pixels, float margin) const;
     bool snappedBox(const Rect& world, float& x0, float& y0, float& x1, float& y1) const;
     void fillPixels(float x0, float y0, float x1, float y1, const Color4F& c);
     // Text the way Cairo draws it: the layout's font under a transform scaling by k about `o`.
@@ -84,11 +89,10 @@ class CairoRenderer : public RenderSurface {
     float opacity_ = 1;
     Rect clip_;  // pixels
     std::vector<Rect> clipStack_;
-    bool pendingFill_ = false;
-    Color4F pendingColor_;
     FrameRenderer frames_;
     static constexpr size_t kFonts = 16;
     std::vector<ScaledGlyphs> fonts_;  // most recently used first
     bool cachedText_ = true;
+    bool directFills_ = true;
     bool directWrites_ = false;  // pixels written past Cairo since the last frame
 };

@@ -131,33 +131,111 @@ void DrawNode::draw(DrawTarget& t) {
     }
 }
 
+namespace {
+// Whether two shapes draw the same pixels: polygons are compared by their points, wherever
+// those sit in their lists.
+bool sameShape(const DrawNode::Shape& o, const std::vector<Vec2>& oPoints, const DrawNode::Shape& c,
+               const std::vector<Vec2>& cPoints) {
+    using Kind = DrawNode::Kind;
+    if (c.kind != Kind::Poly && c.kind != Kind::SolidPoly) {
+        return o == c;
+    }
+    if (o.kind != c.kind || o.closed != c.closed || o.width != c.width || !(o.b == c.b) ||
+        !(o.color == c.color) || !(o.border == c.border) || !(o.bounds == c.bounds) ||
+        o.a.y != c.a.y) {
+        return false;
+    }
+    const size_t of = static_cast<size_t>(o.a.x), cf = static_cast<size_t>(c.a.x);
+    const size_t count = static_cast<size_t>(c.a.y);
+    return of + count <= oPoints.size() && cf + count <= cPoints.size() &&
+           std::equal(cPoints.begin() + static_cast<long>(cf),
+                      cPoints.begin() + static_cast<long>(cf + count),
+                      oPoints.begin() + static_cast<long>(of));
+}
+}  // namespace
+
 bool DrawNode::changedBounds(const std::vector<Shape>& before,
                              const std::vector<Vec2>& beforePoints, std::vector<Rect>& out) const {
-    constexpr size_t kMaxRects = 32;
-    size_t n = std::max(before.size(), shapes_.size());
-    size_t found = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Shape* o = i < before.size() ? &before[i] : nullptr;
-        const Shape* c = i < shapes_.size() ? &shapes_[i] : nullptr;
-        bool same = o && c && *o == *c;
-        if (same && (c->kind == Kind::Poly || c->kind == Kind::SolidPoly)) {
-            size_t first = static_cast<size_t>(c->a.x), count = static_cast<size_t>(c->a.y);
-            same = first + count <= beforePoints.size() && first + count <= points_.size() &&
-                   std::equal(points_.begin() + first, points_.begin() + first + count,
-                              beforePoints.begin() + first);
-        }
-        if (same) {
-            continue;
-        }
-        if (++found > kMaxRects) {
+    // The shortest edit that turns the shapes drawn before into the shapes now (Myers'
+    // greedy diff): the shapes it keeps are drawn in the same order as before, so a pixel
+    // that no removed or added shape covers looks as it did, and only the bounds of the
+    // removed and the added shapes need drawing again. A shape inserted or removed early in
+    // the list thus costs its own place, not that of every shape after it.
+    constexpr int kMaxEdits = 64;
+    auto same = [&](size_t i, size_t j) {
+        return sameShape(before[i], beforePoints, shapes_[j], points_);
+    };
+    size_t lo = 0, oldEnd = before.size(), newEnd = shapes_.size();
+    while (lo < oldEnd && lo < newEnd && same(lo, lo)) {
+        ++lo;
+    }
+    while (oldEnd > lo && newEnd > lo && same(oldEnd - 1, newEnd - 1)) {
+        --oldEnd;
+        --newEnd;
+    }
+    const int n = static_cast<int>(oldEnd - lo), m = static_cast<int>(newEnd - lo);
+    if (n + m == 0) {
+        return true;
+    }
+    if (std::min(n, m) == 0) {
+        // Only removals or only insertions.
+        if (n + m > kMaxEdits) {
             return false;
         }
-        if (o) {
-            out.push_back(o->bounds);
+        for (size_t i = lo; i < oldEnd; ++i) {
+            out.push_back(before[i].bounds);
         }
-        if (c) {
-            out.push_back(c->bounds);
+        for (size_t j = lo; j < newEnd; ++j) {
+            out.push_back(shapes_[j].bounds);
         }
+        return true;
+    }
+    // far[d][k + d]: how far along the old list the furthest path of d edits on diagonal k
+    // (old index minus new index) reaches.
+    std::vector<std::vector<int>> far;
+    int found = -1;
+    for (int d = 0; d <= kMaxEdits && found < 0; ++d) {
+        std::vector<int> v(static_cast<size_t>(2 * d + 1));
+        for (int k = -d; k <= d; k += 2) {
+            auto prev = [&](int kk) { return far[static_cast<size_t>(d - 1)][kk + d - 1]; };
+            int x;
+            if (d == 0) {
+                x = 0;
+            } else if (k == -d || (k != d && prev(k - 1) < prev(k + 1))) {
+                x = prev(k + 1);  // an insertion
+            } else {
+                x = prev(k - 1) + 1;  // a removal
+            }
+            int y = x - k;
+            while (x < n && y < m && same(lo + x, lo + y)) {
+                ++x;
+                ++y;
+            }
+            v[static_cast<size_t>(k + d)] = x;
+            if (x >= n && y >= m) {
+                found = d;
+            }
+        }
+        far.push_back(std::move(v));
+    }
+    if (found < 0) {
+        return false;  // too many changes to be worth telling apart
+    }
+    // Back from the end, one edit a step.
+    int x = n, y = m;
+    for (int d = found; d > 0; --d) {
+        const int k = x - y;
+        auto prev = [&](int kk) { return far[static_cast<size_t>(d - 1)][kk + d - 1]; };
+        const bool inserted = k == -d || (k != d && prev(k - 1) < prev(k + 1));
+        const int pk = inserted ? k + 1 : k - 1;
+        const int px = prev(pk), py = px - pk;
+        if (inserted) {
+            out.push_back(shapes_[lo + static_cast<size_t>(py)].bounds);
+        } else {
+            out.push_back(before[lo + static_cast<size_t>(px)].bounds);
+        }
+        x = px;
+        y = py;
     }
     return true;
 }

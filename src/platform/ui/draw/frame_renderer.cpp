@@ -20,47 +20,58 @@ Rect toWorld(const Rect& px, float windowHeight) {
     return {px.minX(), windowHeight - px.maxY(), px.size.width, px.size.height};
 }
 
-// Joins overlapping regions; many small ones become their bounding box. Each region is added
-// to a list of disjoint ones, swallowing every one it meets until it meets none, so the result
-// is the same as joining pairs until none overlap. Large regions go first, so a frame where a
-// whole field moves (thousands of node rectangles inside a few big ones) stays linear.
+float area(const Rect& r) {
+    return r.size.width * r.size.height;
+}
+
+// Joins damage into a few regions. Every region costs a walk over the scene besides its
+// pixels, so two regions become one when their bounding box adds fewer than `join` pixels to
+// what they hold; regions that cross without that (a row and a column, say) stay apart and
+// their common pixels are drawn twice. Each region is added to a list of kept ones, swallowing
+// every one it is worth joining until there is none; large regions go first, so a frame where
+// a whole field moves (thousands of node rectangles inside a few big ones) stays linear. Too
+// many regions are joined again with a larger allowance.
 std::vector<Rect> mergeRegions(std::vector<Rect> rects, float windowArea) {
-    std::stable_sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
-        return a.size.width * a.size.height > b.size.width * b.size.height;
-    });
-    std::vector<Rect> out;
+    constexpr size_t kMaxRegions = 16;
+    std::stable_sort(rects.begin(), rects.end(),
+                     [](const Rect& a, const Rect& b) { return area(a) > area(b); });
     Rect all;
     for (const Rect& r : rects) {
         all = all.unite(r);
     }
-    for (Rect r : rects) {
-        if (out.size() > 256) {
-            return {all};  // scattered damage: it would end as the bounding box anyway
-        }
-        bool grew = true;
-        while (grew) {
-            grew = false;
-            for (size_t j = 0; j < out.size(); ++j) {
-                if (out[j].intersects(r)) {
-                    r = r.unite(out[j]);
-                    out[j] = out.back();
-                    out.pop_back();
-                    grew = true;
-                    break;
+    for (float join = 64 * 64;; join *= 4) {
+        std::vector<Rect> out;
+        for (Rect r : rects) {
+            if (out.size() > 256) {
+                return {all};  // scattered damage: it would end as the bounding box anyway
+            }
+            bool grew = true;
+            while (grew) {
+                grew = false;
+                for (size_t j = 0; j < out.size(); ++j) {
+                    const Rect u = r.unite(out[j]);
+                    if (area(u) <= area(r) + area(out[j]) + join) {
+                        r = u;
+                        out[j] = out.back();
+                        out.pop_back();
+                        grew = true;
+                        break;
+                    }
                 }
             }
+            out.push_back(r);
         }
-        out.push_back(r);
+        float total = 0;
+        for (const Rect& r : out) {
+            total += area(r);
+        }
+        if (total > windowArea * 0.5f || out.size() == 1) {
+            return {all};
+        }
+        if (out.size() <= kMaxRegions) {
+            return out;
+        }
     }
-    rects = std::move(out);
-    float area = 0;
-    for (const Rect& r : rects) {
-        area += r.size.width * r.size.height;
-    }
-    if (rects.size() > 16 || area > windowArea * 0.5f) {
-        rects = {all};
-    }
-    return rects;
 }
 }  // namespace
 

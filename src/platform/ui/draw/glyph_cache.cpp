@@ -6,12 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ui/draw/pixel_blend.h"
+
 namespace {
-// x * y / 255, rounded as the compositor rounds it.
-inline uint32_t mul255(uint32_t x, uint32_t y) {
-    uint32_t t = x * y + 0x80;
-    return (t + (t >> 8)) >> 8;
-}
+using pixel_blend::mul255;
 
 // One channel in [0, 1] times alpha, as a 16-bit colour, then its top 8 bits.
 inline uint32_t channel(double c, double a) {
