@@ -52,4 +52,5 @@ def main():
         print(*rows[y][x * step:x * step + 3])
 
 
-main()
+if __name__ == "__main__":
+    main()

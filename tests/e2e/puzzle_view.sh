@@ -4,7 +4,7 @@
 # buttons, corner arrows and corner hint lie inside the window. Also writes the screenshots
 # people look at: a black-and-white and a colour page at 1080 x 1920 and 540 x 960, before and
 # after zooming, and after a stroke with the buttons left and below (shot-*.png in the output
-# folder).
+# folder); the small window's pages are compared with their references in tests/golden.
 set -euo pipefail
 # shellcheck source=run_setup.sh
 source "$(dirname "$0")/run_setup.sh"
@@ -33,6 +33,11 @@ shot zoomed"
         cp "$out/shots-$size-$page/first.png" "$out/shot-$size-page$page.png"
         cp "$out/shots-$size-$page/zoomed.png" "$out/shot-$size-page$page-zoomed.png"
     done
+done
+# The small window's pages, as first shown and zoomed, against their references.
+for shot in page1 page1-zoomed page2 page2-zoomed; do
+    python3 "$src/png_compare.py" "$out/shot-540x960-$shot.png" \
+        "$src/../golden/e2e_puzzle_view_540x960_$shot.png" || fail "screenshot $shot"
 done
 
 # The button layer as a person sees it after a stroke, buttons left and below: the corner
