@@ -48,7 +48,9 @@ export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
 
 data=$out/data
 mkdir -p "$data"
-"$app" --size "$size" --data-dir "$data" --site "$site_url" "$issue" --page 1 \
+# The display's own libraries keep some memory to the end: no leak check for the window run.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    "$app" --size "$size" --data-dir "$data" --site "$site_url" "$issue" --page 1 \
     >"$out/app.txt" 2>"$out/app.err" &
 app_pid=$!
 wid=$(timeout 20 xdotool search --sync --pid "$app_pid" | head -1) || fail "no window: $(cat "$out/app.err")"
