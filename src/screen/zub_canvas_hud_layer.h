@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 class CheckBox;
 class DrawNode;
+class Label;
 class OpenGame;
 class ZUBCanvas;
 
@@ -21,6 +23,9 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
         kRedo = 6002,
         kClear = 6003,
         kMarks = 6004,
+        kCheck = 6005,      // check on demand, on pages with hints
+        kCheckNote = 6006,  // what the check found
+        kTime = 6007,       // the solving time
         kCross = 6999,
         kColor = 7000,  // + colour index
         kArrowBottomRight = 7100,
@@ -41,6 +46,13 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     void addButton(const std::string& name, int tag, Vec2& position);
     void moved(Node* node, Vec2 delta) override;
     void update(float dt) override;
+    void onExit() override;
+    // Shows the wrong cells of the page for a while and tells how many there are; nothing
+    // where the page has no hints.
+    void runCheck();
+    static constexpr const char* kNoErrors = "Ошибок нет";
+    // "Ошибок: 3"
+    static std::string errorsText(int count);
 
     ZUBCanvas* getCanvas() const { return canvas; }
     DrawNode* getCustomDrawNode() const { return customDrawNode; }
@@ -60,10 +72,16 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     // A new window size (width, height or both): background, page, corner hint and arrows
     // are laid out for it as on a screen opened at that size.
     void fitWindow(const Size& win);
+    // The time label and the check note, placed for the window.
+    void placeNotes();
+    void showTime();
 
     OpenGame& game_;
     int buttonSize = 64;
     Size winSize;
     ZUBCanvas* canvas = nullptr;
     DrawNode* customDrawNode = nullptr;
+    Label* timeLabel_ = nullptr;
+    Node* checkNote_ = nullptr;
+    int64_t shownSeconds_ = -1;  // the time the label shows
 };

@@ -310,7 +310,7 @@ void ZUBCanvasPhil::checkIsSolutionComplete() {
             }
         }
     }
-    MessageBox::show("Решено без ошибок", "Решение завершено");
+    solvedWithoutErrors();
 }
 
 void ZUBCanvasPhil::describe(JsonWriter& out) const {

@@ -115,6 +115,9 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
                 syncSize();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 d->stopAnimation();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                d->setWindowFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                        e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 d->startAnimation();
@@ -168,6 +171,9 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
                 }
             } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
                 d->enterPressed();
+            } else if (e.key.keysym.sym == SDLK_c && !d->getTextInputFocusNode() &&
+                       (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+                d->keyReleased(KeyCode::C);
             }
             break;
         case SDL_KEYDOWN: {

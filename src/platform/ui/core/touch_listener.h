@@ -54,7 +54,8 @@ class TouchListener {
     Node* owner_ = nullptr;
 };
 
-enum class KeyCode { Back, Enter, Backspace, Other };
+// C: the letter key, released while no edit box has the focus.
+enum class KeyCode { Back, Enter, Backspace, C, Other };
 
 class KeyListener {
   public:
