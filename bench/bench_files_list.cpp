@@ -1,12 +1,15 @@
-// The local issue list with 2,000 issues in ten series of 200: building its rows from the
-// register, unfolding a series of 200 issues, and one frame of the list while it scrolls.
+// The local issue list with 2,000 issues in ten series of 200, each with a count of solved
+// pages: building its rows from the register, unfolding a series of 200 issues, and one frame
+// of the list while it scrolls.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "game/open_game.h"
+#include "issue/solved_summary.h"
 #include "library/zub_files_local.h"
 #include "library/zz_number_base.h"
 #include "platform/base/key_value_store.h"
@@ -35,17 +38,20 @@ void makeRegister() {
     KeyValueStore::reopen();
     zzNumberBase::reset();
     zzNumberBase& base = zzNumberBase::instance();
+    SolvedSummary::Counts solved;
     for (int s = 0; s < kSeries; ++s) {
         for (int i = 0; i < kPerSeries; ++i) {
             const int64_t number = 10000 + s * 1000 + i;
             char date[16];
             std::snprintf(date, sizeof date, "%02d.%02d.12", 1 + i % 28, 1 + i % 12);
-            base.insert(
-                number,
-                std::to_string(i + 1) + "-" + std::to_string(s) + "-" + std::to_string(number),
-                "Серия номер " + std::to_string(s + 1), date);
+            const std::string stem =
+                std::to_string(i + 1) + "-" + std::to_string(s) + "-" + std::to_string(number);
+            base.insert(number, stem, "Серия номер " + std::to_string(s + 1), date);
+            solved[stem] = SolvedSummary::Count{1 + i % 12, 12};
         }
     }
+    std::ofstream(PlatformDataPath::getPath(SolvedSummary::kFileName), std::ios::binary)
+        << SolvedSummary::format(solved);
 }
 
 // The open game of the benchmarks.

@@ -8,6 +8,7 @@
 #include "contest/answer_template.h"
 #include "game/open_game.h"
 #include "issue/jc_number.h"
+#include "issue/solving_times.h"
 #include "kit/color_symbols.h"
 #include "kit/screen_factories.h"
 #include "kit/screen_theme.h"
@@ -139,9 +140,31 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
     }
 
     addPicture(page, u, b, s);
+    const SolvingTimes::Page time = game_.times().page(static_cast<size_t>(i));
+    if (time.solved) {
+        addSolvedMark(i, time.millis, w, b);
+    }
 
     setTouchEnabled(true);
     addClickEventListener([this](Widget*) { open(); });
+}
+
+void ZUBPages::ZUBPageNode::addSolvedMark(int i, int64_t millis, float w, float b) {
+    // A white tick on a green disc in the top-right corner, the time left of it.
+    const float r = 0.11f * b;
+    const Vec2 c(w - 1.6f * r, b - 1.6f * r);
+    auto mark = DrawNode::create(std::max(2.f, r / 4));
+    mark->drawDot(c, r, Color4F(0.2f, 0.62f, 0.25f, 1));
+    mark->drawSegment(c + Vec2(-0.5f * r, 0), c + Vec2(-0.12f * r, -0.4f * r), r / 6, kWhite);
+    mark->drawSegment(c + Vec2(-0.12f * r, -0.4f * r), c + Vec2(0.52f * r, 0.42f * r), r / 6,
+                      kWhite);
+    mark->setTag(kSolvedMarkBase + i);
+    addChild(std::move(mark));
+    auto label = Label::createWithTTF(SolvingTimes::clockText(millis), kFont, 1.3f * r);
+    label->setColor(ScreenTheme::readableOn(to3B(ScreenTheme::palette().rowFill)));
+    label->setAnchorPoint(Vec2(1, 0.5f));
+    label->setPosition(c.x - 1.6f * r, c.y);
+    addChild(std::move(label));
 }
 
 void ZUBPages::ZUBPageNode::addPicture(const JCData& page, int u, float b, int buttonSize) {

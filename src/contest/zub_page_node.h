@@ -48,6 +48,8 @@ class ZUBPages::ZUBPageNode : public Widget, public ZUBControlDelegate {
 
   private:
     void addPicture(const JCData& page, int u, float b, int buttonSize);
+    // The mark and the time of a solved page.
+    void addSolvedMark(int i, int64_t millis, float w, float b);
     void open();
 
     OpenGame& game_;

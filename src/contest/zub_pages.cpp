@@ -1,26 +1,37 @@
 #include "contest/zub_pages.h"
 
+#include <algorithm>
 #include <set>
 
 #include "contest/contest_entry.h"
 #include "contest/contest_sender.h"
 #include "contest/zub_page_node.h"
 #include "game/open_game.h"
+#include "issue/solving_times.h"
 #include "kit/standard_buttons.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/core/director.h"
+#include "platform/ui/draw/label.h"
 #include "platform/ui/widgets/button.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 
+namespace {
+
+const char* const kFont = "fonts/arial.ttf";
+
+}  // namespace
+
 void ZUBPages::createControls() {
     removeAllItems();
+    firstRow_ = 0;
     JCNumber& number = game_.issue();
-    number.loadSol(JCOptions::instance().is("CurType"));
+    game_.loadSolutions(JCOptions::instance().is("CurType"));
     if (number.pages.empty()) {
         return;
     }
     tellLongAnswers(number);
+    addSummary();
     for (size_t i = 0; i < number.pages.size(); ++i) {
         auto row = ZUBPageNode::create(game_);
         row->initPage(static_cast<int>(i));
@@ -61,8 +72,42 @@ void ZUBPages::tellLongAnswers(const JCNumber& number) {
     }
 }
 
+std::string ZUBPages::solvedText(int solved, int pages) {
+    return "Решено " + std::to_string(solved) + " из " + std::to_string(pages);
+}
+
+void ZUBPages::addSummary() {
+    const SolvingTimes& times = game_.times();
+    if (times.solvedCount() == 0 && times.totalMillis() < 1000) {
+        return;
+    }
+    const float s = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const float w = Director::getInstance()->getWinSizeInPixels().width;
+    const float h = std::max(24.f, 0.6f * s);
+    auto line = std::make_unique<Widget>();
+    line->setContentSize(Size(w, h));
+    line->setTag(kSummaryTag);
+    const float font = std::max(12.f, 0.3f * s);
+    const float margin = 0.25f * s;
+    auto solved = Label::createWithTTF(
+        solvedText(times.solvedCount(), static_cast<int>(times.size())), kFont, font);
+    solved->setColor(Color3B{255, 255, 255});
+    solved->setAnchorPoint(Vec2(0, 0.5f));
+    solved->setPosition(margin, h / 2);
+    line->addChild(std::move(solved));
+    auto total = Label::createWithTTF("Общее время " + SolvingTimes::clockText(times.totalMillis()),
+                                      kFont, font);
+    total->setColor(Color3B{255, 255, 255});
+    total->setOpacity(220);
+    total->setAnchorPoint(Vec2(1, 0.5f));
+    total->setPosition(w - margin, h / 2);
+    line->addChild(std::move(total));
+    addControl(std::move(line), 0, 0);
+    firstRow_ = 1;
+}
+
 ZUBPages::ZUBPageNode* ZUBPages::getRow(int index) const {
-    Widget* item = getItem(static_cast<size_t>(index));
+    Widget* item = index < 0 ? nullptr : getItem(static_cast<size_t>(index) + firstRow_);
     if (index < 0 || item == nullptr) {
         return nullptr;
     }

@@ -19,6 +19,8 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
     class ZUBPageNode;
 
     static constexpr int kRowTagBase = 5000;
+    static constexpr int kSummaryTag = 4990;      // the line of progress above the rows
+    static constexpr int kSolvedMarkBase = 8000;  // + page index: the mark of a solved page
     static constexpr int kAnswerTagBase = 6000;
     static constexpr int kOptionsTab = 3;
     static constexpr const char* kSendTitle = "Отправить заявку на конкурс";
@@ -47,6 +49,8 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
 
     // The row of page i, or null.
     ZUBPageNode* getRow(int index) const;
+    // "Решено 1 из 3"
+    static std::string solvedText(int solved, int pages);
 
     const char* typeName() const override { return "ZUBPages"; }
 
@@ -55,5 +59,9 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
     void showOptions();
     // Tells the user once about the pages of the issue no answer to which can be saved.
     static void tellLongAnswers(const JCNumber& number);
+    // The line above the rows: how many pages are solved and the time of them all. Shown
+    // once the user has begun a page of the issue.
+    void addSummary();
     OpenGame& game_;
+    size_t firstRow_ = 0;  // the item of the first page's row
 };

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
+#include "game/solving_clock.h"
 #include "issue/jc_number.h"
+#include "issue/solving_times.h"
 
 class Node;
 
@@ -14,7 +16,7 @@ class OpenGame {
     // Seconds between two saves while the puzzle screen is shown.
     static constexpr float kAutosaveSeconds = 20;
 
-    OpenGame() = default;
+    OpenGame() : clock_(times_) {}
     OpenGame(const OpenGame&) = delete;
     OpenGame& operator=(const OpenGame&) = delete;
 
@@ -24,7 +26,8 @@ class OpenGame {
     JCData* page() { return issue_.getCurPage(); }
 
     // Reads the issue file `name` (".znum" may be left off) of the private files directory in
-    // place of the open issue; the reader's result (JCNumber::LoadResult).
+    // place of the open issue, whose unsaved work (solutions and times) is dropped; the
+    // reader's result (JCNumber::LoadResult).
     int open(const std::string& name);
     // Puts `read`, an issue read already from the bytes of the file `name`, in place of the
     // open issue, as open(name) would have read it; `read` is left empty.
@@ -32,15 +35,31 @@ class OpenGame {
     // True when the file `name` (with its extension) is the open issue's file.
     bool isOpen(const std::string& name) const;
     // No issue open any more; its unsaved work is dropped.
-    void close() { issue_.clear(); }
+    void close();
     // Makes page `index` (from 0) the page being played; false when the issue has no such page.
     bool selectPage(int index);
+    // The index of the page being played; -1 without one.
+    int pageIndex();
 
-    // Writes the solutions (and the history) of every changed page: JCNumber::saveSol.
-    bool save() { return issue_.saveSol(); }
+    // Reads the saved solutions and solving times again (JCNumber::loadSol); `playX3` chooses
+    // the file of a page that can be played both ways.
+    void loadSolutions(bool playX3);
+    // The solving time of every page, and the clock that counts it on the puzzle screen.
+    SolvingTimes& times() { return times_; }
+    const SolvingTimes& times() const { return times_; }
+    SolvingClock& clock() { return clock_; }
+
+    // Writes the solutions (and the history) of every changed page (JCNumber::saveSol), then
+    // the solving times and the issue's count of solved pages.
+    bool save();
     // Saves every kAutosaveSeconds while `view` is in the running scene, until `view` goes.
     void startAutosave(Node& view);
 
+    // Reads the times of the solution file now chosen (loadSolutions does it too).
+    void loadTimes();
+
   private:
     JCNumber issue_;
+    SolvingTimes times_;
+    SolvingClock clock_;
 };

@@ -1,5 +1,6 @@
 #include "library/zub_files_layer.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "build_settings.h"
@@ -72,6 +73,21 @@ std::unique_ptr<Widget> ZUBFilesLayer::makeRow(ZUBFilesListItem& item) {
         [this, node](Widget*, TouchEventType type) { onRowTouch(node, type); });
     auto box = HBox::create(Size(r, r));
     box->addChild(std::move(button));
+    if (!item.isFolder()) {
+        if (const std::string note = rowNote(item); !note.empty()) {
+            // A box of its own size: the text is laid out only when its row is drawn, so that
+            // a list of thousands of issues is built as fast as without the notes.
+            const float font = std::max(10.f, 0.45f * r);
+            const auto letters = std::count_if(note.begin(), note.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            const Size noteBox(font * 0.6f * static_cast<float>(letters + 2), r);
+            auto label = Label::createWithTTF("  " + note, "fonts/arial.ttf", font, noteBox,
+                                              TextHAlign::Left, TextVAlign::Center);
+            label->setColor(Color3B{220, 235, 220});
+            box->addChild(std::move(label));
+        }
+    }
     return box;
 }
 

@@ -40,6 +40,9 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     // The action on an issue: open it, or download it when its file is not on the phone.
     virtual void customLeafItemSelected(ZUBFilesListItem* item);
 
+    // A small text after the line of an issue (none by default).
+    virtual std::string rowNote(const ZUBFilesListItem& /*item*/) const { return {}; }
+
     // Makes the rows again from `root`, keeping the row at the top of a scrolled list there.
     void updateTree();
     // Appends the rows of `items` and of the children of expanded items, one level deeper.

@@ -12,6 +12,7 @@ void ZUBFilesLocal::createControls() {
     zzNumberBase& base = zzNumberBase::instance();
     const std::vector<int64_t> numbers = base.getFilesList();
     clearTree();
+    solved_ = SolvedSummary::read();
     for (int64_t number : numbers) {
         unsigned long parts[3] = {0, 0, 0};
         Usual::string2array3(base.getFilename(number).c_str(), parts);
@@ -29,6 +30,21 @@ void ZUBFilesLocal::createControls() {
     }
     builtFrom_ = zzNumberBase::version();
     built_ = true;
+}
+
+std::string ZUBFilesLocal::rowNote(const ZUBFilesListItem& item) const {
+    if (solved_.empty()) {
+        return {};
+    }
+    const std::string stem = std::to_string(item.numbers[0]) + "-" +
+                             std::to_string(item.numbers[1]) + "-" +
+                             std::to_string(item.numbers[2]);
+    auto it = solved_.find(stem);
+    if (it == solved_.end()) {
+        return {};
+    }
+    return "решено " + std::to_string(it->second.solved) + " из " +
+           std::to_string(it->second.pages);
 }
 
 void ZUBFilesLocal::update(float /*dt*/) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "issue/solved_summary.h"
 #include "library/zub_files_layer.h"
 
 // The issues on the phone: a tab of the main screen, filled anew from the register each time
@@ -19,9 +20,12 @@ class ZUBFilesLocal : public ZUBFilesLayer {
     using ZUBFilesLayer::update;
     // Drops the rows when the register moved on since they were made.
     void update(float dt) override;
+    // "решено 3 из 12" for an issue with solved pages.
+    std::string rowNote(const ZUBFilesListItem& item) const override;
     const char* typeName() const override { return "ZUBFilesLocal"; }
 
   private:
-    uint64_t builtFrom_ = 0;  // the register's version the rows were made from
-    bool built_ = false;      // the rows were made from the register
+    uint64_t builtFrom_ = 0;        // the register's version the rows were made from
+    bool built_ = false;            // the rows were made from the register
+    SolvedSummary::Counts solved_;  // read once each time the rows are made
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "issue/jc_number.h"
+#include "issue/solved_summary.h"
 #include "library/zz_number_base.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
@@ -203,9 +204,11 @@ void ZUBFilesListItem::removeSolutionFiles() const {
     // The real-time history beside a solution goes with it: read back on the next open, it
     // would bring the deleted moves back into the undo history and send them with the contest
     // entry.
-    for (const char* extension : {".zjs", ".xjs", ".zjs.rt", ".xjs.rt"}) {
+    for (const char* extension : {".zjs", ".xjs", ".zjs.rt", ".xjs.rt", ".zjs.time", ".xjs.time"}) {
         std::remove(getFullPath(getFilenameExt(extension)).c_str());
     }
+    // The issue counts no solved page any more.
+    SolvedSummary::store(getFilenameExt(""), {});
 }
 
 bool ZUBFilesListItem::removeNumberFile() const {

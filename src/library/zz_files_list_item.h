@@ -52,8 +52,9 @@ class ZUBFilesListItem {
     // "<n0>-<n1>-<n2><extension>", e.g. 33-306-2777.zjs.
     std::string getFilenameExt(const std::string& extension) const;
     static std::string getFullPath(const std::string& name);
-    // Deletes the .zjs and .xjs solution files and their real-time histories (.zjs.rt,
-    // .xjs.rt); missing files are ignored silently.
+    // Deletes the .zjs and .xjs solution files, their real-time histories (.zjs.rt, .xjs.rt)
+    // and solving times (.zjs.time, .xjs.time), and the issue's count of solved pages;
+    // missing files are ignored silently.
     void removeSolutionFiles() const;
     // Deletes the .znum file and tells the user how it went; true when it went (the open
     // issue is then to be closed).

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/solving_clock.h"
 #include "issue/jc_number.h"
+#include "issue/solving_times.h"
 #include "kit/color_symbols.h"
 #include "kit/screen_theme.h"
 #include "model/jc_data.h"
@@ -21,7 +23,9 @@ float ZUBCanvas::oldScale = 0;
 namespace {
 
 constexpr int64_t kScrollStepMicros = 100001;
-const char* kSolvedTitle = "Решение завершено";
+const char* const kCheckKey = "checkShown";
+// Above every drawing layer.
+constexpr int kCheckZ = 10;
 
 }  // namespace
 
@@ -178,6 +182,14 @@ bool ZUBCanvas::isInside(ZUB::IntPoint p) const {
 // --- the stroke
 
 void ZUBCanvas::customTouchesBegan(ZUB::IntPoint p) {
+    if (clean_) {
+        // A touch on the finished picture brings the marks back and changes nothing.
+        setCleanPicture(false);
+        swallowStroke_ = true;
+        dragStart = dragCur = ZUB::IntPoint();
+        return;
+    }
+    swallowStroke_ = false;
     if (!isInside(p)) {
         p = ZUB::IntPoint();
     }
@@ -189,6 +201,9 @@ void ZUBCanvas::customTouchesBegan(ZUB::IntPoint p) {
 }
 
 void ZUBCanvas::customTouchesMove(ZUB::IntPoint p) {
+    if (swallowStroke_) {
+        return;
+    }
     dragCur = isInside(p) ? p : ZUB::IntPoint();
     if (drawValue != kNoTool) {
         if (std::abs(dragStart.y - dragCur.y) < std::abs(dragStart.x - dragCur.x)) {
@@ -200,6 +215,10 @@ void ZUBCanvas::customTouchesMove(ZUB::IntPoint p) {
 }
 
 void ZUBCanvas::customTouchesEnds(ZUB::IntPoint p) {
+    if (swallowStroke_) {
+        swallowStroke_ = false;
+        return;
+    }
     customTouchesMove(p);
     if (drawValue >= kCross) {
         appendDrag();
@@ -472,10 +491,11 @@ void ZUBCanvas::drawMainField() {
                 ++end;
             }
             // Undecided runs are the background drawn under the field: left out, a stroke adds
-            // the shapes of its own cells only.
-            if (v != 0) {
+            // the shapes of its own cells only. The finished picture shows crosses as undecided.
+            const int32_t shown = clean_ && v < 0 ? 0 : v;
+            if (shown != 0) {
                 node->drawSolidRect(Vec2(x * s, -end * s), Vec2((x + 1) * s, -y * s),
-                                    cellFill(v));
+                                    cellFill(shown));
             }
             y = end;
         }
@@ -491,6 +511,10 @@ void ZUBCanvas::drawMainField() {
             }
         }
     }
+    crossesDrawn_ = 0;
+    if (clean_) {
+        return;  // the finished picture: no crosses
+    }
     const float q = s / 4;
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
@@ -499,6 +523,7 @@ void ZUBCanvas::drawMainField() {
                                ZUBDrawing::_lineColor);
                 node->drawLine(Vec2(x * s + q, -(y + 1) * s + q), Vec2((x + 1) * s - q, -y * s - q),
                                ZUBDrawing::_lineColor);
+                ++crossesDrawn_;
             }
         }
     }
@@ -572,6 +597,7 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
 // --- page operations
 
 void ZUBCanvas::clearSol() {
+    setCleanPicture(false);
     if (JCData* p = page()) {
         p->clearSol();
         updateAfterChanged();
@@ -579,6 +605,7 @@ void ZUBCanvas::clearSol() {
 }
 
 void ZUBCanvas::undo() {
+    setCleanPicture(false);
     if (JCData* p = page()) {
         p->undo();
         updateAfterChanged();
@@ -586,16 +613,17 @@ void ZUBCanvas::undo() {
 }
 
 void ZUBCanvas::redo() {
+    setCleanPicture(false);
     if (JCData* p = page()) {
         p->redo();
         updateAfterChanged();
     }
 }
 
-void ZUBCanvas::checkIsSolutionComplete() {
+ZUBCanvas::SolutionState ZUBCanvas::solutionState() const {
     JCData* p = page();
     if (p == nullptr) {
-        return;
+        return SolutionState::Unfinished;
     }
     bool error = false;
     for (uint64_t x = 0; x < p->width; ++x) {
@@ -606,7 +634,7 @@ void ZUBCanvas::checkIsSolutionComplete() {
                 a = 0;
             }
             if (v == 0 && a != 0) {
-                return;  // unfinished
+                return SolutionState::Unfinished;
             }
             // A cross where the answer holds a colour is as wrong as a wrong colour.
             if ((v > 0 && v != a) || (v < 0 && a != 0)) {
@@ -614,14 +642,94 @@ void ZUBCanvas::checkIsSolutionComplete() {
             }
         }
     }
-    if (error) {
-        if (!errorShown) {
-            errorShown = true;
-            MessageBox::show("Ошибка в решении!", kSolvedTitle);
-        }
+    return error ? SolutionState::Wrong : SolutionState::Correct;
+}
+
+void ZUBCanvas::checkIsSolutionComplete() {
+    switch (solutionState()) {
+        case SolutionState::Unfinished:
+            return;
+        case SolutionState::Wrong:
+            if (!errorShown) {
+                errorShown = true;
+                MessageBox::show(kWrongText, kSolvedTitle);
+            }
+            return;
+        case SolutionState::Correct:
+            solvedWithoutErrors();
+            return;
+    }
+}
+
+void ZUBCanvas::solvedWithoutErrors() {
+    if (clock_ == nullptr) {
+        MessageBox::show(kSolvedText, kSolvedTitle);
+    } else if (clock_->solve()) {
+        MessageBox::show(
+            std::string(kSolvedText) + "\nВремя: " + SolvingTimes::clockText(clock_->shownMillis()),
+            kSolvedTitle);
+    } else {
+        return;  // solved before: the user works on with the marks
+    }
+    if (isPageJC()) {
+        setCleanPicture(true);
+    }
+}
+
+void ZUBCanvas::setCleanPicture(bool clean) {
+    if (clean == clean_) {
         return;
     }
-    MessageBox::show("Решено без ошибок", kSolvedTitle);
+    clean_ = clean;
+    for (DrawingLayers l : {LayerMarks, LayerCurDrawing}) {
+        if (DrawNode* node = getDrawingLayer(l)) {
+            node->setVisible(!clean);
+        }
+    }
+    drawMainField();
+}
+
+std::vector<ZUB::IntPoint> ZUBCanvas::wrongCells() const {
+    std::vector<ZUB::IntPoint> cells;
+    JCData* p = page();
+    if (p == nullptr) {
+        return cells;
+    }
+    for (uint64_t x = 0; x < p->width; ++x) {
+        for (uint64_t y = 0; y < p->height; ++y) {
+            const int32_t v = p->getField(x, y);
+            if (v > 0 && v != p->getIOField(x, y)) {
+                cells.emplace_back(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            }
+        }
+    }
+    return cells;
+}
+
+int ZUBCanvas::showWrongCells() {
+    const std::vector<ZUB::IntPoint> cells = wrongCells();
+    if (checkLayer_ == nullptr) {
+        checkLayer_ = addChild(DrawNode::create(2), kCheckZ);
+    }
+    checkLayer_->clear();
+    const float s = ZUBDrawing::_scale;
+    const Color4F fill(0.9f, 0.1f, 0.1f, 0.55f), frame(0.8f, 0, 0, 1);
+    for (const ZUB::IntPoint& c : cells) {
+        const Vec2 a(c.x * s, -(c.y + 1) * s), b((c.x + 1) * s, -c.y * s);
+        checkLayer_->drawSolidRect(a, b, fill);
+        checkLayer_->drawRect(a, b, frame);
+    }
+    shownWrong_ = static_cast<int>(cells.size());
+    unschedule(kCheckKey);
+    scheduleOnce(
+        [this](float) {
+            if (checkLayer_ != nullptr) {
+                checkLayer_->clear();
+            }
+            shownWrong_ = -1;
+        },
+        kCheckSeconds, kCheckKey);
+    return shownWrong_;
 }
 
 void ZUBCanvas::updateLabel(Label* label, const ZUB::CNDot& dot) {
@@ -655,4 +763,7 @@ void ZUBCanvas::describe(JsonWriter& out) const {
     out.field("drawValue", drawValue);
     out.field("cursorX", dragCur.x);
     out.field("cursorY", dragCur.y);
+    out.field("clean", clean_);
+    out.field("crosses", crossesDrawn_);
+    out.field("wrongShown", shownWrong_);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/core/touch_listener.h"
 #include "platform/ui/widgets/widget.h"
@@ -12,6 +13,7 @@
 class DrawNode;
 class JCData;
 class Label;
+class SolvingClock;
 
 // The widget that shows a page and turns touches into moves: the common base of the nonogram,
 // linked-number and X3 canvases. It lays the page out to fit the window, zooms by pinching,
@@ -38,6 +40,13 @@ class ZUBCanvas : public Widget {
     static constexpr int32_t kErase = 0;
     // The least height in pixels of a clue number at the first layout (when the page allows).
     static constexpr float kMinClueDigit = 14;
+    // How long the cells a check found wrong stay red.
+    static constexpr float kCheckSeconds = 2;
+    static constexpr const char* kSolvedTitle = "Решение завершено";
+    static constexpr const char* kSolvedText = "Решено без ошибок";
+    static constexpr const char* kWrongText = "Ошибка в решении!";
+
+    enum class SolutionState { Unfinished, Wrong, Correct };
 
     // The canvas of `page` (the page being played); without a page it shows nothing.
     explicit ZUBCanvas(JCData* page);
@@ -69,6 +78,26 @@ class ZUBCanvas : public Widget {
     // Applies the finished stroke to the page.
     virtual void appendDrag() = 0;
     virtual void checkIsSolutionComplete();
+    // The page's cells against its answer (a cross where the answer holds a colour is wrong).
+    SolutionState solutionState() const;
+    // The page is solved without errors: told once a page when a clock counts its time (with
+    // the time), each time without one; the nonogram picture then shows clean. A page solved
+    // before keeps its marks.
+    void solvedWithoutErrors();
+    // The counting of the page's solving time; null when nothing counts it.
+    void setClock(SolvingClock* clock) { clock_ = clock; }
+
+    // --- the finished picture: crosses, dots, pencil marks and the cursor hidden
+    void setCleanPicture(bool clean);
+    bool isCleanPicture() const { return clean_; }
+
+    // --- check on demand: the filled cells whose colour the answer does not have
+    std::vector<ZUB::IntPoint> wrongCells() const;
+    // Shows the wrong cells in red for kCheckSeconds; their number. No cell changes.
+    int showWrongCells();
+    int shownWrongCells() const { return shownWrong_; }
+    // Crosses the last drawing of the grid's cells drew.
+    int crossesDrawn() const { return crossesDrawn_; }
     virtual void customTouchesBegan(ZUB::IntPoint p);
     virtual void customTouchesMove(ZUB::IntPoint p);
     virtual void customTouchesEnds(ZUB::IntPoint p);
@@ -188,6 +217,12 @@ class ZUBCanvas : public Widget {
     std::function<void()> strokeWithoutTool_;
 
     JCData* page_ = nullptr;
+    SolvingClock* clock_ = nullptr;
+    bool clean_ = false;
+    bool swallowStroke_ = false;  // the touch that brought the marks back paints nothing
+    DrawNode* checkLayer_ = nullptr;
+    int shownWrong_ = -1;  // wrong cells shown now; -1 when none are shown
+    int crossesDrawn_ = 0;
     // Fingers now down, by id: a second finger that arrives in an event of its own still
     // makes a pinch.
     std::map<int, Touch> down_;

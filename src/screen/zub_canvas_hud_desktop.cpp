@@ -90,6 +90,10 @@ bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
             if (e.ch == 'p') {
                 return pressToggle(kMarks);
             }
+            if (e.ch == 'c') {
+                runCheck();
+                return true;
+            }
             if (e.ch == '0') {
                 canvas->restoreFirstLayout();
                 return true;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/open_game.h"
+#include "game/solving_clock.h"
 #include "issue/jc_number.h"
+#include "issue/solving_times.h"
 #include "kit/color_symbols.h"
 #include "kit/png_helper.h"
 #include "kit/screen_factories.h"
@@ -12,6 +14,7 @@
 #include "platform/base/log.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_node.h"
+#include "platform/ui/draw/label.h"
 #include "platform/ui/draw/layer_color.h"
 #include "platform/ui/draw/sprite.h"
 #include "platform/ui/widgets/button.h"
@@ -26,6 +29,9 @@
 int ZUBCanvasHudLayer::lastTapTag = 0;
 
 namespace {
+
+const char* const kFont = "fonts/arial.ttf";
+const char* const kNoteKey = "checkNote";
 
 ZUBCanvasJC* asJC(ZUBCanvas* canvas) {
     return canvas != nullptr && canvas->isPageJC() ? static_cast<ZUBCanvasJC*>(canvas) : nullptr;
@@ -112,12 +118,38 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     } else {
         addButton("gcolor", kColor + 1, position);
     }
+    if (canvas != nullptr && canvas->isPageJC() && canvas->page() != nullptr &&
+        canvas->page()->helpful) {
+        addButton("check", kCheck, position);
+    }
     customDrawNode = addChild(DrawNode::create(2), 100);
+    timeLabel_ = nullptr;
+    checkNote_ = nullptr;
+    shownSeconds_ = -1;
     if (canvas == nullptr) {
         return;
     }
+    // The solving time counts while this page is on screen.
+    if (game_.times().size() != game_.issue().pages.size()) {
+        game_.loadTimes();
+    }
+    game_.clock().show(game_.pageIndex());
+    canvas->setClock(&game_.clock());
     ZUBDrawing::_scale = 0;
     canvas->updatePicture();
+    // A page solved before opens on its finished picture.
+    if (canvas->isPageJC() && game_.clock().shownSolved() &&
+        canvas->solutionState() == ZUBCanvas::SolutionState::Correct) {
+        canvas->setCleanPicture(true);
+    }
+    if (JCOptions::instance().is("ShowTime")) {
+        auto label = Label::createWithTTF("", kFont, std::max(12.f, 0.3f * static_cast<float>(b)));
+        label->setColor(Color3B{255, 255, 255});
+        label->setOpacity(200);
+        label->setAnchorPoint(Vec2(1, 1));
+        timeLabel_ = addChild(std::move(label), 101, kTime);
+        showTime();
+    }
     canvas->initCustomDraw(customDrawNode);
     canvas->setDrawValue(ZUBCanvas::kNoTool);
     canvas->setPropagateTouchEvents(false);
@@ -135,6 +167,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
             }
         }
     }
+    placeNotes();
 }
 
 void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& position) {
@@ -221,6 +254,9 @@ void ZUBCanvasHudLayer::onClick(int tag) {
         case kRedo:
             canvas->redo();
             break;
+        case kCheck:
+            runCheck();
+            break;
         case kClear:
             if (ZUBCanvasJC* jc = asJC(canvas); jc != nullptr && jc->isMarksMode()) {
                 // In pencil-mark mode the marks are dropped; the page stays.
@@ -303,13 +339,91 @@ void ZUBCanvasHudLayer::fitWindow(const Size& win) {
         }
     }
     placeArrows();
+    placeNotes();
 }
 
-void ZUBCanvasHudLayer::update(float /*dt*/) {
+void ZUBCanvasHudLayer::placeNotes() {
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const float b = static_cast<float>(buttonSize);
+    // The time sits in the bottom-right corner, left of the corner arrow, a little in from
+    // the edges; the check note at the top, in the middle.
+    const bool arrows = getChildByTag(kArrowBottomRight) != nullptr;
+    if (timeLabel_ != nullptr) {
+        const float right = win.width - (arrows ? b * 1.1f : b * 0.15f);
+        const float top = b * 0.15f + timeLabel_->getContentSize().height;
+        timeLabel_->setPosition(right, std::max(top, b * 0.65f));
+    }
+    if (checkNote_ != nullptr) {
+        checkNote_->setPosition(win.width / 2, win.height - 1.5f * b);
+    }
+}
+
+void ZUBCanvasHudLayer::showTime() {
+    if (timeLabel_ == nullptr) {
+        return;
+    }
+    const int64_t seconds = game_.clock().shownMillis() / 1000;
+    if (seconds != shownSeconds_) {
+        shownSeconds_ = seconds;
+        timeLabel_->setString(SolvingTimes::clockText(seconds * 1000));
+        placeNotes();
+    }
+}
+
+std::string ZUBCanvasHudLayer::errorsText(int count) {
+    return count == 0 ? kNoErrors : "Ошибок: " + std::to_string(count);
+}
+
+void ZUBCanvasHudLayer::runCheck() {
+    if (canvas == nullptr || getChildByTag(kCheck) == nullptr) {
+        return;
+    }
+    const int count = canvas->showWrongCells();
+    if (checkNote_ != nullptr) {
+        removeChild(checkNote_);
+        checkNote_ = nullptr;
+    }
+    const float b = static_cast<float>(buttonSize);
+    auto label = Label::createWithTTF(errorsText(count), kFont, std::max(14.f, 0.4f * b));
+    label->setColor(Color3B{255, 255, 255});
+    const Size size = label->getContentSize();
+    auto note = std::make_unique<Node>();
+    auto back = DrawNode::create();
+    const float padX = 0.3f * b, padY = 0.15f * b;
+    back->drawSolidRect(
+        Vec2(-size.width / 2 - padX, -size.height / 2 - padY),
+        Vec2(size.width / 2 + padX, size.height / 2 + padY),
+        count == 0 ? Color4F(0.15f, 0.4f, 0.15f, 0.85f) : Color4F(0.6f, 0.08f, 0.08f, 0.85f));
+    note->addChild(std::move(back));
+    label->setTag(kCheckNote);
+    note->addChild(std::move(label));
+    checkNote_ = addChild(std::move(note), 102);
+    placeNotes();
+    unschedule(kNoteKey);
+    scheduleOnce(
+        [this](float) {
+            if (checkNote_ != nullptr) {
+                removeChild(checkNote_);
+                checkNote_ = nullptr;
+            }
+        },
+        ZUBCanvas::kCheckSeconds, kNoteKey);
+}
+
+void ZUBCanvasHudLayer::onExit() {
+    game_.clock().hide();
+    Node::onExit();
+}
+
+void ZUBCanvasHudLayer::update(float dt) {
     const Size win = Director::getInstance()->getWinSizeInPixels();
     if (win != winSize) {
         fitWindow(win);
     }
+    SolvingClock& clock = game_.clock();
+    clock.setFocused(Director::getInstance()->isWindowFocused());
+    clock.advance(dt);
+    showTime();
     if (canvas != nullptr && customDrawNode != nullptr) {
         canvas->updateCustomDraw(customDrawNode);
     }

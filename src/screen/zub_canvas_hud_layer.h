@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
         kRedo = 6002,
         kClear = 6003,
         kMarks = 6004,
+        kCheck = 6005,      // check on demand, on pages with hints
+        kCheckNote = 6006,  // what the check found
+        kTime = 6007,       // the solving time
         kCross = 6999,
         kColor = 7000,  // + colour index
         kArrowBottomRight = 7100,
@@ -44,6 +48,13 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     void addButton(const std::string& name, int tag, Vec2& position);
     void moved(Node* node, Vec2 delta) override;
     void update(float dt) override;
+    void onExit() override;
+    // Shows the wrong cells of the page for a while and tells how many there are; nothing
+    // where the page has no hints.
+    void runCheck();
+    static constexpr const char* kNoErrors = "Ошибок нет";
+    // "Ошибок: 3"
+    static std::string errorsText(int count);
 
     ZUBCanvas* getCanvas() const { return canvas; }
     DrawNode* getCustomDrawNode() const { return customDrawNode; }
@@ -88,6 +99,9 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     // A new window size (width, height or both): background, page, corner hint and arrows
     // are laid out for it as on a screen opened at that size.
     void fitWindow(const Size& win);
+    // The time label and the check note, placed for the window.
+    void placeNotes();
+    void showTime();
 
     OpenGame& game_;
     int buttonSize = 64;
@@ -97,4 +111,7 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     std::map<int, Sprite*> tints_;  // the colour under each colour button, by its tag
     int hoverTag_ = 0;              // the button under the pointer, 0 for none
     int toolPulses_ = 0;
+    Label* timeLabel_ = nullptr;
+    Node* checkNote_ = nullptr;
+    int64_t shownSeconds_ = -1;  // the time the label shows
 };

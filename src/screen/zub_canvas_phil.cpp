@@ -324,7 +324,7 @@ void ZUBCanvasPhil::checkIsSolutionComplete() {
             }
         }
     }
-    MessageBox::show("Решено без ошибок", "Решение завершено");
+    solvedWithoutErrors();
 }
 
 void ZUBCanvasPhil::describe(JsonWriter& out) const {

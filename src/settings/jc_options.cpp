@@ -22,7 +22,7 @@ JCOptions::JCOptions()
           {"IsScaleHD", 1},     {"HideNumberFields", 0}, {"ActiveEmptyPomet", 0},
           {"BottomButtons", 0}, {"CurType", 0},          {"LastNumber", 0},
           {"Pay", 0},           {"ColorSymbols", 0},     {"DarkTheme", 0},
-          {"LargeDigits", 0},   {"MarksLegendShown", 0},
+          {"LargeDigits", 0},   {"MarksLegendShown", 0}, {"ShowTime", 1},
       } {}
 
 JCOptions& JCOptions::instance() {

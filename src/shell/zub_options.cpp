@@ -80,6 +80,7 @@ const std::vector<ZUBOptions::ZUBOptionsItem>& ZUBOptions::table() {
         {CHECK_BOX, "ColorSymbols", "Символы цветов"},
         {CHECK_BOX, "DarkTheme", "Тёмная тема"},
         {CHECK_BOX, "LargeDigits", "Крупные цифры"},
+        {CHECK_BOX, "ShowTime", "Показывать время"},
     };
     return rows;
 }

@@ -29,8 +29,8 @@ def main():
             continue  # half shown at the list's edge
         if n.get("tag", -1) >= 6000:
             tagged.append(n["tag"])
-    if last and 6022 not in tagged:
-        problems.append("the last row (tag 6022) is not wholly shown")
+    if last and 6023 not in tagged:
+        problems.append("the last row (tag 6023) is not wholly shown")
     for p in problems:
         print(f"{path}: {p}", file=sys.stderr)
     sys.exit(1 if problems else 0)

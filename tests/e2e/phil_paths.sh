@@ -88,7 +88,7 @@ cmp -s <(grep -o '"type":"Label"[^}]*' "$d/redone.json") \
     <(grep -o '"type":"Label"[^}]*' "$d/redone_again.json") || fail "a second redo changed something"
 
 [ "$(grep -c . "$d/messages.log")" -eq 1 ] || fail "not one message: $(cat "$d/messages.log")"
-grep -q "^Решение завершено$(printf '\t')Решено без ошибок\$" "$d/messages.log" ||
+grep -q "^Решение завершено$(printf '\t')Решено без ошибок\\\\nВремя: [0-9]*:[0-9][0-9]\$" "$d/messages.log" ||
     fail "no success message"
 grep -q '"messageShown":true' "$d/solved.json" || fail "no message after the last path"
 

@@ -127,8 +127,9 @@ wait 21"
 # once, however many strokes follow.
 play solve "$out/d10" "$issue" 1 "$size" "$(solve "$issue" 1)
 dump solved
-expect message \"Решение завершено\" \"Решено без ошибок\"
 expect messages 1"
+grep -q "^Решение завершено$(printf '\t')Решено без ошибок\\\\nВремя: 0:[0-9][0-9]\$" "$out/solve/messages.log" ||
+    fail "solve: $(cat "$out/solve/messages.log")"
 play wrong "$out/d11" "$issue" 1 "$size" "$(solve "$issue" 1 --wrong)
 dismiss
 drag cell 21 6 cell 21 6 4

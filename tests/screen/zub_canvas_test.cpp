@@ -287,26 +287,39 @@ TEST_F(CanvasStroke, PaintEraseCrossAndNoTool) {
     EXPECT_EQ(canvas->getDragStart(), ZUB::IntPoint());
 }
 
+// The success is told once a page, with its time, and the picture then shows clean until a
+// touch brings the marks back; the error is told once a canvas.
 TEST_F(CanvasStroke, CompletionMessages) {
-    const char* solved = "Решено без ошибок";
-    const char* wrong = "Ошибка в решении!";
+    const std::string solved = "Решено без ошибок\nВремя: 0:00";
+    const std::string wrong = "Ошибка в решении!";
     loadPages({pageXml(smallPage(), 1, kBW)});
     openScreen();
     canvas->setDrawValue(1);
     stroke({2, 0}, {4, 0});
     EXPECT_TRUE(messages.empty()) << "unfinished";
+    canvas->setDrawValue(-1);
+    stroke({0, 0}, {0, 0});  // a cross the finished picture hides
+    canvas->setDrawValue(1);
     stroke({5, 0}, {5, 0});
     ASSERT_EQ(messages, std::vector<std::string>{solved});
+    EXPECT_TRUE(canvas->isCleanPicture());
+    EXPECT_EQ(canvas->crossesDrawn(), 0);
+    stroke({9, 7}, {9, 7});  // brings the marks back, paints nothing
+    EXPECT_FALSE(canvas->isCleanPicture());
+    EXPECT_EQ(canvas->crossesDrawn(), 1);
+    EXPECT_EQ(rowText(7), "..........");
     stroke({9, 7}, {9, 7});  // a wrong colour
     stroke({9, 6}, {9, 6});
     EXPECT_EQ(messages, (std::vector<std::string>{solved, wrong}));  // the error once
     stroke({9, 7}, {9, 7});                                          // erased
     stroke({9, 6}, {9, 6});
-    EXPECT_EQ(messages, (std::vector<std::string>{solved, wrong, solved}));
+    EXPECT_EQ(messages, (std::vector<std::string>{solved, wrong})) << "solved before: no box";
+    EXPECT_FALSE(canvas->isCleanPicture()) << "solved before: the marks stay";
     // A cross on a cell the answer fills is an error, never a success.
     canvas->setDrawValue(-1);
     stroke({3, 0}, {3, 0});
-    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_FALSE(canvas->isCleanPicture());
 }
 
 TEST_F(CanvasStroke, CrossOnAFilledAnswerCellIsNotSolved) {

@@ -141,10 +141,11 @@ TEST_F(OptionsTest, RowsInOrderOneTagEach) {
         {"Символы цветов", 1},
         {"Тёмная тема", 1},
         {"Крупные цифры", 1},
+        {"Показывать время", 1},
     };
-    ASSERT_EQ(options->items.size(), 23u);
-    ASSERT_EQ(options->getItems().size(), 23u);
-    for (int i = 0; i < 23; ++i) {
+    ASSERT_EQ(options->items.size(), 24u);
+    ASSERT_EQ(options->getItems().size(), 24u);
+    for (int i = 0; i < 24; ++i) {
         const Row& r = rows[i];
         EXPECT_EQ(options->items[i].caption, r.caption) << i;
         EXPECT_EQ(static_cast<int>(boxes(6000 + i).size()), r.boxes) << i;
@@ -169,7 +170,7 @@ TEST_F(OptionsTest, RowsInOrderOneTagEach) {
         }
         EXPECT_EQ(labels.front()->getString(), caption) << i;
     }
-    EXPECT_TRUE(boxes(6023).empty());
+    EXPECT_TRUE(boxes(6024).empty());
     EXPECT_EQ(edit(6014)->getInputFlag(), EditBox::InputFlag::Password);
     EXPECT_EQ(edit(6004)->getInputMode(), EditBox::InputMode::Numeric);
     EXPECT_EQ(edit(6004)->getContentSize(), Size(384, 32));  // 6B x B/2
@@ -341,11 +342,11 @@ TEST_F(OptionsTest, ChangesWithTagsOfNoRowAreIgnored) {
     JCOptions::instance().setInt("Opt", 2);
     std::string before = test_support::fileText(path);
     options->onCheckBox(5999, true);
-    options->onRadio(6023, 1);
+    options->onRadio(6024, 1);
     options->onRadio(INT32_MIN, 0);
     options->onRadio(INT32_MAX, 0);
     auto stray = EditBox::create(Size(100, 20), Scale9Sprite::create("64_edit_box.png"));
-    stray->setTag(6023);
+    stray->setTag(6024);
     stray->setText("5");
     options->editBoxReturn(stray.get());
     EXPECT_EQ(test_support::fileText(path), before);
@@ -353,9 +354,9 @@ TEST_F(OptionsTest, ChangesWithTagsOfNoRowAreIgnored) {
     EXPECT_TRUE(messages.empty());
     // The first and the last row are in range.
     options->onRadio(6000, 0);
-    options->onRadio(6022, 1);
+    options->onRadio(6023, 0);
     EXPECT_EQ(onDisk("Opt"), "0");
-    EXPECT_EQ(onDisk("LargeDigits"), "1");
+    EXPECT_EQ(onDisk("ShowTime"), "0");
 }
 
 TEST_F(OptionsTest, EveryValueSurvivesARestart) {

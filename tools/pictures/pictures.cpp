@@ -136,6 +136,26 @@ void crossIcon(cairo_t* cr, bool on) {
     cairo_stroke(cr);
 }
 
+// Check on demand: a magnifying glass over a small tick.
+void checkIcon(cairo_t* cr, bool on) {
+    face(cr, on);
+    color(cr, ink(on));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 0.07);
+    cairo_arc(cr, 0.44, 0.44, 0.19, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 0.1);
+    cairo_move_to(cr, 0.58, 0.58);
+    cairo_line_to(cr, 0.76, 0.76);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 0.06);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 0.35, 0.45);
+    cairo_line_to(cr, 0.42, 0.52);
+    cairo_line_to(cr, 0.54, 0.37);
+    cairo_stroke(cr);
+}
+
 // The colour toggle lies over a tinted button: only a frame, thicker and with a tick when on.
 void gcolorIcon(cairo_t* cr, bool on) {
     roundRect(cr, 0.06, 0.06, 0.88, 0.88, 0.14);
@@ -306,6 +326,8 @@ std::vector<Picture> pictures() {
         {"mark_h", [](cairo_t* c) { markIcon(c, true); }},
         {"cross", [](cairo_t* c) { crossIcon(c, false); }},
         {"cross_h", [](cairo_t* c) { crossIcon(c, true); }},
+        {"check", [](cairo_t* c) { checkIcon(c, false); }},
+        {"check_h", [](cairo_t* c) { checkIcon(c, true); }},
         {"gcolor", [](cairo_t* c) { gcolorIcon(c, false); }},
         {"gcolor_h", [](cairo_t* c) { gcolorIcon(c, true); }},
         {"gbutton", [](cairo_t* c) { gbuttonIcon(c, false); }},

@@ -218,6 +218,7 @@ const std::vector<HeadlessRunner::Command>& HeadlessRunner::commands() {
         {"type", Parse::Text, 0, 0, 0, &HeadlessRunner::doType},
         {"enter", Parse::None, 0, 0, 0, &HeadlessRunner::doEnter},
         {"wait", Parse::Numbers, 1, 1, 0, &HeadlessRunner::doWait},
+        {"focus", Parse::Words, 0, 0, 0, &HeadlessRunner::doFocus},
         {"settle", Parse::None, 0, 0, 0, &HeadlessRunner::doSettle},
         {"resize", Parse::Numbers, 2, 2, 0, &HeadlessRunner::doResize},
         {"shot", Parse::Name, 0, 0, 0, &HeadlessRunner::doOutput},
@@ -711,6 +712,16 @@ bool HeadlessRunner::doHold(const Args& a, std::string& error) {
     } else {
         touches_.keyUp(e);
     }
+    inputFrame();
+    return true;
+}
+
+bool HeadlessRunner::doFocus(const Args& a, std::string& error) {
+    if (a.words.size() != 1 || (a.words[0] != "on" && a.words[0] != "off")) {
+        error = "'focus' takes 'on' or 'off'";
+        return false;
+    }
+    Director::getInstance()->setWindowFocused(a.words[0] == "on");
     inputFrame();
     return true;
 }

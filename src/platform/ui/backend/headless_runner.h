@@ -60,6 +60,7 @@ class HeadlessRunner {
     bool doDrag(const Args& a, std::string& error);
     bool doPinch(const Args& a, std::string& error);
     bool doKey(const Args& a, std::string& error);
+    bool doFocus(const Args& a, std::string& error);
     bool doType(const Args& a, std::string& error);
     bool doEnter(const Args& a, std::string& error);
     bool doWait(const Args& a, std::string& error);

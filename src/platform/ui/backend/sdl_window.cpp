@@ -195,6 +195,9 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
                 touches_.leave();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 d->stopAnimation();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                d->setWindowFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                        e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 d->startAnimation();

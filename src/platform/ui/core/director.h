@@ -39,6 +39,9 @@ class Director {
     float getDpi() const { return dpi_; }
     void setViewName(const std::string& name) { viewName_ = name; }
     const std::string& getViewName() const { return viewName_; }
+    // Whether the window has the keyboard focus (the backends report it; true at start).
+    void setWindowFocused(bool focused) { windowFocused_ = focused; }
+    bool isWindowFocused() const { return windowFocused_; }
 
     // --- frames
     void setAnimationInterval(double seconds);
@@ -111,6 +114,7 @@ class Director {
     double interval_ = 1.0 / 60;
     bool animating_ = true;
     bool ending_ = false;
+    bool windowFocused_ = true;
     Node* focusNode_ = nullptr;
     TextInputTarget* focusTarget_ = nullptr;
     std::function<void(const std::string&, const std::string&)> messageObserver_;
