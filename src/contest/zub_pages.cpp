@@ -16,7 +16,7 @@
 void ZUBPages::createControls() {
     removeAllItems();
     JCNumber& number = game_.issue();
-    number.loadSol(JCOptions::instance().is("CurType"));
+    number.loadSol(JCOptions::instance().is(OptionKeys::kCurType));
     if (number.pages.empty()) {
         return;
     }
@@ -26,7 +26,7 @@ void ZUBPages::createControls() {
         row->initPage(static_cast<int>(i));
         addControl(std::move(row), 0, 0);
     }
-    const float s = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const float s = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     const float w = Director::getInstance()->getWinSizeInPixels().width;
     if (auto button = StandardButtons::create(kSendTitle, false, Size(w, s), "gbutton", "h")) {
         button->addClickEventListener([this](Widget*) { sendDemandCallback(); });

@@ -62,7 +62,7 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 &&
         ddpi > 0) {
-        d->setDpi(ddpi);
+        d->getDisplay().setDpi(ddpi);
     }
     renderer_ =
         std::make_unique<CairoRenderer>(static_cast<int>(s.width), static_cast<int>(s.height));
@@ -99,97 +99,128 @@ void SdlWindow::typeText(const char* utf8) {
 }
 
 bool SdlWindow::handleEvent(const SDL_Event& e) {
-    Director* d = Director::getInstance();
-    // Mouse positions are in window points; the drawing is in pixels.
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    Size px = d->getWinSizeInPixels();
-    float kx = px.width / std::max(1, ww), ky = px.height / std::max(1, wh);
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                syncSize();
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                d->stopAnimation();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                       e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                d->startAnimation();
-                d->damageAll();
-            }
+            onWindowEvent(e);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                // A second press while the button is held, or a release without a press, is
-                // left out by the tracker.
-                touches_.feed(
-                    {TouchTracker::kFirstFinger,
-                     e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
-                     Vec2(e.button.x * kx, e.button.y * ky)});
-            }
+            onMouseButton(e);
             break;
         case SDL_MOUSEMOTION:
-            if (touches_.isDown(TouchTracker::kFirstFinger)) {
-                touches_.feed({TouchTracker::kFirstFinger, TouchPhase::Moved,
-                               Vec2(e.motion.x * kx, e.motion.y * ky)});
-            }
+            onMouseMotion(e);
             break;
-        case SDL_MOUSEWHEEL: {
-            if (touches_.anyDown() || e.wheel.y == 0) {
-                break;
-            }
-            float steps = static_cast<float>(e.wheel.y);
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
-                steps = -steps;
-            }
-            pinch(std::pow(1.1f, steps), Vec2(e.wheel.mouseX * kx, e.wheel.mouseY * ky));
+        case SDL_MOUSEWHEEL:
+            onMouseWheel(e);
             break;
-        }
         case SDL_MULTIGESTURE:
-            if (!touches_.anyDown() && e.mgesture.numFingers == 2 && e.mgesture.dDist != 0) {
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                pinch(1 + e.mgesture.dDist * 4, Vec2(mx * kx, my * ky));
-            }
+            onMultiGesture(e);
             break;
         case SDL_TEXTINPUT:
             typeText(e.text.text);
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE) {
-                d->keyReleased(KeyCode::Back);
-            } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                if (!d->getTextInputFocusNode()) {
-                    d->keyReleased(KeyCode::Back);
-                }
-            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-                d->enterPressed();
-            }
+            onKeyUp(e);
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = e.key.keysym.sym;
-            const Uint16 mod = e.key.keysym.mod;
-            if (key == SDLK_BACKSPACE && d->getTextInputFocusNode()) {
-                d->deleteBackward();
-            } else if (((key == SDLK_v && (mod & KMOD_CTRL) != 0) ||
-                        (key == SDLK_INSERT && (mod & KMOD_SHIFT) != 0)) &&
-                       d->getTextInputFocusNode() && SDL_HasClipboardText()) {
-                // Paste: the clipboard's text goes the way typed text goes.
-                if (char* text = SDL_GetClipboardText()) {
-                    typeText(text);
-                    SDL_free(text);
-                }
-            }
+        case SDL_KEYDOWN:
+            onKeyDown(e);
             break;
-        }
         default:
             break;
     }
     return !quit_;
+}
+
+Vec2 SdlWindow::toPixels(int x, int y) const {
+    // Mouse positions are in window points; the drawing is in pixels.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Size px = Director::getInstance()->getWinSizeInPixels();
+    float kx = px.width / std::max(1, ww), ky = px.height / std::max(1, wh);
+    return Vec2(x * kx, y * ky);
+}
+
+void SdlWindow::onWindowEvent(const SDL_Event& e) {
+    Director* d = Director::getInstance();
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        syncSize();
+    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        d->stopAnimation();
+    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+               e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        d->startAnimation();
+        d->getDisplay().damageAll();
+    }
+}
+
+void SdlWindow::onMouseButton(const SDL_Event& e) {
+    if (e.button.button == SDL_BUTTON_LEFT) {
+        // A second press while the button is held, or a release without a press, is left out
+        // by the tracker.
+        touches_.feed({TouchTracker::kFirstFinger,
+                       e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+                       toPixels(e.button.x, e.button.y)});
+    }
+}
+
+void SdlWindow::onMouseMotion(const SDL_Event& e) {
+    if (touches_.isDown(TouchTracker::kFirstFinger)) {
+        touches_.feed(
+            {TouchTracker::kFirstFinger, TouchPhase::Moved, toPixels(e.motion.x, e.motion.y)});
+    }
+}
+
+void SdlWindow::onMouseWheel(const SDL_Event& e) {
+    if (touches_.anyDown() || e.wheel.y == 0) {
+        return;
+    }
+    float steps = static_cast<float>(e.wheel.y);
+    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        steps = -steps;
+    }
+    pinch(std::pow(1.1f, steps), toPixels(e.wheel.mouseX, e.wheel.mouseY));
+}
+
+void SdlWindow::onMultiGesture(const SDL_Event& e) {
+    if (!touches_.anyDown() && e.mgesture.numFingers == 2 && e.mgesture.dDist != 0) {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        pinch(1 + e.mgesture.dDist * 4, toPixels(mx, my));
+    }
+}
+
+void SdlWindow::onKeyUp(const SDL_Event& e) {
+    Director* d = Director::getInstance();
+    if (e.key.keysym.sym == SDLK_ESCAPE) {
+        d->keyReleased(KeyCode::Back);
+    } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
+        if (!d->getTextInputFocusNode()) {
+            d->keyReleased(KeyCode::Back);
+        }
+    } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+        d->enterPressed();
+    }
+}
+
+void SdlWindow::onKeyDown(const SDL_Event& e) {
+    Director* d = Director::getInstance();
+    const SDL_Keycode key = e.key.keysym.sym;
+    const Uint16 mod = e.key.keysym.mod;
+    if (key == SDLK_BACKSPACE && d->getTextInputFocusNode()) {
+        d->deleteBackward();
+    } else if (((key == SDLK_v && (mod & KMOD_CTRL) != 0) ||
+                (key == SDLK_INSERT && (mod & KMOD_SHIFT) != 0)) &&
+               d->getTextInputFocusNode() && SDL_HasClipboardText()) {
+        // Paste: the clipboard's text goes the way typed text goes.
+        if (char* text = SDL_GetClipboardText()) {
+            typeText(text);
+            SDL_free(text);
+        }
+    }
 }
 
 void SdlWindow::present(bool all) {

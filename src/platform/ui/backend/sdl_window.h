@@ -33,6 +33,16 @@ class SdlWindow {
     CairoRenderer* renderer() { return renderer_.get(); }
 
   private:
+    // One handler per kind of event.
+    void onWindowEvent(const SDL_Event& e);
+    void onMouseButton(const SDL_Event& e);
+    void onMouseMotion(const SDL_Event& e);
+    void onMouseWheel(const SDL_Event& e);
+    void onMultiGesture(const SDL_Event& e);
+    void onKeyUp(const SDL_Event& e);
+    void onKeyDown(const SDL_Event& e);
+    // A point of the window (in window points, y down) in pixels.
+    Vec2 toPixels(int x, int y) const;
     void present(bool all);
     void pinch(float factor, Vec2 center);
     // Typed and pasted text.
