@@ -65,8 +65,8 @@ struct PuzzleScreen {
         game.issue().loadInflated(bytes.data(), bytes.size());
         Director* d = Director::getInstance();
         d->setWinSizeInPixels(Size(1080, 1920));
-        JCOptions::instance().setInt("ButtonSize", 64);
-        JCOptions::instance().setInt("HideNumberFields", withClues ? 0 : 1);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
+        JCOptions::instance().setInt(OptionKeys::kHideNumberFields, withClues ? 0 : 1);
         auto scene = ZUBCanvasHudLayer::scene(game);
         for (const auto& c : scene->getChildren()) {
             if (auto* hud = dynamic_cast<ZUBCanvasHudLayer*>(c.get())) {

@@ -60,8 +60,8 @@ OpenGame game;
 ZUBFilesLocal* setUp() {
     makeRegister();
     FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
-    JCOptions::instance().setInt("ButtonSize", 64);
-    JCOptions::instance().setInt("LastNumber", 0);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
+    JCOptions::instance().setInt(OptionKeys::kLastNumber, 0);
     Director* d = Director::getInstance();
     d->setWinSizeInPixels(Size(1080, 1920));
     auto scene = Scene::create();

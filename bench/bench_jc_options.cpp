@@ -19,7 +19,7 @@ struct ScratchDir {
             path = pattern;
         PlatformDataPath::setDir(path);
         KeyValueStore::reopen();
-        JCOptions().setString("Fio", "Иванов Иван Иванович");
+        JCOptions().setString(OptionKeys::kFio, "Иванов Иван Иванович");
     }
     ~ScratchDir() {
         PlatformDataPath::setDir("");
@@ -31,10 +31,10 @@ struct ScratchDir {
 void BM_GetCached(benchmark::State& state) {
     ScratchDir dir;
     JCOptions options;
-    options.get("ButtonSize");
+    options.get(OptionKeys::kButtonSize);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(options.get("ButtonSize"));
-        benchmark::DoNotOptimize(options.is("IsPods"));
+        benchmark::DoNotOptimize(options.get(OptionKeys::kButtonSize));
+        benchmark::DoNotOptimize(options.is(OptionKeys::kIsPods));
     }
 }
 BENCHMARK(BM_GetCached);
@@ -43,7 +43,7 @@ void BM_GetString(benchmark::State& state) {
     ScratchDir dir;
     JCOptions options;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(options.getString("Fio"));
+        benchmark::DoNotOptimize(options.getString(OptionKeys::kFio));
     }
 }
 BENCHMARK(BM_GetString);
@@ -53,7 +53,7 @@ void BM_SetIntFlushes(benchmark::State& state) {
     JCOptions options;
     int32_t value = 0;
     for (auto _ : state) {
-        options.setInt("PodsM", ++value);
+        options.setInt(OptionKeys::kPodsM, ++value);
     }
 }
 BENCHMARK(BM_SetIntFlushes)->Unit(benchmark::kMicrosecond);

@@ -49,7 +49,7 @@ void openIssue() {
     }();
     (void)opened;
     FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
-    JCOptions::instance().setInt("ButtonSize", 64);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     Director::getInstance()->setWinSizeInPixels(kWindow);
 }
 

@@ -79,7 +79,7 @@ void BM_StressFrame(benchmark::State& state) {
     CairoRenderer r(1080, 1920);
     r.renderFrame(*Director::getInstance());
     for (auto _ : state) {
-        Director::getInstance()->damageAll();
+        Director::getInstance()->getDisplay().damageAll();
         auto regions = r.renderFrame(*Director::getInstance());
         benchmark::DoNotOptimize(regions);
     }

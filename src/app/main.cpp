@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/open_issue.h"
@@ -120,18 +121,19 @@ void finish(OpenGame& game) {
     zzNumberBase::setOpenGame(nullptr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // The open game of the whole run: every screen that shows or opens an issue is handed it.
-    OpenGame game;
-    zzNumberBase::setOpenGame(&game);
+// What the command line asks for.
+struct RunOptions {
     bool headless = false;
     std::string script, out, dataDir, resources, issueFile;
     long page = 0;
     bool pageGiven = false;
     int width = 540, height = 960;
     float dpi = 160;
+};
+
+// Reads the arguments into `o`; an exit code when the run ends here (help, version, a bad
+// argument). The site, the request limit and the debug log take effect as they are read.
+std::optional<int> parseOptions(int argc, char** argv, RunOptions& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -151,21 +153,21 @@ int main(int argc, char** argv) {
         } else if (a == "--verbose") {
             Log::setDebug(true);
         } else if (a == "--headless") {
-            headless = true;
+            o.headless = true;
         } else if (a == "--script") {
-            if (!value(script)) {
+            if (!value(o.script)) {
                 return usage("--script needs a file");
             }
         } else if (a == "--out") {
-            if (!value(out)) {
+            if (!value(o.out)) {
                 return usage("--out needs a directory");
             }
         } else if (a == "--data-dir") {
-            if (!value(dataDir)) {
+            if (!value(o.dataDir)) {
                 return usage("--data-dir needs a directory");
             }
         } else if (a == "--resources") {
-            if (!value(resources)) {
+            if (!value(o.resources)) {
                 return usage("--resources needs a directory");
             }
         } else if (a == "--site") {
@@ -186,121 +188,152 @@ int main(int argc, char** argv) {
             options.totalSeconds = seconds;
             HttpClient::setInstanceOptions(options);
         } else if (a == "--size") {
-            if (!value(v) || !parseSize(v, width, height)) {
+            if (!value(v) || !parseSize(v, o.width, o.height)) {
                 return usage("--size needs WIDTHxHEIGHT, e.g. 1080x1920");
             }
         } else if (a == "--dpi") {
             char* end = nullptr;
-            if (!value(v) || (dpi = std::strtof(v.c_str(), &end), *end != 0) || !(dpi > 0) ||
-                dpi > 2000) {
+            if (!value(v) || (o.dpi = std::strtof(v.c_str(), &end), *end != 0) || !(o.dpi > 0) ||
+                o.dpi > 2000) {
                 return usage("--dpi needs a positive number");
             }
         } else if (a == "--page") {
             char* end = nullptr;
-            if (!value(v) || (page = std::strtol(v.c_str(), &end, 10), *end != 0) || v.empty()) {
+            if (!value(v) || (o.page = std::strtol(v.c_str(), &end, 10), *end != 0) || v.empty()) {
                 return usage("--page needs a page number");
             }
-            pageGiven = true;
-        } else if (a.rfind("--", 0) != 0 && issueFile.empty()) {
-            issueFile = a;
+            o.pageGiven = true;
+        } else if (a.rfind("--", 0) != 0 && o.issueFile.empty()) {
+            o.issueFile = a;
         } else {
             return usage(("unknown argument " + a).c_str());
         }
     }
-    AppDelegate::onLoad();
-    installScreenFactories(game);
-    if (pageGiven && issueFile.empty()) {
+    return std::nullopt;
+}
+
+// Checks the options that go together, finds the resources, points the private files at the
+// data directory, makes the output directory of a headless run and opens the issue file
+// given; an exit code when the run cannot go on.
+std::optional<int> prepareRun(RunOptions& o, OpenGame& game) {
+    if (o.pageGiven && o.issueFile.empty()) {
         return usage("--page goes with an issue file");
     }
-    if (headless && (script.empty() || out.empty())) {
+    if (o.headless && (o.script.empty() || o.out.empty())) {
         return usage("--headless needs --script FILE and --out DIR");
     }
-    if (!headless && (!script.empty() || !out.empty())) {
+    if (!o.headless && (!o.script.empty() || !o.out.empty())) {
         return usage("--script and --out go with --headless");
     }
-    if (resources.empty()) {
-        resources = findResources();
+    if (o.resources.empty()) {
+        o.resources = findResources();
     }
-    if (!isDir(resources)) {
-        std::fprintf(stderr, "kletka: no resource directory %s\n", resources.c_str());
+    if (!isDir(o.resources)) {
+        std::fprintf(stderr, "kletka: no resource directory %s\n", o.resources.c_str());
         return 1;
     }
-    FileUtils::setResourceDir(resources);
+    FileUtils::setResourceDir(o.resources);
     // Before anything reads the settings: the store reads its file on first use.
-    if (!dataDir.empty()) {
-        PlatformDataPath::setDir(dataDir);
+    if (!o.dataDir.empty()) {
+        PlatformDataPath::setDir(o.dataDir);
     }
 
-    if (!issueFile.empty()) {
+    if (!o.issueFile.empty()) {
         std::string error;
-        if (pageGiven && page < 1) {
-            std::fprintf(stderr, "kletka: %s: no page %ld\n", issueFile.c_str(), page);
+        if (o.pageGiven && o.page < 1) {
+            std::fprintf(stderr, "kletka: %s: no page %ld\n", o.issueFile.c_str(), o.page);
             return 1;
         }
-        if (!openIssueFromCommandLine(game, issueFile,
-                                      pageGiven ? static_cast<int>(std::min(page, 100000L)) : 0,
+        if (!openIssueFromCommandLine(game, o.issueFile,
+                                      o.pageGiven ? static_cast<int>(std::min(o.page, 100000L)) : 0,
                                       error)) {
             std::fprintf(stderr, "kletka: %s\n", error.c_str());
             return 1;
         }
     }
-    // The puzzle screen of the page asked for, over the main screen of the start-up.
-    auto showPage = [&] {
-        if (pageGiven && !ScreenFactories::showPuzzleScreen(static_cast<int>(page - 1))) {
-            std::fprintf(stderr, "kletka: page %ld cannot be shown\n", page);
-            return false;
-        }
-        return true;
-    };
-
-    Director* d = Director::getInstance();
-    d->setWinSizeInPixels(Size(static_cast<float>(width), static_cast<float>(height)));
-    d->setDpi(dpi);
-
-    int rc = 0;
-    if (headless) {
-        if (!isDir(out) && ::mkdir(out.c_str(), 0755) != 0) {
-            std::fprintf(stderr, "kletka: cannot create %s\n", out.c_str());
-            Director::destroyInstance();
-            return 1;
-        }
-        HeadlessRunner runner(out);
-        auto scene = createStartScene(game);
-        if (!scene) {
-            std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
-            finish(game);
-            return 1;
-        }
-        d->runWithScene(std::move(scene));
-        runner.frame(0);
-        std::string error;
-        if (!showPage()) {
-            rc = 1;
-        } else if (runner.frame(0), !runner.runFile(script, error)) {
-            std::fprintf(stderr, "kletka: %s: %s\n", script.c_str(), error.c_str());
-            rc = 1;
-        }
-        for (const auto& f : runner.written()) {
-            std::printf("wrote %s\n", f.c_str());
-        }
-    } else {
-        SdlWindow window;
-        std::string error;
-        if (!window.open("Клетка", error)) {
-            std::fprintf(stderr, "kletka: %s\n", error.c_str());
-            rc = kNoWindow;
-        } else if (auto scene = createStartScene(game)) {
-            d->runWithScene(std::move(scene));
-            if (showPage()) {
-                window.run();
-            } else {
-                rc = 1;
-            }
-        } else {
-            std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
-            rc = 1;
-        }
+    if (o.headless && !isDir(o.out) && ::mkdir(o.out.c_str(), 0755) != 0) {
+        std::fprintf(stderr, "kletka: cannot create %s\n", o.out.c_str());
+        return 1;
     }
+    return std::nullopt;
+}
+
+// The puzzle screen of the page asked for, over the main screen of the start-up.
+bool showPageAsked(const RunOptions& o) {
+    if (o.pageGiven && !ScreenFactories::showPuzzleScreen(static_cast<int>(o.page - 1))) {
+        std::fprintf(stderr, "kletka: page %ld cannot be shown\n", o.page);
+        return false;
+    }
+    return true;
+}
+
+// Plays the script without a window; screenshots and dumps go into the output directory.
+int runHeadless(const RunOptions& o, OpenGame& game) {
+    Director* d = Director::getInstance();
+    HeadlessRunner runner(o.out);
+    auto scene = createStartScene(game);
+    if (!scene) {
+        std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
+        return 1;
+    }
+    d->runWithScene(std::move(scene));
+    runner.frame(0);
+    int rc = 0;
+    std::string error;
+    if (!showPageAsked(o)) {
+        rc = 1;
+    } else if (runner.frame(0), !runner.runFile(o.script, error)) {
+        std::fprintf(stderr, "kletka: %s: %s\n", o.script.c_str(), error.c_str());
+        rc = 1;
+    }
+    for (const auto& f : runner.written()) {
+        std::printf("wrote %s\n", f.c_str());
+    }
+    return rc;
+}
+
+// The app in a window until it is closed.
+int runWindow(const RunOptions& o, OpenGame& game) {
+    SdlWindow window;
+    std::string error;
+    if (!window.open("Клетка", error)) {
+        std::fprintf(stderr, "kletka: %s\n", error.c_str());
+        return kNoWindow;
+    }
+    auto scene = createStartScene(game);
+    if (!scene) {
+        std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
+        return 1;
+    }
+    Director::getInstance()->runWithScene(std::move(scene));
+    if (!showPageAsked(o)) {
+        return 1;
+    }
+    window.run();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The open game of the whole run: every screen that shows or opens an issue is handed it.
+    OpenGame game;
+    zzNumberBase::setOpenGame(&game);
+    RunOptions options;
+    if (std::optional<int> rc = parseOptions(argc, argv, options)) {
+        return *rc;
+    }
+    AppDelegate::onLoad();
+    installScreenFactories(game);
+    if (std::optional<int> rc = prepareRun(options, game)) {
+        return *rc;
+    }
+    Director* d = Director::getInstance();
+    d->setWinSizeInPixels(
+        Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+    d->getDisplay().setDpi(options.dpi);
+
+    const int rc = options.headless ? runHeadless(options, game) : runWindow(options, game);
     finish(game);
     return rc;
 }

@@ -92,8 +92,8 @@ bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
         error = target + ": not a readable issue file";
         return false;
     }
-    game.loadSolutions(JCOptions::instance().is("CurType"));
-    JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(number));
+    game.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
+    JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
     if (page > 0) {
         game.selectPage(page - 1);
     }

@@ -12,8 +12,9 @@
 #include "platform/base/usual.h"
 #include "settings/jc_options.h"
 
-const std::vector<std::string>& ContestEntry::profileKeys() {
-    static const std::vector<std::string> keys = {"Fio", "Email", "Address", "Login", "Pass"};
+const std::vector<OptionKey>& ContestEntry::profileKeys() {
+    using namespace OptionKeys;
+    static const std::vector<OptionKey> keys = {kFio, kEmail, kAddress, kLogin, kPass};
     return keys;
 }
 
@@ -84,17 +85,17 @@ bool ContestEntry::build(const JCNumber& number, JCOptions& options, ContestEntr
     out = ContestEntry();
     out.fields["type"] = kindName(number.pages.empty() ? 0 : number.getKonkursType());
     out.fields["number"] = number.numberText;
-    out.fields["pay"] = std::to_string(options.get("Pay"));
-    for (const std::string& key : profileKeys()) {
-        std::string value = options.getString(key.c_str());
+    out.fields["pay"] = std::to_string(options.get(OptionKeys::kPay));
+    for (const OptionKey key : profileKeys()) {
+        std::string value = options.getString(key);
         if (value.empty()) {
             return false;
         }
-        std::string name = key;
+        std::string name = key.text();
         name[0] = static_cast<char>(name[0] - 'A' + 'a');
         out.fields[name] = std::move(value);
     }
-    out.fields["wmyd"] = options.getString("Wmyd_str");
+    out.fields["wmyd"] = options.getString(OptionKeys::kWmydStr);
     const auto answers = number.getAnswers();
     for (size_t j = 0; j < answers.size(); ++j) {
         const std::string n = std::to_string(j + 1);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/option_keys.h"
+
 class JCNumber;
 class JCOptions;
 
@@ -14,7 +16,7 @@ struct ContestEntry {
     std::map<std::string, std::string> files;  // entry name -> local path
 
     // The settings of the profile that must not be empty, in the order they are read.
-    static const std::vector<std::string>& profileKeys();
+    static const std::vector<OptionKey>& profileKeys();
     // The form name of the contest type of the first page: "zub", "mega", "spec", or empty.
     static std::string kindName(int konkurs);
     // False, leaving `out` unfinished, when a profile setting is empty.

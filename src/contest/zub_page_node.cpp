@@ -66,7 +66,7 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
     }
     const JCData& page = number.pages[static_cast<size_t>(i)];
     index_ = i;
-    const int s = JCOptions::instance().get("ButtonSize");
+    const int s = JCOptions::instance().get(OptionKeys::kButtonSize);
     const float sf = static_cast<float>(s);
     const int u = unit(s);
     const float uf = static_cast<float>(u);

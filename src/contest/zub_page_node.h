@@ -42,7 +42,6 @@ class ZUBPages::ZUBPageNode : public Widget, public ZUBControlDelegate {
     DrawNode* getBackgroundNode() const { return back_; }
     DrawNode* getPictureNode() const { return picture_; }
     EditBox* getAnswerBox() const { return answerBox_; }
-    int getPageIndex() const { return index_; }
 
     const char* typeName() const override { return "ZUBPageNode"; }
 

@@ -26,7 +26,7 @@ void ZUBPages::createControls() {
     removeAllItems();
     firstRow_ = 0;
     JCNumber& number = game_.issue();
-    game_.loadSolutions(JCOptions::instance().is("CurType"));
+    game_.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
     if (number.pages.empty()) {
         return;
     }
@@ -37,7 +37,7 @@ void ZUBPages::createControls() {
         row->initPage(static_cast<int>(i));
         addControl(std::move(row), 0, 0);
     }
-    const float s = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const float s = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     const float w = Director::getInstance()->getWinSizeInPixels().width;
     if (auto button = StandardButtons::create(kSendTitle, false, Size(w, s), "gbutton", "h")) {
         button->addClickEventListener([this](Widget*) { sendDemandCallback(); });
@@ -81,7 +81,7 @@ void ZUBPages::addSummary() {
     if (times.solvedCount() == 0 && times.totalMillis() < 1000) {
         return;
     }
-    const float s = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const float s = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     const float w = Director::getInstance()->getWinSizeInPixels().width;
     const float h = std::max(24.f, 0.6f * s);
     auto line = std::make_unique<Widget>();

@@ -6,7 +6,7 @@
 #include "settings/jc_options.h"
 
 bool ColorSymbols::enabled() {
-    return JCOptions::instance().is("ColorSymbols");
+    return JCOptions::instance().is(OptionKeys::kColorSymbols);
 }
 
 void ColorSymbols::draw(DrawNode* node, Vec2 c, float size, int index, const Color4F& ink) {

@@ -50,7 +50,7 @@ double linear(uint8_t v) {
 }  // namespace
 
 bool ScreenTheme::dark() {
-    return JCOptions::instance().is("DarkTheme");
+    return JCOptions::instance().is(OptionKeys::kDarkTheme);
 }
 
 const ScreenTheme::Palette& ScreenTheme::palette(bool dark) {

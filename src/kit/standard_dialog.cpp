@@ -54,9 +54,9 @@ void StandardDialog::showDialog(StandardDialogMaster* master, int kind, const st
     if (scene == nullptr) {
         return;
     }
-    const Size visible = director->getVisibleSize();
+    const Size visible = director->getWinSizeInPixels();
     const float w = visible.width, h = visible.height;
-    const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     int n = 0;
     while (buttons != nullptr && buttons[n] != nullptr) {
         ++n;

@@ -53,7 +53,7 @@ const char* const ZUBFilesLayer::kMenuButtons[5] = {"Открыть", "Удал�
                                                     "Отмена", nullptr};
 
 ZUBFilesLayer::ZUBFilesLayer(OpenGame& game) : game_(game), root(ZUBFilesListItem::makeRootItem()) {
-    rowSize = JCOptions::instance().get("ButtonSize") / 2;
+    rowSize = JCOptions::instance().get(OptionKeys::kButtonSize) / 2;
 }
 
 ZUBFilesLayer::~ZUBFilesLayer() = default;
@@ -291,7 +291,7 @@ void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename, JCNu
         reportLoadResult(result, game_.issue().loadProblem);
         return;
     }
-    JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(number));
+    JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
     if (TabControl* tabs = findTabControl()) {
         tabs->setSelectTab(0);
     } else {
@@ -313,8 +313,8 @@ std::string ZUBFilesLayer::authParams() {
     // The login and password are the user's own texts: a '&', '=', '+' or '%' in them must not
     // cut the form.
     return std::string("ext=znum&zz=") + build_settings::kAppToken +
-           "&login=" + FormText::escape(options.getString("Login")) +
-           "&pass=" + FormText::escape(options.getString("Pass"));
+           "&login=" + FormText::escape(options.getString(OptionKeys::kLogin)) +
+           "&pass=" + FormText::escape(options.getString(OptionKeys::kPass));
 }
 
 void ZUBFilesLayer::query(const std::string& page, int kind, const std::string& params) {

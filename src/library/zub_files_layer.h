@@ -78,8 +78,6 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
 
     static bool isDownloading();
     ZUBFilesListItem& getRoot() { return root; }
-    int getRowSize() const { return rowSize; }
-    int getRequestKind() const { return requestKind; }
 
     // Stacks the rows, except while updateTree() appends them: they are stacked once at its end.
     void doLayout() override;

@@ -20,7 +20,7 @@ void ZUBFilesLocal::createControls() {
                         ZUBFilesListItem::Numbers{parts[0], parts[1], parts[2]});
     }
     optimizeTree();
-    const int32_t last = JCOptions::instance().get("LastNumber");
+    const int32_t last = JCOptions::instance().get(OptionKeys::kLastNumber);
     if (last != 0) {
         root.toggleNumber(static_cast<uint64_t>(last));
     }

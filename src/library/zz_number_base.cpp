@@ -183,7 +183,7 @@ void zzNumberBase::scanFilesDirectory() {
     }
     std::free(entries);
     if (lastNew != 0) {
-        JCOptions::instance().setInt("LastNumber", static_cast<int32_t>(lastNew));
+        JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(lastNew));
     }
 }
 

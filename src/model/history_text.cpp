@@ -12,13 +12,6 @@
 
 namespace {
 
-template <typename T>
-void appendNumber(std::string& text, T value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
-}
-
 // Appends ` name="value"`, built on the stack and appended at once: a long history has
 // hundreds of thousands of them.
 template <typename T>

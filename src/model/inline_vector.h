@@ -70,7 +70,6 @@ class InlineVector {
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     size_t capacity() const { return capacity_; }
-    static constexpr size_t max_size() { return kMaxSize; }
 
     T* data() { return data_; }
     const T* data() const { return data_; }

@@ -3,10 +3,6 @@
 #include "model/jc_data.h"
 #include "settings/jc_options.h"
 
-namespace {
-const char* const kKey = "MarksLegendShown";
-}
-
 ClueLegend::ClueLegend(const JCData& page) : page_(page) {
     scheduleUpdate();
 }
@@ -32,11 +28,11 @@ bool ClueLegend::hasMarks(const JCData& page) {
 void ClueLegend::update(float /*dt*/) {
     unscheduleUpdate();
     JCOptions& options = JCOptions::instance();
-    if (page_.isPhil() || options.is(kKey) || !hasMarks(page_)) {
+    if (page_.isPhil() || options.is(OptionKeys::kMarksLegendShown) || !hasMarks(page_)) {
         return;
     }
     // Stored as soon as it is shown: never again, however the dialog is left.
-    options.setInt(kKey, 1);
+    options.setInt(OptionKeys::kMarksLegendShown, 1);
     const char* const buttons[] = {kButton, nullptr};
     dialog.showDialog(this, kDialogKind, kText, buttons);
 }

@@ -25,7 +25,6 @@ class DragControl : public Node {
 
     void setHome(Vec2 home) { home_ = home; }
     Vec2 getHome() const { return home_; }
-    bool isActive() const { return active_; }
 
     const char* typeName() const override { return "DragControl"; }
 

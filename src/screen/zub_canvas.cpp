@@ -260,7 +260,7 @@ Size ZUBCanvas::getFullSize() const {
     if (p == nullptr) {
         return {};
     }
-    if (isPageJC() && !JCOptions::instance().is("HideNumberFields")) {
+    if (isPageJC() && !JCOptions::instance().is(OptionKeys::kHideNumberFields)) {
         return Size(static_cast<float>(p->width + p->dx), static_cast<float>(p->height + p->dy));
     }
     return Size(static_cast<float>(p->width), static_cast<float>(p->height));
@@ -288,11 +288,12 @@ void ZUBCanvas::setScale(float scale, bool redraw) {
 
 Rect ZUBCanvas::freeWindowArea() const {
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     Rect area(0, 0, win.width, win.height);
     if (b > 0 && b * 4 <= std::min(win.width, win.height)) {
-        area = JCOptions::instance().is("BottomButtons") ? Rect(0, b, win.width, win.height - b)
-                                                         : Rect(b, 0, win.width - b, win.height);
+        area = JCOptions::instance().is(OptionKeys::kBottomButtons)
+                   ? Rect(0, b, win.width, win.height - b)
+                   : Rect(b, 0, win.width - b, win.height);
     }
     // A margin of a quarter button on every side, so that the clue areas and the ruler bands
     // never touch the window's edges or the buttons.
@@ -357,7 +358,7 @@ void ZUBCanvas::checkFitness() {
     const Rect box = getBoundingBox();
     const Vec2 a = convertToWorldSpace(box.origin);
     const Vec2 b = convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
-    const float u = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const float u = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     const Size win = Director::getInstance()->getWinSizeInPixels();
     auto pull = [u](float lo, float hi, float far) {
         const bool move = (lo < u && hi < u) || (u < lo && lo < far && hi > far) ||
@@ -411,7 +412,7 @@ void ZUBCanvas::makeScaling(const Touches& touches, bool redraw) {
 }
 
 void ZUBCanvas::checkIfOnEdge(const Touches& touches) {
-    if (!(drawValue < kCross || JCOptions::instance().is("AutoScroll"))) {
+    if (!(drawValue < kCross || JCOptions::instance().is(OptionKeys::kAutoScroll))) {
         return;
     }
     const float e = edgeZone;

@@ -11,7 +11,7 @@ ZUBCanvasFactory::Kind ZUBCanvasFactory::kindOf(const JCData& page) {
     if (page.isPhil()) {
         return Kind::LinkedNumbers;
     }
-    if (JCOptions::instance().is("CurType")) {
+    if (JCOptions::instance().is(OptionKeys::kCurType)) {
         return Kind::X3;
     }
     return Kind::Nonogram;

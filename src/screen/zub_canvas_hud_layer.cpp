@@ -45,7 +45,7 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
         return nullptr;
     }
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     auto scene = Scene::create();
     const float side = std::max(win.width, win.height) + 2 * b;
     const ScreenTheme::Palette& look = ScreenTheme::palette();
@@ -70,7 +70,7 @@ void ZUBCanvasHudLayer::returnToMainScene() {
 }
 
 ZUBCanvasHudLayer::ZUBCanvasHudLayer(OpenGame& game) : game_(game) {
-    buttonSize = JCOptions::instance().get("ButtonSize");
+    buttonSize = JCOptions::instance().get(OptionKeys::kButtonSize);
 }
 
 bool ZUBCanvasHudLayer::init() {
@@ -142,7 +142,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
         canvas->solutionState() == ZUBCanvas::SolutionState::Correct) {
         canvas->setCleanPicture(true);
     }
-    if (JCOptions::instance().is("ShowTime")) {
+    if (JCOptions::instance().is(OptionKeys::kShowTime)) {
         auto label = Label::createWithTTF("", kFont, std::max(12.f, 0.3f * static_cast<float>(b)));
         label->setColor(Color3B{255, 255, 255});
         label->setOpacity(200);
@@ -154,7 +154,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     canvas->setDrawValue(ZUBCanvas::kNoTool);
     canvas->setPropagateTouchEvents(false);
     canvas->setStrokeWithoutToolHandler([this] { pulseTools(); });
-    if (JCOptions::instance().is("CornerScroll")) {
+    if (JCOptions::instance().is(OptionKeys::kCornerScroll)) {
         const Size win = Director::getInstance()->getWinSizeInPixels();
         const float half = static_cast<float>(b / 2);
         const Vec2 homes[2] = {Vec2(win.width - half, half), Vec2(half, win.height - half)};
@@ -223,7 +223,7 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
     } else {
         Log::error("puzzle screen: no button %s", name.c_str());
     }
-    if (JCOptions::instance().is("BottomButtons")) {
+    if (JCOptions::instance().is(OptionKeys::kBottomButtons)) {
         position.x += static_cast<float>(b);
     } else {
         position.y += static_cast<float>(b);

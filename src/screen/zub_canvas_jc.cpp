@@ -38,14 +38,14 @@ ZUBCanvasJC::ZUBCanvasJC(JCData* shown) : ZUBCanvas(shown) {
     JCOptions& options = JCOptions::instance();
     cornerCell = ZUB::IntPoint();
     pomet.reset(fieldWidth, fieldHeight);
-    podsM = options.get("PodsM");
-    podsFrameM = options.get("PodsFrameM");
-    fitCornerPanel(*p, options.get("ButtonSize"));
-    isPods = options.is("IsPods");
-    isPodsEmptyB = options.is("IsPodsEmptyB");
-    isPodsB = options.is("IsPodsB");
-    hideNumberFields_ = options.is("HideNumberFields");
-    largeDigits_ = options.is("LargeDigits");
+    podsM = options.get(OptionKeys::kPodsM);
+    podsFrameM = options.get(OptionKeys::kPodsFrameM);
+    fitCornerPanel(*p, options.get(OptionKeys::kButtonSize));
+    isPods = options.is(OptionKeys::kIsPods);
+    isPodsEmptyB = options.is(OptionKeys::kIsPodsEmptyB);
+    isPodsB = options.is(OptionKeys::kIsPodsB);
+    hideNumberFields_ = options.is(OptionKeys::kHideNumberFields);
+    largeDigits_ = options.is(OptionKeys::kLargeDigits);
     symbols_ = ColorSymbols::shownFor(colorCount);
     p->beginUndoGroup();
     test(nullptr);
@@ -161,7 +161,7 @@ void ZUBCanvasJC::applyMarks() {
     if (p == nullptr) {
         return;
     }
-    const bool crosses = JCOptions::instance().is("ActiveEmptyPomet");
+    const bool crosses = JCOptions::instance().is(OptionKeys::kActiveEmptyPomet);
     p->beginUndoGroup();
     for (const auto& [cell, mark] : pomet.getAll()) {
         if (mark > 0 || crosses) {

@@ -84,9 +84,7 @@ class ZUBCanvasJC : public ZUBCanvas {
         return horizontal ? AnglePair{runSquareH, runLabelH} : AnglePair{runSquareV, runLabelV};
     }
     DrawNode* getRowStrip() const { return rowStrip; }
-    DrawNode* getColStrip() const { return colStrip; }
     int32_t getPodsM() const { return podsM; }
-    int32_t getPodsFrameM() const { return podsFrameM; }
 
     const char* typeName() const override { return "ZUBCanvasJC"; }
 

@@ -78,9 +78,9 @@ void ZUBCanvasJC::initCustomDraw(DrawNode* node) {
     // Built anew for each window size: the slot size depends on the window too.
     node->removeAllChildren();
     JCOptions& options = JCOptions::instance();
-    podsM = options.get("PodsM");
-    podsFrameM = options.get("PodsFrameM");
-    fitCornerPanel(*pg, options.get("ButtonSize"));
+    podsM = options.get(OptionKeys::kPodsM);
+    podsFrameM = options.get(OptionKeys::kPodsFrameM);
+    fitCornerPanel(*pg, options.get(OptionKeys::kButtonSize));
     cornerCell = ZUB::IntPoint();
     const Size win = Director::getInstance()->getWinSizeInPixels();
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);

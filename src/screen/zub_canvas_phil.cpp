@@ -145,7 +145,7 @@ void ZUBCanvasPhil::initCustomDraw(DrawNode* node) {
     }
     node->removeAllChildren();
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    const auto b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    const auto b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     PngHelper png;
     if (auto sprite = png.createSprite(static_cast<long>(b), "_gbutton.png")) {
         const Color4F& line = ZUBDrawing::_lineColor;

@@ -49,7 +49,6 @@ class ZUBCanvasPhil : public ZUBCanvas {
     void assignDragPath();
 
     const PhilPath& getCurPath() const { return curPath; }
-    const Grid& getNumberGrid() const { return numberGrid; }
     // The number label of a cell; null for a cell without a number.
     Label* numberLabel(int32_t x, int32_t y) const;
 

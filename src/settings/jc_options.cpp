@@ -7,22 +7,24 @@
 
 namespace {
 
+using namespace OptionKeys;
+
 // The one secret setting: sealed at rest instead of kept as it is.
-bool isSecret(const char* key) {
-    return std::strcmp(key, "Pass") == 0;
+bool isSecret(OptionKey key) {
+    return std::strcmp(key.text(), kPass.text()) == 0;
 }
 
 }  // namespace
 
 JCOptions::JCOptions()
     : defaults{
-          {"Opt", 3},           {"ButtonSize", 64},      {"PodsM", 24},
-          {"PodsFrameM", 4},    {"IsPods", 1},           {"IsPodsB", 1},
-          {"IsPodsEmptyB", 1},  {"AutoScroll", 1},       {"CornerScroll", 1},
-          {"IsScaleHD", 1},     {"HideNumberFields", 0}, {"ActiveEmptyPomet", 0},
-          {"BottomButtons", 0}, {"CurType", 0},          {"LastNumber", 0},
-          {"Pay", 0},           {"ColorSymbols", 0},     {"DarkTheme", 0},
-          {"LargeDigits", 0},   {"MarksLegendShown", 0}, {"ShowTime", 1},
+          {kOpt.text(), 3},           {kButtonSize.text(), 64},      {kPodsM.text(), 24},
+          {kPodsFrameM.text(), 4},    {kIsPods.text(), 1},           {kIsPodsB.text(), 1},
+          {kIsPodsEmptyB.text(), 1},  {kAutoScroll.text(), 1},       {kCornerScroll.text(), 1},
+          {kIsScaleHD.text(), 1},     {kHideNumberFields.text(), 0}, {kActiveEmptyPomet.text(), 0},
+          {kBottomButtons.text(), 0}, {kCurType.text(), 0},          {kLastNumber.text(), 0},
+          {kPay.text(), 0},           {kColorSymbols.text(), 0},     {kDarkTheme.text(), 0},
+          {kLargeDigits.text(), 0},   {kMarksLegendShown.text(), 0}, {kShowTime.text(), 1},
       } {}
 
 JCOptions& JCOptions::instance() {
@@ -35,50 +37,50 @@ void JCOptions::startOnce() {
     // A password kept in the clear by an earlier version is sealed at the first start, not
     // left readable until the next time it is typed.
     KeyValueStore& store = KeyValueStore::instance();
-    if (CredentialStore::sealPlain(store, "Pass"))
+    if (CredentialStore::sealPlain(store, kPass.text()))
         store.flush();
 }
 
-int32_t JCOptions::get(const char* key) {
+int32_t JCOptions::get(OptionKey key) {
     if (!started)
         startOnce();
-    auto cached = cache.find(key);
+    auto cached = cache.find(key.text());
     if (cached != cache.end())
         return cached->second;
-    auto fallback = defaults.find(key);
+    auto fallback = defaults.find(key.text());
     int32_t value = KeyValueStore::instance().getInteger(
-        key, fallback != defaults.end() ? fallback->second : 0);
-    cache[key] = value;
+        key.text(), fallback != defaults.end() ? fallback->second : 0);
+    cache[key.text()] = value;
     return value;
 }
 
-std::string JCOptions::getString(const char* key) {
+std::string JCOptions::getString(OptionKey key) {
     if (!started)
         startOnce();
     if (isSecret(key))
-        return CredentialStore::read(KeyValueStore::instance(), key);
-    auto fallback = defaults.find(key);
+        return CredentialStore::read(KeyValueStore::instance(), key.text());
+    auto fallback = defaults.find(key.text());
     return KeyValueStore::instance().getString(
-        key, fallback != defaults.end() ? std::to_string(fallback->second) : std::string());
+        key.text(), fallback != defaults.end() ? std::to_string(fallback->second) : std::string());
 }
 
-void JCOptions::setInt(const char* key, int32_t value) {
+void JCOptions::setInt(OptionKey key, int32_t value) {
     if (!started)
         startOnce();
-    cache[key] = value;
+    cache[key.text()] = value;
     KeyValueStore& store = KeyValueStore::instance();
-    store.setInteger(key, value);
+    store.setInteger(key.text(), value);
     store.flush();
 }
 
-void JCOptions::setString(const char* key, const std::string& value) {
+void JCOptions::setString(OptionKey key, const std::string& value) {
     if (!started)
         startOnce();
     KeyValueStore& store = KeyValueStore::instance();
     if (isSecret(key)) {
-        CredentialStore::write(store, key, value);
+        CredentialStore::write(store, key.text(), value);
     } else {
-        store.setString(key, value);
+        store.setString(key.text(), value);
     }
     store.flush();
 }

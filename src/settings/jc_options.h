@@ -3,18 +3,20 @@
 #include <map>
 #include <string>
 
+#include "settings/option_keys.h"
+
 // The app's settings: integers, flags and texts by key, over the persistent key-value store,
 // with built-in defaults and a cache of the integers already read.
 class JCOptions {
   public:
     static JCOptions& instance();
 
-    int32_t get(const char* key);
-    bool is(const char* key) { return get(key) != 0; }
-    std::string getString(const char* key);
-    void setInt(const char* key, int32_t value);
-    void setString(const char* key, const std::string& value);
-    int getHints() { return get("Opt"); }
+    int32_t get(OptionKey key);
+    bool is(OptionKey key) { return get(key) != 0; }
+    std::string getString(OptionKey key);
+    void setInt(OptionKey key, int32_t value);
+    void setString(OptionKey key, const std::string& value);
+    int getHints() { return get(OptionKeys::kOpt); }
 
     JCOptions();
     JCOptions(const JCOptions&) = default;

@@ -22,15 +22,16 @@ int AppDelegate::computeButtonSize(float w, float h, float dpi, int isScaleHD) {
 
 std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching(OpenGame& game) {
     Director* director = Director::getInstance();
-    if (director->getViewName().empty()) {
-        director->setViewName("ZUB");
+    if (director->getDisplay().getViewName().empty()) {
+        director->getDisplay().setViewName("ZUB");
     }
     director->setAnimationInterval(1.0f / 30);
     // One drawing unit is one pixel: the window's size is the design size.
     Size frame = director->getWinSizeInPixels();
     JCOptions& options = JCOptions::instance();
-    options.setInt("ButtonSize", computeButtonSize(frame.width, frame.height, director->getDpi(),
-                                                   options.get("IsScaleHD")));
+    options.setInt(OptionKeys::kButtonSize,
+                   computeButtonSize(frame.width, frame.height, director->getDisplay().getDpi(),
+                                     options.get(OptionKeys::kIsScaleHD)));
     return MainScene::createScene(game);
 }
 

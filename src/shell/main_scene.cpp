@@ -11,8 +11,8 @@
 
 std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, int tab) {
     auto scene = Scene::create();
-    Size visible = Director::getInstance()->getVisibleSize();
-    float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+    Size visible = Director::getInstance()->getWinSizeInPixels();
+    float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     float side = std::max(visible.width, visible.height) + b;
     setBackground(scene.get(), side);
     auto hud = std::make_unique<ZUBMainHudLayer>(game);

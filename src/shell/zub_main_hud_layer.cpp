@@ -44,7 +44,7 @@ bool ZUBMainHudLayer::init() {
 
 void ZUBMainHudLayer::createTabs(Size size) {
     float w = size.width, h = size.height;
-    int b = JCOptions::instance().get("ButtonSize");
+    int b = JCOptions::instance().get(OptionKeys::kButtonSize);
     float bf = static_cast<float>(b);
     removeAllChildren();
     tabs_ = nullptr;
@@ -73,7 +73,6 @@ void ZUBMainHudLayer::createTabs(Size size) {
             view->setContentSize(Size(w - 2 * m, h - bf - 2 * m));
             view->setGravity(ListView::Gravity::Left);
             view->setItemsMargin(m);
-            view->setBackGroundImageCapInsets(Rect(m, m, m, m));
             container->addChild(std::move(view));
         }
         tabs->insertTab(i, std::move(header), std::move(container));
@@ -114,7 +113,7 @@ void ZUBMainHudLayer::update(float /*dt*/) {
             again->jumpToPercentVertical(percent);
         }
         if (auto* scene = dynamic_cast<Scene*>(getParent())) {
-            const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+            const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
             MainScene::setBackground(scene, std::max(now.width, now.height) + b);
         }
         return;
@@ -125,7 +124,7 @@ void ZUBMainHudLayer::update(float /*dt*/) {
         winSize = now;
         // The background covers the new window as the first one.
         if (Node* scene = getParent()) {
-            const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+            const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
             const float side = std::max(now.width, now.height) + b;
             for (const auto& child : scene->getChildren()) {
                 if (auto* background = dynamic_cast<LayerGradient*>(child.get())) {

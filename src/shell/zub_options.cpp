@@ -57,30 +57,30 @@ void findBoxes(Node* node, int32_t tag, std::vector<CheckBox*>& out) {
 
 const std::vector<ZUBOptions::ZUBOptionsItem>& ZUBOptions::table() {
     static const std::vector<ZUBOptionsItem> rows = {
-        {CHOICE, "Opt", "Настройки подсказок", &kHints},
-        {CHECK_BOX, "IsPods", "Показывать уголок"},
-        {CHECK_BOX, "IsPodsB", "Показывать длины блоков"},
-        {CHECK_BOX, "IsPodsEmptyB", "Показывать длину пустого места"},
-        {NUMBER, "PodsM", "Размер клетки уголка"},
-        {NUMBER, "PodsFrameM", "Размер рамки уголка"},
-        {CHECK_BOX, "ActiveEmptyPomet", "Крестики на месте пустых пометок"},
-        {CHECK_BOX, "HideNumberFields", "Убрать поля с цифрами"},
-        {CHECK_BOX, "IsScaleHD", "Увеличение для HD-экранов (требуется перезапуск)"},
-        {CHECK_BOX, "AutoScroll", "Авто-прокрутка при рисовании"},
-        {CHECK_BOX, "CornerScroll", "Угловые кнопки прокрутки"},
-        {CHECK_BOX, "BottomButtons", "Кнопки снизу (по умолчанию - слева)"},
-        {CHECK_BOX, "CurType", "Открывать кроссворды как цифровые"},
-        {TEXT, "Login", "Логин на сайте"},
-        {PASSWORD, "Pass", "Пароль на сайте"},
-        {TEXT, "Fio", "Ф.И.О."},
-        {TEXT, "Address", "Адрес"},
-        {TEXT, "Email", "E-mail"},
-        {CHOICE, "Pay", "Получение выигрыша", &kPay},
-        {TEXT, "Wmyd_str", "Номер кошелька или телефона"},
-        {CHECK_BOX, "ColorSymbols", "Символы цветов"},
-        {CHECK_BOX, "DarkTheme", "Тёмная тема"},
-        {CHECK_BOX, "LargeDigits", "Крупные цифры"},
-        {CHECK_BOX, "ShowTime", "Показывать время"},
+        {CHOICE, OptionKeys::kOpt, "Настройки подсказок", &kHints},
+        {CHECK_BOX, OptionKeys::kIsPods, "Показывать уголок"},
+        {CHECK_BOX, OptionKeys::kIsPodsB, "Показывать длины блоков"},
+        {CHECK_BOX, OptionKeys::kIsPodsEmptyB, "Показывать длину пустого места"},
+        {NUMBER, OptionKeys::kPodsM, "Размер клетки уголка"},
+        {NUMBER, OptionKeys::kPodsFrameM, "Размер рамки уголка"},
+        {CHECK_BOX, OptionKeys::kActiveEmptyPomet, "Крестики на месте пустых пометок"},
+        {CHECK_BOX, OptionKeys::kHideNumberFields, "Убрать поля с цифрами"},
+        {CHECK_BOX, OptionKeys::kIsScaleHD, "Увеличение для HD-экранов (требуется перезапуск)"},
+        {CHECK_BOX, OptionKeys::kAutoScroll, "Авто-прокрутка при рисовании"},
+        {CHECK_BOX, OptionKeys::kCornerScroll, "Угловые кнопки прокрутки"},
+        {CHECK_BOX, OptionKeys::kBottomButtons, "Кнопки снизу (по умолчанию - слева)"},
+        {CHECK_BOX, OptionKeys::kCurType, "Открывать кроссворды как цифровые"},
+        {TEXT, OptionKeys::kLogin, "Логин на сайте"},
+        {PASSWORD, OptionKeys::kPass, "Пароль на сайте"},
+        {TEXT, OptionKeys::kFio, "Ф.И.О."},
+        {TEXT, OptionKeys::kAddress, "Адрес"},
+        {TEXT, OptionKeys::kEmail, "E-mail"},
+        {CHOICE, OptionKeys::kPay, "Получение выигрыша", &kPay},
+        {TEXT, OptionKeys::kWmydStr, "Номер кошелька или телефона"},
+        {CHECK_BOX, OptionKeys::kColorSymbols, "Символы цветов"},
+        {CHECK_BOX, OptionKeys::kDarkTheme, "Тёмная тема"},
+        {CHECK_BOX, OptionKeys::kLargeDigits, "Крупные цифры"},
+        {CHECK_BOX, OptionKeys::kShowTime, "Показывать время"},
     };
     return rows;
 }
@@ -103,7 +103,7 @@ std::string ZUBOptions::refusalText(Stored result) {
 ZUBOptions::Stored ZUBOptions::ZUBOptionsItem::setString(const std::string& text) const {
     JCOptions& options = JCOptions::instance();
     KeyValueStore& store = KeyValueStore::instance();
-    const char* k = key.c_str();
+    const OptionKey k = key;
     if (type == PASSWORD || type == TEXT) {
         if (!Usual::fits1251(text)) {
             return Stored::NotSendable;
@@ -134,11 +134,11 @@ void ZUBOptions::createControls() {
     removeAllItems();
     items = table();
     JCOptions options = JCOptions::instance();
-    const float b = static_cast<float>(options.get("ButtonSize"));
+    const float b = static_cast<float>(options.get(OptionKeys::kButtonSize));
     ZUBControlManager manager(this, baseTag, b);
     const Size box(6 * b, b / 2);
     for (const ZUBOptionsItem& item : items) {
-        const char* k = item.key.c_str();
+        const OptionKey k = item.key;
         std::unique_ptr<Layout> row;
         switch (item.type) {
             case CHECK_BOX:
@@ -181,8 +181,7 @@ void ZUBOptions::editBoxReturn(EditBox* box) {
     // number kept).
     int i = rowOf(box->getTag());
     if (i >= 0 && items[static_cast<size_t>(i)].type == NUMBER) {
-        box->setText(
-            std::to_string(JCOptions::instance().get(items[static_cast<size_t>(i)].key.c_str())));
+        box->setText(std::to_string(JCOptions::instance().get(items[static_cast<size_t>(i)].key)));
     }
 }
 
@@ -214,7 +213,7 @@ void ZUBOptions::showStored(size_t i) {
     if (Widget* row = getItem(i)) {
         findBoxes(row, baseTag + static_cast<int32_t>(i), boxes);
     }
-    int value = JCOptions::instance().get(item.key.c_str());
+    int value = JCOptions::instance().get(item.key);
     for (size_t j = 0; j < boxes.size(); ++j) {
         boxes[j]->setSelected(item.type == CHECK_BOX ? value != 0 : static_cast<int>(j) == value);
     }

@@ -6,6 +6,7 @@
 
 #include "kit/zub_control_delegate.h"
 #include "kit/zub_scroll_view.h"
+#include "settings/option_keys.h"
 
 // The options tab of the main screen: one row per setting, a check box, a choice group or an
 // edit box, each change written to the settings store at once. The control of row i carries
@@ -26,7 +27,7 @@ class ZUBOptions : public ZUBScrollView, public ZUBControlDelegate {
     // One option: its control, settings key, caption and (for a choice group) choice texts.
     struct ZUBOptionsItem {
         int32_t type = CHECK_BOX;
-        std::string key;
+        OptionKey key{""};
         std::string caption;
         const std::vector<std::string>* choices = nullptr;
 

@@ -236,7 +236,6 @@ bool JCalcLine::TestLine() {
 }
 
 bool JCalcLine::CalcSolid() {
-    const int n = numBlocks();
     int u = 0;
     while (u < length && cells[u] != kUndecided) {
         ++u;
@@ -244,106 +243,123 @@ bool JCalcLine::CalcSolid() {
     partFirstBlock = 0;
     partFirstCell = static_cast<int16_t>(u);
     int lastFixed = -1;
-    if (u > 0) {
-        int j = 0;
-        int b = 0;
-        while (j < u) {
-            if (cells[j] == kDot) {
-                ++j;
-                continue;
-            }
-            if (b >= n || cells[j] != blocks[b].color) {
-                return false;
-            }
-            NumBlock& block = blocks[b];
-            block.posB = block.posE = static_cast<int16_t>(j);
-            int e = getDotAfterBlock(b, static_cast<short>(j));
-            if (e > u) {
-                break;
-            }
-            block.pos = static_cast<int16_t>(j);
-            for (int i = j; i < e; ++i) {
-                if (cells[i] != block.color) {
-                    return false;
-                }
-            }
-            if (e < length && cells[e] == block.color) {
-                return false;
-            }
-            partFirstBlock = b + 1;
-            lastFixed = b;
-            if (b == n - 1) {
-                if (!runs.empty() && runs.back().start > block.pos) {
-                    return false;
-                }
-                break;
-            }
-            ++b;
-            j = e;
-        }
+    if (u > 0 && !fixLeadingBlocks(u, lastFixed)) {
+        return false;
     }
+    const int h = openPartStart(lastFixed);
+    partFirstCell = static_cast<int16_t>(h);
+    const int e = lastUndecidedAfter(h);
+    partLastBlock = numBlocks() - 1;
+    if (e < length - 1 && !fixTrailingBlocks(e)) {
+        return false;
+    }
+    partLastCell = static_cast<int16_t>(openPartEnd());
+    return true;
+}
+
+bool JCalcLine::fixLeadingBlocks(int u, int& lastFixed) {
+    const int n = numBlocks();
+    int j = 0;
+    int b = 0;
+    while (j < u) {
+        if (cells[j] == kDot) {
+            ++j;
+            continue;
+        }
+        if (b >= n || cells[j] != blocks[b].color) {
+            return false;
+        }
+        NumBlock& block = blocks[b];
+        block.posB = block.posE = static_cast<int16_t>(j);
+        int e = getDotAfterBlock(b, static_cast<short>(j));
+        if (e > u) {
+            return true;
+        }
+        block.pos = static_cast<int16_t>(j);
+        for (int i = j; i < e; ++i) {
+            if (cells[i] != block.color) {
+                return false;
+            }
+        }
+        if (e < length && cells[e] == block.color) {
+            return false;
+        }
+        partFirstBlock = b + 1;
+        lastFixed = b;
+        if (b == n - 1) {
+            return runs.empty() || runs.back().start <= block.pos;
+        }
+        ++b;
+        j = e;
+    }
+    return true;
+}
+
+int JCalcLine::openPartStart(int lastFixed) const {
     int h = lastFixed >= 0 ? getDotAfterBlock(lastFixed, blocks[lastFixed].pos) : 0;
     while (h < length && cells[h] == kDot) {
         ++h;
     }
-    partFirstCell = static_cast<int16_t>(h);
+    return h;
+}
 
-    int e = -1;
+int JCalcLine::lastUndecidedAfter(int h) const {
     for (int i = length - 1; i > h; --i) {
         if (cells[i] == kUndecided) {
-            e = i;
-            break;
+            return i;
         }
     }
-    if (e < 0) {
-        e = std::min<int>(h, length - 1);
-    }
-    partLastBlock = n - 1;
+    return std::min<int>(h, length - 1);
+}
 
-    if (e < length - 1) {
-        int f = length - 1;
-        int b = n - 1;
-        while (f > e) {
-            if (cells[f] == kDot) {
+bool JCalcLine::fixTrailingBlocks(int e) {
+    const int n = numBlocks();
+    int f = length - 1;
+    int b = n - 1;
+    while (f > e) {
+        if (cells[f] == kDot) {
+            --f;
+            continue;
+        }
+        if (n == 0 || b < 0 || cells[f] != blocks[b].color) {
+            return false;
+        }
+        NumBlock& block = blocks[b];
+        f -= block.len;
+        if (block.hiddenLen) {
+            while (f > e && cells[f] == block.color) {
                 --f;
-                continue;
             }
-            if (n == 0 || b < 0 || cells[f] != blocks[b].color) {
-                return false;
+            if (f < 0 || cells[f] != kDot) {
+                return true;
             }
-            NumBlock& block = blocks[b];
-            f -= block.len;
-            if (block.hiddenLen) {
-                while (f > e && cells[f] == block.color) {
-                    --f;
-                }
-                if (f < 0 || cells[f] != kDot) {
-                    break;
-                }
-            }
-            block.posB = block.posE = static_cast<int16_t>(f + 1);
-            if (f < e) {
-                break;
-            }
-            block.pos = static_cast<int16_t>(f + 1);
-            int end = std::min<int>(getDotAfterBlock(b, static_cast<short>(f + 1)), length);
-            for (int i = f + 1; i < end; ++i) {
-                if (cells[i] != block.color) {
-                    return false;
-                }
-            }
-            if (f > e && cells[f] == block.color) {
-                return false;
-            }
-            if (b == 0 || b - 1 < partFirstBlock) {
-                partLastBlock = partFirstBlock;
-                break;
-            }
-            partLastBlock = b - 1;
-            --b;
         }
+        block.posB = block.posE = static_cast<int16_t>(f + 1);
+        if (f < e) {
+            return true;
+        }
+        block.pos = static_cast<int16_t>(f + 1);
+        int end = std::min<int>(getDotAfterBlock(b, static_cast<short>(f + 1)), length);
+        for (int i = f + 1; i < end; ++i) {
+            if (cells[i] != block.color) {
+                return false;
+            }
+        }
+        if (f > e && cells[f] == block.color) {
+            return false;
+        }
+        if (b == 0 || b - 1 < partFirstBlock) {
+            partLastBlock = partFirstBlock;
+            return true;
+        }
+        partLastBlock = b - 1;
+        --b;
     }
+    return true;
+}
 
+int JCalcLine::openPartEnd() const {
+    const int n = numBlocks();
     int d = length - 1;
     if (partLastBlock + 1 < n && partLastBlock + 1 >= 0) {
         d = blocks[partLastBlock + 1].pos - 1;
@@ -352,8 +368,7 @@ bool JCalcLine::CalcSolid() {
     while (d >= 0 && cells[d] == kDot) {
         --d;
     }
-    partLastCell = static_cast<int16_t>(d < 0 ? -1 : d);
-    return true;
+    return d < 0 ? -1 : d;
 }
 
 void JCalcLine::CalcPosBE() {
@@ -832,7 +847,60 @@ bool JCalcLine::AssignLine() {
 }
 
 bool JCalcLine::TestMixedLine() {
-    const int n = numBlocks();
+    matchMixedRuns();
+    planMixedLine();
+    return placePlanned();
+}
+
+int JCalcLine::runReach(const FilledRun& run) const {
+    int width = run.len;
+    for (int i = run.start - 1; i >= 0; --i) {
+        if (cells[i] != kUndecided && cells[i] != run.color) {
+            break;
+        }
+        ++width;
+    }
+    for (int i = run.start + run.len; i < length; ++i) {
+        if (cells[i] != kUndecided && cells[i] != run.color) {
+            break;
+        }
+        ++width;
+    }
+    return width;
+}
+
+int JCalcLine::onlyCandidate(const FilledRun& run, int width) const {
+    int found = -1;
+    bool hiddenFree = false;
+    bool knownFits = false;
+    for (int b = 0; b < numBlocks(); ++b) {
+        const NumBlock& block = blocks[b];
+        if (block.pos >= 0 || block.color != run.color) {
+            continue;
+        }
+        if (block.hiddenLen) {
+            hiddenFree = true;
+        }
+        if (block.len < run.len || block.len > width) {
+            continue;
+        }
+        knownFits = knownFits || !block.hiddenLen;
+        if (found < 0) {
+            found = b;
+        } else if (block.len != blocks[found].len) {
+            return -1;
+        }
+    }
+    // A free block of unknown length could be this run, grown into its open neighbours or
+    // standing for a known clue of the same length: such a run is left alone, or dots could
+    // land on cells that block fills.
+    if (hiddenFree && (width > run.len || knownFits)) {
+        return -1;
+    }
+    return found;
+}
+
+void JCalcLine::matchMixedRuns() {
     const int runCount = static_cast<int>(runs.size());
     std::vector<char> matched(runs.size(), 0);
     for (NumBlock& block : blocks) {
@@ -846,49 +914,8 @@ bool JCalcLine::TestMixedLine() {
                 continue;
             }
             const FilledRun& run = runs[r];
-            int width = run.len;
-            for (int i = run.start - 1; i >= 0; --i) {
-                if (cells[i] != kUndecided && cells[i] != run.color) {
-                    break;
-                }
-                ++width;
-            }
-            for (int i = run.start + run.len; i < length; ++i) {
-                if (cells[i] != kUndecided && cells[i] != run.color) {
-                    break;
-                }
-                ++width;
-            }
-            int found = -1;
-            bool ambiguous = false;
-            bool hiddenFree = false;
-            bool knownFits = false;
-            for (int b = 0; b < n; ++b) {
-                const NumBlock& block = blocks[b];
-                if (block.pos >= 0 || block.color != run.color) {
-                    continue;
-                }
-                if (block.hiddenLen) {
-                    hiddenFree = true;
-                }
-                if (block.len < run.len || block.len > width) {
-                    continue;
-                }
-                knownFits = knownFits || !block.hiddenLen;
-                if (found < 0) {
-                    found = b;
-                } else if (block.len != blocks[found].len) {
-                    ambiguous = true;
-                    break;
-                }
-            }
-            // A free block of unknown length could be this run, grown into its open
-            // neighbours or standing for a known clue of the same length: such a run is left
-            // alone, or dots could land on cells that block fills.
-            if (hiddenFree && (width > run.len || knownFits)) {
-                ambiguous = true;
-            }
-            if (found < 0 || ambiguous) {
+            const int found = onlyCandidate(run, runReach(run));
+            if (found < 0) {
                 continue;
             }
             NumBlock& chosen = blocks[found];
@@ -913,6 +940,10 @@ bool JCalcLine::TestMixedLine() {
             block.pos = -1;
         }
     }
+}
+
+void JCalcLine::planMixedLine() {
+    const int n = numBlocks();
     planned.clear();
     bool allPlaced = true;
     for (int b = 0; b < n; ++b) {
@@ -934,5 +965,4 @@ bool JCalcLine::TestMixedLine() {
             }
         }
     }
-    return placePlanned();
 }

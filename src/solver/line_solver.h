@@ -71,8 +71,6 @@ class JCalcLine {
     int16_t getDotAfterBlock(int block, short start) const;
     bool IsMisColor(int block, short start) const;
 
-    int hintLevel() const { return hints; }
-
   private:
     int hints = 0;
     int colorCount = 1;
@@ -94,6 +92,30 @@ class JCalcLine {
     std::vector<int16_t> nextStart;
 
     int numBlocks() const { return static_cast<int>(blocks.size()); }
+
+    // Steps of CalcSolid. The forward walk over the settled cells before the first undecided
+    // cell u fixes the blocks that lie there; lastFixed is the last block it fixed.
+    bool fixLeadingBlocks(int u, int& lastFixed);
+    // The first cell of the open part: after the last fixed block and the dots behind it.
+    int openPartStart(int lastFixed) const;
+    // The last undecided cell after h, or h (at most the line's last cell) when there is none.
+    int lastUndecidedAfter(int h) const;
+    // The backward walk from the line's end over the settled cells after e.
+    bool fixTrailingBlocks(int e);
+    // The last cell of the open part that is not a dot, -1 when there is none.
+    int openPartEnd() const;
+
+    // Steps of TestMixedLine. The cells the run could grow over: its own, and the undecided or
+    // same-coloured cells on both sides.
+    int runReach(const FilledRun& run) const;
+    // The first free block the run can be, when every such block has the same length and no
+    // free block of hidden length could be it instead; -1 otherwise.
+    int onlyCandidate(const FilledRun& run, int width) const;
+    // Matches runs to blocks by length, pass after pass, and settles the blocks matched
+    // exactly.
+    void matchMixedRuns();
+    // Plans the marks of the settled blocks and, by the hint level, the dots.
+    void planMixedLine();
     bool anyFilled(int a, int b) const;  // a filled cell among a..b
     int firstFilled(int a, int b) const;
     int lastFilledIn(int a, int b) const;

@@ -19,8 +19,8 @@ class ContestEntryTest : public ContestTest {
     void fillProfile() {
         ContestTest::fillProfile("secret&1");
         JCOptions& o = JCOptions::instance();
-        o.setString("Wmyd_str", "+79990001122");
-        o.setInt("Pay", 2);
+        o.setString(OptionKeys::kWmydStr, "+79990001122");
+        o.setInt(OptionKeys::kPay, 2);
     }
     // Three 2 x 2 pages: a letter page with every contest cell filled, a letter page whose
     // cells of А and Б are still empty, and a page without contest.
@@ -87,15 +87,15 @@ TEST_F(ContestEntryTest, RealTimeIssueSendsItsHistoryFile) {
 
 TEST_F(ContestEntryTest, AnyEmptyProfileSettingStopsTheEntry) {
     openThreePages();
-    for (const std::string& key : ContestEntry::profileKeys()) {
+    for (const OptionKey key : ContestEntry::profileKeys()) {
         fillProfile();
-        JCOptions::instance().setString(key.c_str(), "");
+        JCOptions::instance().setString(key, "");
         ContestEntry entry;
-        EXPECT_FALSE(ContestEntry::build(issue(), JCOptions::instance(), entry)) << key;
+        EXPECT_FALSE(ContestEntry::build(issue(), JCOptions::instance(), entry)) << key.text();
     }
     // The wallet and the way of payment may stay empty.
     fillProfile();
-    JCOptions::instance().setString("Wmyd_str", "");
+    JCOptions::instance().setString(OptionKeys::kWmydStr, "");
     ContestEntry entry;
     EXPECT_TRUE(ContestEntry::build(issue(), JCOptions::instance(), entry));
     EXPECT_EQ(entry.fields.at("wmyd"), "");

@@ -126,11 +126,6 @@ std::vector<Entry> Site::entries() {
     return entries_;
 }
 
-void Site::setReply(const std::string& body) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    reply_ = body;
-}
-
 void Site::serve() {
     while (!stop_) {
         pollfd p{listenFd_, POLLIN, 0};

@@ -54,7 +54,6 @@ class Site {
     Site& operator=(const Site&) = delete;
 
     std::vector<Entry> entries();
-    void setReply(const std::string& body);
 
   private:
     void serve();
@@ -124,11 +123,11 @@ class ContestTest : public ShellTest {
     // that password.
     static void fillProfile(const std::string& password = "secret") {
         JCOptions& o = JCOptions::instance();
-        o.setString("Fio", "Иванов Иван");
-        o.setString("Email", "ivan@example.org");
-        o.setString("Address", "Москва");
-        o.setString("Login", "ivan");
-        o.setString("Pass", password);
+        o.setString(OptionKeys::kFio, "Иванов Иван");
+        o.setString(OptionKeys::kEmail, "ivan@example.org");
+        o.setString(OptionKeys::kAddress, "Москва");
+        o.setString(OptionKeys::kLogin, "ivan");
+        o.setString(OptionKeys::kPass, password);
     }
     // Waits until no entry is on its way.
     void awaitReply() {

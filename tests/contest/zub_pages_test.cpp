@@ -48,7 +48,7 @@ class ZUBPagesTest : public ContestTest {
         director->setWinSizeInPixels(window);
         auto tabs = TabControl::create();
         tabs->setContentSize(window);
-        const float b = static_cast<float>(JCOptions::instance().get("ButtonSize"));
+        const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
         for (int i = 0; i < 4; ++i) {
             auto container = Layout::create();
             if (i == 0) {
@@ -116,7 +116,7 @@ TEST_F(ZUBPagesTest, OneRowPerPageThenTheSendButton) {
     XmlPage b;
     b.name = "Кот";
     openPages({a, b});
-    JCOptions::instance().setInt("ButtonSize", 64);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     showList();
     ASSERT_EQ(pages->getItems().size(), 3u);
     for (int i = 0; i < 2; ++i) {
@@ -229,7 +229,7 @@ TEST_F(ZUBPagesTest, PictureSquaresOrDotsByButtonSize) {
     page.commit();
     issue().saveSol();
     for (const Case& c : cases) {
-        JCOptions::instance().setInt("ButtonSize", c.buttonSize);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, c.buttonSize);
         scene->removeAllChildren();
         director->step(0);
         showList();
@@ -443,7 +443,7 @@ TEST_F(ZUBPagesTest, ScreenshotsOfARealIssue) {
     for (const Shot& shot : {Shot{Size(1080, 1920), 64, "pages_1080x1920.png", nullptr},
                              Shot{Size(540, 960), 48, "pages_540x960.png", "pages_540x960"},
                              Shot{Size(540, 960), 40, "pages_540x960_dots.png", nullptr}}) {
-        JCOptions::instance().setInt("ButtonSize", shot.buttonSize);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, shot.buttonSize);
         scene->removeAllChildren();
         director->step(0);
         showList(shot.window);
@@ -480,7 +480,7 @@ TEST_F(ZUBPagesTest, AnswerBoxOfALongTemplateStaysInsideTheRow) {
         p.name += "Ђ";
     }
     openPages({p});
-    JCOptions::instance().setInt("ButtonSize", 64);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     showList();
     const EditBox* box = pages->getRow(0)->getAnswerBox();
     const float left = box->convertToWorldSpace(Vec2(0, 0)).x;
@@ -555,7 +555,7 @@ TEST_F(ZUBPagesSendTest, RealTimeIssueUploadsItsHistoryFile) {
 
 TEST_F(ZUBPagesSendTest, EmptyEmailOpensTheOptionsAndSendsNothing) {
     fillProfile();
-    JCOptions::instance().setString("Email", "");
+    JCOptions::instance().setString(OptionKeys::kEmail, "");
     openPages({contestPage()});
     showList();
     ASSERT_EQ(tabs->getSelectedTabIndex(), 0);
@@ -594,23 +594,23 @@ TEST_F(ZUBPagesSendTest, TextsTheSiteCannotTakeAreRefusedWhereTypedAndNeverSent)
     // Texts that reached the settings or the page some other way (an older version, a hand
     // edit): the entry is not sent, and the user is told which text to put right.
     const struct {
-        const char* key;  // a setting, or nullptr for the answer of page 1
+        const OptionKey* key;  // a setting, or nullptr for the answer of page 1
         const char* value;
         const char* where;
         int tab;
     } cases[] = {
-        {"Pass", "pässwörd", "в поле «Пароль на сайте»", 3},
-        {"Fio", "Müller", "в поле «Ф.И.О.»", 3},
-        {"Wmyd_str", "№😀", "в поле «Номер кошелька или телефона»", 3},
+        {&OptionKeys::kPass, "pässwörd", "в поле «Пароль на сайте»", 3},
+        {&OptionKeys::kFio, "Müller", "в поле «Ф.И.О.»", 3},
+        {&OptionKeys::kWmydStr, "№😀", "в поле «Номер кошелька или телефона»", 3},
         {nullptr, "漢字-漢字", "в ответе к странице 1", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         fillProfile();
-        JCOptions::instance().setString("Wmyd_str", "");
+        JCOptions::instance().setString(OptionKeys::kWmydStr, "");
         issue().pages[0].answer = "АБ-ВГ";
         if (c.key != nullptr) {
-            JCOptions::instance().setString(c.key, c.value);
+            JCOptions::instance().setString(*c.key, c.value);
         } else {
             issue().pages[0].answer = c.value;
         }

@@ -21,7 +21,7 @@ class StandardDialogTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        JCOptions::instance().setInt("ButtonSize", 64);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     }
     Node* layer() const { return scene->getChildByTag(StandardDialog::kLayerTag); }
 };

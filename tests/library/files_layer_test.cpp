@@ -15,8 +15,8 @@
 #include "../support/local_server.h"
 #include "../support/main_queue_wait.h"
 #include "../support/screen_fixture.h"
-#include "library/site_address.h"
 #include "kit/standard_dialog.h"
+#include "library/site_address.h"
 #include "library/zub_files_layer.h"
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
@@ -50,7 +50,7 @@ class FilesLayerTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        JCOptions::instance().setInt("ButtonSize", 64);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     }
     void TearDown() override {
         SiteAddress::set("");
@@ -166,8 +166,8 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
 // The local list with its touch handler in reach of the tests.
 class TouchedLocal : public ZUBFilesLocal {
   public:
-    using ZUBFilesLocal::ZUBFilesLocal;
     using ZUBFilesLayer::onRowTouch;
+    using ZUBFilesLocal::ZUBFilesLocal;
 };
 
 // An issue file of the library tests in the private files directory, registered.
@@ -269,7 +269,7 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
         titles.clear();
         answer = false;
         refuse = c.refused;
-        JCOptions::instance().setInt("LastNumber", 0);
+        JCOptions::instance().setInt(OptionKeys::kLastNumber, 0);
         ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
         site->download({c.number});
         EXPECT_TRUE(site->isDownloading()) << c.what;
@@ -280,7 +280,8 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
         ASSERT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; })) << c.what;
         EXPECT_EQ(zzNumberBase::instance().isExistsOnDisk(c.number), !c.refused) << c.what;
         const bool opened = !c.refused && c.newList;
-        EXPECT_EQ(JCOptions::instance().get("LastNumber"), opened ? c.number : 0) << c.what;
+        EXPECT_EQ(JCOptions::instance().get(OptionKeys::kLastNumber), opened ? c.number : 0)
+            << c.what;
         EXPECT_EQ(titles.size(), c.told != nullptr ? 1u : 0u) << c.what;
         if (c.told != nullptr && !titles.empty()) {
             EXPECT_EQ(titles[0], c.told) << c.what;
@@ -295,8 +296,8 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
 
 TEST_F(FilesLayerTest, LoginAndPasswordArriveWholeInTheForm) {
     JCOptions& options = JCOptions::instance();
-    options.setString("Login", "iv&an=1");
-    options.setString("Pass", "p+2%");
+    options.setString(OptionKeys::kLogin, "iv&an=1");
+    options.setString(OptionKeys::kPass, "p+2%");
     const std::string form = ZUBFilesLayer::authParams();
     EXPECT_NE(form.find("&login=iv%26an%3D1&pass=p%2B2%25"), std::string::npos) << form;
     EXPECT_EQ(form.rfind("ext=znum&zz=", 0), 0u) << form;

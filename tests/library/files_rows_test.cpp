@@ -16,7 +16,7 @@ class FilesRowsTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        JCOptions::instance().setInt("ButtonSize", 64);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
         auto layer = ZUBFilesLocal::create(game());
         layer->setContentSize(Size(480, 400));
         layer->setPosition(0, 0);

@@ -34,7 +34,7 @@ class NumberBaseTest : public ::testing::Test {
         dir = privateDir->dir();
         zzNumberBase::reset();
         zzNumberBase::setOpenGame(&game);
-        JCOptions::instance().setInt("LastNumber", 0);
+        JCOptions::instance().setInt(OptionKeys::kLastNumber, 0);
     }
     void TearDown() override {
         zzNumberBase::reset();
@@ -86,7 +86,7 @@ class NumberBaseTest : public ::testing::Test {
         zzNumberBase::reset();
         return zzNumberBase::instance();
     }
-    int lastNumber() { return JCOptions::instance().get("LastNumber"); }
+    int lastNumber() { return JCOptions::instance().get(OptionKeys::kLastNumber); }
 
     std::string dir;
     OpenGame game;
@@ -229,7 +229,7 @@ TEST_F(NumberBaseTest, LaterStartReadsTheTableAndMarksFilesOnDisk) {
     writeIssue("1-1-5.znum", "Пятый", "05.05.05");
     writeIssue("1-1-6.znum", "Шестой", "06.06.06");
     start();
-    JCOptions::instance().setInt("LastNumber", 0);
+    JCOptions::instance().setInt(OptionKeys::kLastNumber, 0);
     std::filesystem::remove(PlatformDataPath::getPath("1-1-6.znum"));
 
     zzNumberBase& base = restart();

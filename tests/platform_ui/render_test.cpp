@@ -326,7 +326,7 @@ TEST_F(RenderTest, PartialFramesMatchWholeFrames) {
         }
         frame();
         CairoRenderer whole(100, 80);
-        director->damageAll();
+        director->getDisplay().damageAll();
         whole.renderFrame(*director);
         ASSERT_EQ(std::memcmp(whole.data(), r.data(), static_cast<size_t>(r.stride()) * 80), 0)
             << "round " << round;

@@ -88,11 +88,11 @@ TEST_F(SceneGraphTest, NodeAndWorldCoordinates) {
 
 TEST_F(SceneGraphTest, DirectorTellsWindowAndTiming) {
     director->setWinSizeInPixels(Size(1080, 1920));
-    director->setDpi(320);
+    director->getDisplay().setDpi(320);
     director->setAnimationInterval(1.0 / 30);
     EXPECT_EQ(director->getWinSizeInPixels(), Size(1080, 1920));
-    EXPECT_EQ(director->getVisibleSize(), Size(1080, 1920));
-    EXPECT_FLOAT_EQ(director->getDpi(), 320);
+    EXPECT_EQ(director->getWinSizeInPixels(), Size(1080, 1920));
+    EXPECT_FLOAT_EQ(director->getDisplay().getDpi(), 320);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
     director->stopAnimation();
     EXPECT_FALSE(director->isAnimating());

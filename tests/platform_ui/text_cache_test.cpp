@@ -109,7 +109,7 @@ TEST_F(TextCacheTest, ZoomFramesMatchFreshFrames) {
     auto sameAsFresh = [&] {
         CairoRenderer fresh(kW, kH);
         fresh.setCachedText(false);
-        director->damageAll();
+        director->getDisplay().damageAll();
         fresh.renderFrame(*director);
         return std::memcmp(fresh.data(), r.data(), static_cast<size_t>(r.stride()) * kH) == 0;
     };

@@ -101,13 +101,13 @@ TEST_F(TouchTest, PausedDisabledAndHiddenListenersHearNothing) {
 TEST_F(TouchTest, MessageBoxTakesTouchesAndATapDismissesIt) {
     listen(scene, "S", true, false);
     director->touchesBegan({at(0, 1, 1)});
-    director->showMessage("Решено без ошибок", "Решение завершено");
+    director->getMessageOverlay().show("Решено без ошибок", "Решение завершено");
     // The stroke that brought the box up ends without closing it.
     director->touchesEnded({at(0, 1, 1)});
-    EXPECT_TRUE(director->isMessageShown());
+    EXPECT_TRUE(director->getMessageOverlay().isShown());
     director->touchesBegan({at(1, 5, 5)});
     director->touchesEnded({at(1, 5, 5)});
-    EXPECT_FALSE(director->isMessageShown());
+    EXPECT_FALSE(director->getMessageOverlay().isShown());
     EXPECT_EQ(log, "Sb1 ");
 }
 
@@ -116,9 +116,9 @@ TEST_F(TouchTest, BackKeyGoesToKeyListenersAndFirstClosesTheMessageBox) {
     auto k = KeyListener::create();
     k->onKeyReleased = [&](KeyCode c) { backs += c == KeyCode::Back; };
     scene->addKeyListener(std::move(k));
-    director->showMessage("text", "title");
+    director->getMessageOverlay().show("text", "title");
     director->keyReleased(KeyCode::Back);
-    EXPECT_FALSE(director->isMessageShown());
+    EXPECT_FALSE(director->getMessageOverlay().isShown());
     EXPECT_EQ(backs, 0);
     director->keyReleased(KeyCode::Back);
     EXPECT_EQ(backs, 1);

@@ -73,7 +73,7 @@ TEST_F(CanvasTest, EveryCluesTextContrastsWithItsCell) {
                        static_cast<uint8_t>(c.b * 255 + 0.5f)};
     };
     for (int dark = 0; dark < 2; ++dark) {
-        JCOptions::instance().setInt("DarkTheme", dark);
+        JCOptions::instance().setInt(OptionKeys::kDarkTheme, dark);
         for (const JCData& page : pages) {
             ZUBDrawing::setPageColors(page.colors, static_cast<int64_t>(page.colorCount));
             const std::string name = page.name + (dark ? " dark" : " light");
@@ -126,9 +126,9 @@ class ColourPage : public CanvasTest {
     // The six-colour page solved but its last two rows, at 540 x 960, rendered.
     void render(bool symbols, bool dark) {
         director->setWinSizeInPixels(Size(540, 960));
-        JCOptions::instance().setInt("ButtonSize", 48);
-        JCOptions::instance().setInt("ColorSymbols", symbols ? 1 : 0);
-        JCOptions::instance().setInt("DarkTheme", dark ? 1 : 0);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, 48);
+        JCOptions::instance().setInt(OptionKeys::kColorSymbols, symbols ? 1 : 0);
+        JCOptions::instance().setInt(OptionKeys::kDarkTheme, dark ? 1 : 0);
         loadPages({pageXml(stripes(), 6, kSixGreys)});
         for (uint64_t y = 0; y < 5; ++y) {
             for (uint64_t x = 0; x < 9; ++x) {
@@ -221,7 +221,7 @@ TEST_F(CanvasTest, LargeDigitsOneStepLarger) {
     EXPECT_GT(ZUBDrawing::clueFontSize("7", s, true), ZUBDrawing::clueFontSize("12", s, true));
     EXPECT_GT(ZUBDrawing::clueFontSize("12", s, true), 0.8f * s);
     EXPECT_FLOAT_EQ(ZUBDrawing::clueFontSize("123", s, true), 0.8f * s);
-    JCOptions::instance().setInt("LargeDigits", 1);
+    JCOptions::instance().setInt(OptionKeys::kLargeDigits, 1);
     loadPages({pageXml({"11011", "10100"}, 1, "15724527-0")});
     openScreen();
     auto* label = static_cast<Label*>(
@@ -246,7 +246,7 @@ TEST_F(CanvasTest, MarksLegendShowsOnce) {
     openScreen();
     director->step(0);
     ASSERT_TRUE(StandardDialog::isDialogShown());
-    EXPECT_TRUE(JCOptions::instance().is("MarksLegendShown"));
+    EXPECT_TRUE(JCOptions::instance().is(OptionKeys::kMarksLegendShown));
     EXPECT_EQ(KeyValueStore::instance().getString("MarksLegendShown", ""), "1");
     // "Понятно" closes it.
     bool closed = false;

@@ -45,7 +45,7 @@ void pressC() {
 // marks back and takes back exactly the last stroke.
 TEST_F(FinishedPicture, SolvedPageShowsCleanUntilUndo) {
     director->setWinSizeInPixels(Size(540, 960));
-    JCOptions::instance().setInt("ButtonSize", 48);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 48);
     loadPages({pageXml(heart(), 1, kBW, "", true)});
     openScreen();
     canvas->setDrawValue(-1);
@@ -63,7 +63,7 @@ TEST_F(FinishedPicture, SolvedPageShowsCleanUntilUndo) {
     EXPECT_EQ(messages[0].rfind("Решено без ошибок\nВремя: ", 0), 0u) << messages[0];
     EXPECT_TRUE(canvas->isCleanPicture());
     EXPECT_EQ(canvas->crossesDrawn(), 0);
-    director->dismissMessage();
+    director->getMessageOverlay().dismiss();
     director->step(0);
     CairoRenderer renderer(540, 960);
     renderer.renderFrame(*director);

@@ -102,7 +102,7 @@ TEST_F(PuzzleScreenGolden, LinkedNumberPageWithAPath) {
 
 // The X3 view of a colour page: a digit in each cell, and the cells that show their colour.
 TEST_F(PuzzleScreenGolden, X3Page) {
-    JCOptions::instance().setInt("CurType", 1);
+    JCOptions::instance().setInt(OptionKeys::kCurType, 1);
     loadPages({pageXml({"0110000", "0110022", "0000022", "1000000", "0002220"}, 2,
                        "16777215-255-65280")});
     openScreen();

@@ -120,7 +120,7 @@ TEST_F(NonogramCanvas, ClueCellColoursMarkedAndUnmarked) {
 }
 
 TEST_F(NonogramCanvas, HideNumberFields) {
-    JCOptions::instance().setInt("HideNumberFields", 1);
+    JCOptions::instance().setInt(OptionKeys::kHideNumberFields, 1);
     loadPages({pageXml({"11011", "10100"}, 1, kBW)});
     openScreen();
     EXPECT_TRUE(canvas->getDrawingLayer(ZUBCanvas::LayerNumFields)->shapes().empty());
@@ -323,7 +323,7 @@ TEST_F(CornerHint, RunsFollowThePageAfterUndoRedoAndClear) {
 }
 
 TEST_F(CornerHint, OffWithIsPods) {
-    JCOptions::instance().setInt("IsPods", 0);
+    JCOptions::instance().setInt(OptionKeys::kIsPods, 0);
     loadPages({pageXml({"1100", "0011"}, 2, kTwo)});
     openScreen();
     canvas->setDrawValue(1);

@@ -35,8 +35,8 @@ TEST_F(CanvasLayout, ButtonPositions) {
         {false, 1, {6001, 6002, 6003, 6004, 6999, 7001}},
     };
     for (const auto& c : cases) {
-        JCOptions::instance().setInt("ButtonSize", 64);
-        JCOptions::instance().setInt("BottomButtons", c.bottom ? 1 : 0);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
+        JCOptions::instance().setInt(OptionKeys::kBottomButtons, c.bottom ? 1 : 0);
         std::vector<std::string> rows(4, "0123");
         loadPages({pageXml(rows, c.colours, c.colours == 3 ? kThree : kBW)});
         openScreen();
@@ -57,7 +57,7 @@ TEST_F(CanvasLayout, ButtonPositions) {
 }
 
 TEST_F(CanvasLayout, FirstLayoutFitsBesideTheButtons) {
-    JCOptions::instance().setInt("ButtonSize", 64);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     loadPages({pageXml(smallPage(), 1, kBW)});
     openScreen();
     EXPECT_FLOAT_EQ(ZUBDrawing::_scale, 32);
@@ -115,8 +115,8 @@ TEST_F(CanvasLayout, ArrowsCornerHintAndPageLieInsideTheWindow) {
                                  std::to_string(c.button) + (c.bottom ? " below" : " left") +
                                  " width " + std::to_string(c.width);
         director->setWinSizeInPixels(Size(c.w, c.h));
-        JCOptions::instance().setInt("ButtonSize", c.button);
-        JCOptions::instance().setInt("BottomButtons", c.bottom ? 1 : 0);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, c.button);
+        JCOptions::instance().setInt(OptionKeys::kBottomButtons, c.bottom ? 1 : 0);
         ZUBDrawing::_scale = 0;
         loadPages({pageXml(pairs(c.width), 1, kBW)});
         openScreen();
@@ -168,7 +168,7 @@ TEST_F(CanvasLayout, ArrowsCornerHintAndPageLieInsideTheWindow) {
 // new size shows: the background covers the window, the page is fitted again, the corner hint
 // sits in the new corner and the arrows and buttons lie inside.
 TEST_F(CanvasLayout, WindowChangeLaysTheScreenOutAsAtFirst) {
-    JCOptions::instance().setInt("ButtonSize", 48);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 48);
     struct Look {
         Vec2 position;
         float scale = 0;

@@ -51,78 +51,78 @@ TEST_F(JCOptionsTest, UnwrittenKeysReadTheirDefaults) {
         {"NoSuchKey", 0, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(options.get(c.key), c.value) << c.key;
-        EXPECT_EQ(options.getString(c.key), c.text) << c.key;
+        EXPECT_EQ(options.get(OptionKey(c.key)), c.value) << c.key;
+        EXPECT_EQ(options.getString(OptionKey(c.key)), c.text) << c.key;
     }
     EXPECT_EQ(options.getHints(), 3);
-    EXPECT_TRUE(options.is("IsPods"));
-    EXPECT_FALSE(options.is("BottomButtons"));
+    EXPECT_TRUE(options.is(OptionKeys::kIsPods));
+    EXPECT_FALSE(options.is(OptionKeys::kBottomButtons));
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));  // reading writes nothing
 }
 
 TEST_F(JCOptionsTest, SetIntIsCachedAndFlushedAtOnce) {
     JCOptions options;
-    options.setInt("PodsM", 30);
-    EXPECT_EQ(options.get("PodsM"), 30);
+    options.setInt(OptionKeys::kPodsM, 30);
+    EXPECT_EQ(options.get(OptionKeys::kPodsM), 30);
     EXPECT_NE(test_support::fileText(settingsFile()).find("PodsM\t30\n"), std::string::npos);
-    EXPECT_EQ(restart().get("PodsM"), 30);
-    EXPECT_EQ(restart().getString("PodsM"), "30");
+    EXPECT_EQ(restart().get(OptionKeys::kPodsM), 30);
+    EXPECT_EQ(restart().getString(OptionKeys::kPodsM), "30");
 }
 
 TEST_F(JCOptionsTest, CachedIntegersAreNotReadAgain) {
     JCOptions options;
-    EXPECT_EQ(options.get("ButtonSize"), 64);
+    EXPECT_EQ(options.get(OptionKeys::kButtonSize), 64);
     // Another writer changes the store behind the cache: only a new cache sees it.
     KeyValueStore::instance().setInteger("ButtonSize", 128);
-    EXPECT_EQ(options.get("ButtonSize"), 64);
-    EXPECT_EQ(options.getString("ButtonSize"), "128");  // texts always read the store
-    EXPECT_EQ(JCOptions().get("ButtonSize"), 128);
+    EXPECT_EQ(options.get(OptionKeys::kButtonSize), 64);
+    EXPECT_EQ(options.getString(OptionKeys::kButtonSize), "128");  // texts always read the store
+    EXPECT_EQ(JCOptions().get(OptionKeys::kButtonSize), 128);
 }
 
 TEST_F(JCOptionsTest, FlagStoredAsTwoIsOn) {
     KeyValueStore::instance().setInteger("HideNumberFields", 2);
     JCOptions options;
-    EXPECT_TRUE(options.is("HideNumberFields"));
-    options.setInt("IsPods", 0);
-    EXPECT_FALSE(options.is("IsPods"));
-    EXPECT_FALSE(restart().is("IsPods"));
+    EXPECT_TRUE(options.is(OptionKeys::kHideNumberFields));
+    options.setInt(OptionKeys::kIsPods, 0);
+    EXPECT_FALSE(options.is(OptionKeys::kIsPods));
+    EXPECT_FALSE(restart().is(OptionKeys::kIsPods));
 }
 
 TEST_F(JCOptionsTest, TextsSurviveARestart) {
     JCOptions options;
-    options.setString("Fio", "Иванов Иван Иванович");
-    options.setString("Address", "г. Москва,\nул. Тверская, д. 1");
-    EXPECT_EQ(restart().getString("Fio"), "Иванов Иван Иванович");
-    EXPECT_EQ(restart().getString("Address"), "г. Москва,\nул. Тверская, д. 1");
+    options.setString(OptionKeys::kFio, "Иванов Иван Иванович");
+    options.setString(OptionKeys::kAddress, "г. Москва,\nул. Тверская, д. 1");
+    EXPECT_EQ(restart().getString(OptionKeys::kFio), "Иванов Иван Иванович");
+    EXPECT_EQ(restart().getString(OptionKeys::kAddress), "г. Москва,\nул. Тверская, д. 1");
 }
 
 TEST_F(JCOptionsTest, CopyKeepsDefaultsAndCache) {
     JCOptions options;
-    options.setInt("Opt", 1);
+    options.setInt(OptionKeys::kOpt, 1);
     JCOptions copy = options;
     KeyValueStore::instance().setInteger("Opt", 2);
     EXPECT_EQ(copy.getHints(), 1);
-    EXPECT_EQ(copy.get("PodsFrameM"), 4);
+    EXPECT_EQ(copy.get(OptionKeys::kPodsFrameM), 4);
 }
 
 TEST_F(JCOptionsTest, PasswordIsNeverOnDiskInTheClear) {
     const std::string password = "Тайна-Pa55";
-    JCOptions::instance().setString("Pass", password);
-    EXPECT_EQ(JCOptions::instance().getString("Pass"), password);
+    JCOptions::instance().setString(OptionKeys::kPass, password);
+    EXPECT_EQ(JCOptions::instance().getString(OptionKeys::kPass), password);
     const std::string onDisk = test_support::fileText(settingsFile());
     EXPECT_FALSE(onDisk.empty());
     EXPECT_EQ(onDisk.find("Pa55"), std::string::npos);
-    EXPECT_EQ(restart().getString("Pass"), password);
+    EXPECT_EQ(restart().getString(OptionKeys::kPass), password);
 }
 
 TEST_F(JCOptionsTest, PlainPasswordOfAnEarlierVersionIsReadAndSealedOnWrite) {
     std::ofstream(settingsFile(), std::ios::binary) << "Login\tivan\nPass\told-secret\n";
     JCOptions options = restart();
-    EXPECT_EQ(options.getString("Login"), "ivan");
-    EXPECT_EQ(options.getString("Pass"), "old-secret");
-    options.setString("Pass", "new-secret");
+    EXPECT_EQ(options.getString(OptionKeys::kLogin), "ivan");
+    EXPECT_EQ(options.getString(OptionKeys::kPass), "old-secret");
+    options.setString(OptionKeys::kPass, "new-secret");
     EXPECT_EQ(test_support::fileText(settingsFile()).find("secret"), std::string::npos);
-    EXPECT_EQ(restart().getString("Pass"), "new-secret");
+    EXPECT_EQ(restart().getString(OptionKeys::kPass), "new-secret");
 }
 
 TEST_F(JCOptionsTest, SetIntIsOnDiskBeforeTheProcessEnds) {
@@ -130,13 +130,13 @@ TEST_F(JCOptionsTest, SetIntIsOnDiskBeforeTheProcessEnds) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         JCOptions options;
-        options.setInt("LastNumber", 2777);
+        options.setInt(OptionKeys::kLastNumber, 2777);
         _exit(0);  // no destructors, no later flush
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(restart().get("LastNumber"), 2777);
+    EXPECT_EQ(restart().get(OptionKeys::kLastNumber), 2777);
 }
 
 }  // namespace
@@ -148,11 +148,11 @@ TEST(JCOptionsStart, PlainPasswordIsSealedAtTheFirstStart) {
     const std::string file = dir.path(KeyValueStore::kFileName);
     std::ofstream(file, std::ios::binary) << "Login\tivan\nPass\told-secret\n";
     test_support::PrivateDir::restart();
-    EXPECT_EQ(JCOptions::instance().get("Opt"), 3);  // any first use
+    EXPECT_EQ(JCOptions::instance().get(OptionKeys::kOpt), 3);  // any first use
     EXPECT_EQ(test_support::fileText(file).find("old-secret"), std::string::npos);
     test_support::PrivateDir::restart();
-    EXPECT_EQ(JCOptions::instance().getString("Pass"), "old-secret");
-    EXPECT_EQ(JCOptions::instance().getString("Login"), "ivan");
+    EXPECT_EQ(JCOptions::instance().getString(OptionKeys::kPass), "old-secret");
+    EXPECT_EQ(JCOptions::instance().getString(OptionKeys::kLogin), "ivan");
 }
 
 // A settings file that cannot be read stays as it is through a start that writes settings.
@@ -163,9 +163,10 @@ TEST(JCOptionsStart, UnreadableSettingsAreKept) {
     std::filesystem::create_directory(file + "/kept");
     test_support::ShownMessages shown;
     test_support::PrivateDir::restart();
-    JCOptions::instance().setInt("ButtonSize", 48);
-    JCOptions::instance().setString("Login", "someone");
-    EXPECT_EQ(JCOptions::instance().get("ButtonSize"), 48);  // this run goes on in memory
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 48);
+    JCOptions::instance().setString(OptionKeys::kLogin, "someone");
+    EXPECT_EQ(JCOptions::instance().get(OptionKeys::kButtonSize),
+              48);  // this run goes on in memory
     EXPECT_TRUE(std::filesystem::is_directory(file + "/kept"));
     EXPECT_EQ(shown.texts, std::vector<std::string>{KeyValueStore::kUnreadableText});
 }

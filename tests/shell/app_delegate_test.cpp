@@ -32,14 +32,14 @@ TEST(ButtonSize, FromTheFrameAndTheScreenDensity) {
 class AppStartTest : public ShellTest {};
 
 TEST_F(AppStartTest, StartStoresTheButtonSizeEveryTimeAndShowsTheMainScreen) {
-    JCOptions::instance().setInt("ButtonSize", 32);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 32);
     director->setWinSizeInPixels(Size(720, 1280));
-    director->setDpi(320);
+    director->getDisplay().setDpi(320);
     auto scene = AppDelegate::applicationDidFinishLaunching(game());
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(JCOptions::instance().get("ButtonSize"), 96);
+    EXPECT_EQ(JCOptions::instance().get(OptionKeys::kButtonSize), 96);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.033333335f);
-    EXPECT_EQ(director->getViewName(), "ZUB");
+    EXPECT_EQ(director->getDisplay().getViewName(), "ZUB");
     // Flushed to the store's file: a new process reads it.
     KeyValueStore::reopen();
     EXPECT_EQ(KeyValueStore::instance().getInteger("ButtonSize", 0), 96);

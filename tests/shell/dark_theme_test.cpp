@@ -23,7 +23,7 @@ class DarkThemeTest : public ShellTest {
   protected:
     void start(int tab) {
         director->setWinSizeInPixels(Size(540, 960));
-        JCOptions::instance().setInt("ButtonSize", 64);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
         auto s = MainScene::createScene(game(), tab);
         ASSERT_NE(s, nullptr);
         for (const auto& c : s->getChildren()) {
@@ -45,7 +45,7 @@ class DarkThemeTest : public ShellTest {
 };
 
 TEST_F(DarkThemeTest, MainScreenAndPageListMatchTheirReferences) {
-    JCOptions::instance().setInt("DarkTheme", 1);
+    JCOptions::instance().setInt(OptionKeys::kDarkTheme, 1);
     // One issue on the phone: the list of issues finds it, and it opens for the page list.
     std::filesystem::copy_file(KLETKA_BINARY_DIR "/resources/demo-issues/2-41-3150.znum",
                                dataDir + "/2-41-3150.znum");

@@ -20,7 +20,7 @@ class MainHudTest : public ShellTest {
   protected:
     void start(Size window) {
         director->setWinSizeInPixels(window);
-        JCOptions::instance().setInt("ButtonSize", 64);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
         auto s = MainScene::createScene(game());
         ASSERT_NE(s, nullptr);
         for (const auto& c : s->getChildren()) {

@@ -43,9 +43,10 @@ class OptionsTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         director->setWinSizeInPixels(Size(1080, 1920));
-        director->setMessageObserver([this](const std::string& text, const std::string& title) {
-            messages.push_back(title + ": " + text);
-        });
+        director->getMessageOverlay().setObserver(
+            [this](const std::string& text, const std::string& title) {
+                messages.push_back(title + ": " + text);
+            });
         build();
     }
     // Makes the list anew, as when the tab is shown.
@@ -212,13 +213,13 @@ TEST_F(OptionsTest, RowsLineUpOnTheLeftEdgeWithControlsOneStepUnderTheirCaption)
 }
 
 TEST_F(OptionsTest, CheckBoxesAndChoicesAreStoredAtOnce) {
-    JCOptions::instance().setInt("IsPods", 0);
+    JCOptions::instance().setInt(OptionKeys::kIsPods, 0);
     build();
     CheckBox* corner = boxes(6001)[0];
     EXPECT_FALSE(corner->isSelected());
     tapBox(corner);
     EXPECT_EQ(onDisk("IsPods"), "1");
-    EXPECT_TRUE(JCOptions::instance().is("IsPods"));
+    EXPECT_TRUE(JCOptions::instance().is(OptionKeys::kIsPods));
     tapBox(corner);
     EXPECT_EQ(onDisk("IsPods"), "0");
 
@@ -260,7 +261,7 @@ TEST_F(OptionsTest, NumbersAndTextsAreStoredWhenTheBoxIsFinished) {
         EXPECT_EQ(onDisk(c.key), c.stored) << c.key << " " << c.typed;
         EXPECT_EQ(edit(c.tag)->getText(), c.stored) << c.key << " " << c.typed;
     }
-    EXPECT_EQ(JCOptions::instance().get("PodsM"), 0);
+    EXPECT_EQ(JCOptions::instance().get(OptionKeys::kPodsM), 0);
     EXPECT_TRUE(messages.empty());
     // A pasted text is cut at 255 characters, counted as characters.
     std::string longName;
@@ -277,17 +278,17 @@ TEST_F(OptionsTest, ValuesThatCannotBeStoredAreRefusedAndTheOldOnesKept) {
     messages.clear();
     typeInto(6004, "99999999999");
     EXPECT_EQ(onDisk("PodsM"), "30");
-    EXPECT_EQ(JCOptions::instance().get("PodsM"), 30);
+    EXPECT_EQ(JCOptions::instance().get(OptionKeys::kPodsM), 30);
     EXPECT_EQ(edit(6004)->getText(), "30");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Настройки: Слишком большое число. Настройка не изменена.");
-    director->dismissMessage();
+    director->getMessageOverlay().dismiss();
     // Characters the site's code page lacks would reach it as other characters.
     for (const char* text : {"Иванов 😀", "Ŀukas"}) {
         typeInto(6015, text);
         EXPECT_EQ(onDisk("Fio"), "Иванов") << text;
         EXPECT_EQ(edit(6015)->getText(), text);  // kept in the box, to be put right
-        director->dismissMessage();
+        director->getMessageOverlay().dismiss();
     }
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[2],
@@ -299,8 +300,8 @@ TEST_F(OptionsTest, ValuesThatCannotBeStoredAreRefusedAndTheOldOnesKept) {
 }
 
 TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenRefusesChangesAndKeepsTheValues) {
-    JCOptions::instance().setString("Login", "ivan");
-    JCOptions::instance().setInt("IsPods", 1);
+    JCOptions::instance().setString(OptionKeys::kLogin, "ivan");
+    JCOptions::instance().setInt(OptionKeys::kIsPods, 1);
     // The file is replaced by something that cannot be read: this run must not write over it.
     std::string path = PlatformDataPath::getPath(KeyValueStore::kFileName);
     std::string kept = test_support::fileText(path);
@@ -308,14 +309,14 @@ TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenRefusesChangesAndKeepsTheVal
     std::filesystem::create_directory(path);
     restart();
     ASSERT_EQ(messages.size(), 1u);  // the store says so at load
-    director->dismissMessage();
+    director->getMessageOverlay().dismiss();
     messages.clear();
     tapBox(boxes(6001)[0]);
     EXPECT_TRUE(boxes(6001)[0]->isSelected());  // shows the value kept
-    EXPECT_TRUE(JCOptions::instance().is("IsPods"));
-    director->dismissMessage();
+    EXPECT_TRUE(JCOptions::instance().is(OptionKeys::kIsPods));
+    director->getMessageOverlay().dismiss();
     typeInto(6013, "petr");
-    EXPECT_EQ(JCOptions::instance().getString("Login"), "");  // as read: nothing
+    EXPECT_EQ(JCOptions::instance().getString(OptionKeys::kLogin), "");  // as read: nothing
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0],
               "Настройки: Настройку не удалось сохранить. Прежнее значение оставлено.");
@@ -328,7 +329,7 @@ TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenRefusesChangesAndKeepsTheVal
 TEST_F(OptionsTest, APasswordThatCannotBeSealedIsRefused) {
     std::filesystem::create_directory(PlatformDataPath::getPath("settings.key"));
     typeInto(6014, "секрет");
-    EXPECT_EQ(JCOptions::instance().getString("Pass"), "");
+    EXPECT_EQ(JCOptions::instance().getString(OptionKeys::kPass), "");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("не удалось сохранить"), std::string::npos);
     EXPECT_EQ(messages[0].find("секрет"), std::string::npos);
@@ -339,7 +340,7 @@ TEST_F(OptionsTest, APasswordThatCannotBeSealedIsRefused) {
 
 TEST_F(OptionsTest, ChangesWithTagsOfNoRowAreIgnored) {
     std::string path = PlatformDataPath::getPath(KeyValueStore::kFileName);
-    JCOptions::instance().setInt("Opt", 2);
+    JCOptions::instance().setInt(OptionKeys::kOpt, 2);
     std::string before = test_support::fileText(path);
     options->onCheckBox(5999, true);
     options->onRadio(6024, 1);
@@ -350,7 +351,7 @@ TEST_F(OptionsTest, ChangesWithTagsOfNoRowAreIgnored) {
     stray->setText("5");
     options->editBoxReturn(stray.get());
     EXPECT_EQ(test_support::fileText(path), before);
-    EXPECT_EQ(JCOptions::instance().get("Opt"), 2);
+    EXPECT_EQ(JCOptions::instance().get(OptionKeys::kOpt), 2);
     EXPECT_TRUE(messages.empty());
     // The first and the last row are in range.
     options->onRadio(6000, 0);
@@ -378,7 +379,7 @@ TEST_F(OptionsTest, EveryValueSurvivesARestart) {
     EXPECT_EQ(edit(6014)->displayedText(), "••••••••");
     EXPECT_EQ(edit(6017)->getText(), "i@x.ru");
     EXPECT_TRUE(selected(boxes(6018), 1));
-    EXPECT_EQ(JCOptions::instance().get("CurType"), 1);
+    EXPECT_EQ(JCOptions::instance().get(OptionKeys::kCurType), 1);
 }
 
 TEST_F(OptionsTest, ThePasswordIsNeverShownDumpedLoggedOrWrittenInTheClear) {
@@ -406,7 +407,7 @@ TEST_F(OptionsTest, ThePasswordIsNeverShownDumpedLoggedOrWrittenInTheClear) {
 TEST_F(OptionsTest, TheBackKeyEndsTheEditingFirstAndTheAppOnlyThen) {
     options->removeFromParent();
     options = nullptr;
-    JCOptions::instance().setInt("ButtonSize", 64);
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     auto s = MainScene::createScene(game());
     ASSERT_NE(s, nullptr);
     ZUBMainHudLayer* hud = nullptr;

@@ -199,7 +199,7 @@ inline ::testing::AssertionResult matchesGoldenScreen(const std::string& name, D
                                                       int tolerance = 2) {
     const Size win = director.getWinSizeInPixels();
     CairoRenderer renderer(static_cast<int>(win.width), static_cast<int>(win.height));
-    director.damageAll();
+    director.getDisplay().damageAll();
     renderer.renderFrame(director);
     return matchesGoldenPng(name, renderer, tolerance);
 }

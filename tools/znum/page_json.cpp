@@ -88,15 +88,4 @@ void writePhilDots(JsonWriter& w, const JCData& page) {
     w.endArray();
 }
 
-void writePage(JsonWriter& w, const JCData& page) {
-    w.beginObject();
-    writeHeader(w, page);
-    writeContest(w, page);
-    writeFlags(w, page);
-    writeLines(w, page);
-    writePicture(w, page);
-    writePhilDots(w, page);
-    w.endObject();
-}
-
 }  // namespace page_json

@@ -12,7 +12,5 @@ void writeLine(JsonWriter& w, const NumLine& line);
 void writeLines(JsonWriter& w, const JCData& page);    // rows, columns
 void writePicture(JsonWriter& w, const JCData& page);  // rows from the top
 void writePhilDots(JsonWriter& w, const JCData& page);
-// The whole page as one object, the sections above in order.
-void writePage(JsonWriter& w, const JCData& page);
 
 }  // namespace page_json

@@ -40,9 +40,7 @@ class KeyValueStore {
     // stay pending.
     bool flush();
 
-    const std::string& filePath() const { return path; }
-    // How the file was found at load; false from writable() when it is there but was not read.
-    WholeFile::Result fileState() const { return loadResult; }
+    // False when the file is there but could not be read at load.
     bool writable() const { return !WholeFile::unreadable(loadResult); }
 
     // The file's text form of `values`, and the values read back from a text; lines that do not

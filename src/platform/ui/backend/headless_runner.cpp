@@ -253,7 +253,7 @@ HeadlessRunner::HeadlessRunner(const std::string& outDir)
         PlatformClock::setVirtual(kStartMicros);
     }
     std::string log = outDir_ + "/messages.log";
-    Director::getInstance()->setMessageObserver(
+    Director::getInstance()->getMessageOverlay().setObserver(
         [this, log](const std::string& text, const std::string& title) {
             std::ofstream f(log, std::ios::app);
             f << oneLine(title) << '\t' << oneLine(text) << '\n';
@@ -263,7 +263,7 @@ HeadlessRunner::HeadlessRunner(const std::string& outDir)
 
 HeadlessRunner::~HeadlessRunner() {
     if (Director* d = Director::peek()) {
-        d->setMessageObserver(nullptr);
+        d->getMessageOverlay().setObserver(nullptr);
     }
 }
 
@@ -818,7 +818,7 @@ bool HeadlessRunner::doOutput(const Args& a, std::string& error) {
 }
 
 bool HeadlessRunner::doDismiss(const Args& /*a*/, std::string& error) {
-    if (!Director::getInstance()->dismissMessage()) {
+    if (!Director::getInstance()->getMessageOverlay().dismiss()) {
         error = "'dismiss': no message box is shown";
         return false;
     }

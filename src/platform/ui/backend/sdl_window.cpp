@@ -140,7 +140,7 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 &&
         ddpi > 0) {
-        d->setDpi(ddpi);
+        d->getDisplay().setDpi(ddpi);
     }
     renderer_ =
         std::make_unique<CairoRenderer>(static_cast<int>(s.width), static_cast<int>(s.height));
@@ -201,7 +201,7 @@ bool SdlWindow::handleEvent(const SDL_Event& e) {
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                        e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 d->startAnimation();
-                d->damageAll();
+                d->getDisplay().damageAll();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -1,27 +1,12 @@
 #include "platform/ui/core/director.h"
 
-#include <deque>
-#include <set>
 #include <utility>
 
 #include "platform/base/main_queue.h"
 #include "platform/base/message_box.h"
-#include "platform/ui/widgets/message_box_layer.h"
 
 namespace {
 Director* instance = nullptr;
-
-struct PendingMessage {
-    std::string text, title;
-};
-std::deque<PendingMessage>& queuedMessages() {
-    static std::deque<PendingMessage> q;
-    return q;
-}
-std::set<int>& boxTouches() {
-    static std::set<int> s;
-    return s;
-}
 MessageBox::Handler previousHandler;
 }  // namespace
 
@@ -43,22 +28,20 @@ void Director::destroyInstance() {
 
 Director::Director() {
     previousHandler = MessageBox::setHandler([](const std::string& text, const std::string& title) {
-        Director::getInstance()->showMessage(text, title);
+        Director::getInstance()->getMessageOverlay().show(text, title);
     });
 }
 
 Director::~Director() {
     MessageBox::setHandler(std::move(previousHandler));
     previousHandler = nullptr;
-    queuedMessages().clear();
-    boxTouches().clear();
+    messages_.clear();
     focusNode_ = nullptr;
     focusTarget_ = nullptr;
     if (scene_) {
         scene_->onExit();
     }
     scene_.reset();
-    overlayRoot_.reset();
     pendingRelease_.clear();
 }
 
@@ -73,7 +56,7 @@ void Director::installScene(std::unique_ptr<Scene> scene) {
         scene_->markMoved();
         scene_->onEnter();
     }
-    fullDamage_ = true;
+    display_.damageAll();
 }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
@@ -85,21 +68,13 @@ void Director::replaceScene(std::unique_ptr<Scene> scene) {
 }
 
 void Director::setWinSizeInPixels(const Size& s) {
-    if (s == winSize_ || s.width <= 0 || s.height <= 0) {
+    if (!display_.setSizeInPixels(s)) {
         return;
     }
-    winSize_ = s;
-    fullDamage_ = true;
     if (scene_) {
         scene_->setContentSize(s);
     }
-    // The message box covers the window: lay it out again.
-    if (messageLayer_ && !queuedMessages().empty()) {
-        overlayRoot_->removeAllChildren();
-        auto& m = queuedMessages().front();
-        messageLayer_ =
-            overlayRoot_->addChild(std::make_unique<MessageBoxLayer>(m.text, m.title, winSize_));
-    }
+    messages_.layOut();
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -128,32 +103,27 @@ void Director::releaseLater(std::unique_ptr<Node> node) {
 }
 
 void Director::touchesBegan(const Touches& t) {
-    if (isMessageShown()) {
-        for (const Touch& x : t) {
-            boxTouches().insert(x.id);
-        }
+    if (messages_.isShown()) {
+        messages_.touchesBegan(t);
         return;
     }
     dispatcher_.dispatchTouches(scene_.get(), TouchPhase::Began, t);
 }
 
 void Director::touchesMoved(const Touches& t) {
-    if (isMessageShown()) {
+    if (messages_.isShown()) {
         return;
     }
     dispatcher_.dispatchTouches(scene_.get(), TouchPhase::Moved, t);
 }
 
 void Director::touchesEnded(const Touches& t) {
-    bool boxTap = false;
-    for (const Touch& x : t) {
-        boxTap |= boxTouches().erase(x.id) > 0;
-    }
-    if (isMessageShown()) {
+    const bool boxTap = messages_.forgetTouches(t);
+    if (messages_.isShown()) {
         // Only a tap that began on the box dismisses it, not the end of the stroke that
         // brought the box up.
         if (boxTap) {
-            dismissMessage();
+            messages_.dismiss();
         }
         dispatcher_.dispatchTouches(scene_.get(), TouchPhase::Cancelled, t);
         return;
@@ -162,32 +132,30 @@ void Director::touchesEnded(const Touches& t) {
 }
 
 void Director::touchesCancelled(const Touches& t) {
-    for (const Touch& x : t) {
-        boxTouches().erase(x.id);
-    }
+    messages_.forgetTouches(t);
     dispatcher_.dispatchTouches(scene_.get(), TouchPhase::Cancelled, t);
 }
 
 void Director::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back && isMessageShown()) {
-        dismissMessage();
+    if (key == KeyCode::Back && messages_.isShown()) {
+        messages_.dismiss();
         return;
     }
     dispatcher_.dispatchKey(scene_.get(), key, true);
 }
 
 void Director::pointerHovered(const MouseEvent& e) {
-    if (!isMessageShown()) {
+    if (!messages_.isShown()) {
         dispatcher_.dispatchHover(scene_.get(), e);
     }
 }
 
 bool Director::mouseWheel(const MouseEvent& e) {
-    return !isMessageShown() && dispatcher_.dispatchWheel(scene_.get(), e);
+    return !messages_.isShown() && dispatcher_.dispatchWheel(scene_.get(), e);
 }
 
 bool Director::keyPressed(const KeyEvent& e) {
-    if (focusTarget_ || isMessageShown()) {
+    if (focusTarget_ || messages_.isShown()) {
         return false;
     }
     return dispatcher_.dispatchKeyDown(scene_.get(), e);
@@ -220,56 +188,4 @@ bool Director::enterPressed() {
     }
     focusTarget_->enterPressed();
     return true;
-}
-
-void Director::showMessage(const std::string& text, const std::string& title) {
-    if (messageObserver_) {
-        messageObserver_(text, title);
-    }
-    queuedMessages().push_back({text, title});
-    if (queuedMessages().size() == 1) {
-        if (!overlayRoot_) {
-            overlayRoot_ = std::make_unique<Node>();
-            overlayRoot_->onEnter();
-        }
-        messageLayer_ =
-            overlayRoot_->addChild(std::make_unique<MessageBoxLayer>(text, title, winSize_));
-    }
-}
-
-bool Director::isMessageShown() const {
-    return !queuedMessages().empty();
-}
-
-bool Director::dismissMessage() {
-    if (queuedMessages().empty()) {
-        return false;
-    }
-    queuedMessages().pop_front();
-    overlayRoot_->removeAllChildren();
-    messageLayer_ = nullptr;
-    if (!queuedMessages().empty()) {
-        auto& m = queuedMessages().front();
-        messageLayer_ =
-            overlayRoot_->addChild(std::make_unique<MessageBoxLayer>(m.text, m.title, winSize_));
-    }
-    return true;
-}
-
-Node* Director::getOverlay() const {
-    return overlayRoot_.get();
-}
-
-void Director::addDamage(const Rect& worldRect) {
-    if (!worldRect.empty()) {
-        damage_.push_back(worldRect);
-    }
-}
-
-std::vector<Rect> Director::takeDamage() {
-    return std::exchange(damage_, {});
-}
-
-bool Director::takeFullDamage() {
-    return std::exchange(fullDamage_, false);
 }

@@ -1,19 +1,19 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/core/display.h"
 #include "platform/ui/core/event_dispatcher.h"
+#include "platform/ui/core/message_overlay.h"
 #include "platform/ui/core/node.h"
 #include "platform/ui/core/scheduler.h"
 
-class MessageBoxLayer;
 class TextInputTarget;
 
 // The one director of the process: runs exactly one scene, owns the timers, the event
-// dispatcher and the modal message box, and steps frames. A replaced scene is released at the
-// end of the frame that replaced it.
+// dispatcher, the display and the modal message boxes, and steps frames. A replaced scene is
+// released at the end of the frame that replaced it.
 class Director {
   public:
     static Director* getInstance();
@@ -30,15 +30,11 @@ class Director {
     Scene* getRunningScene() const { return scene_.get(); }
 
     // --- window
+    Display& getDisplay() { return display_; }
+    const Display& getDisplay() const { return display_; }
+    // Resizes the display, the running scene and the shown message box.
     void setWinSizeInPixels(const Size& s);
-    Size getWinSizeInPixels() const { return winSize_; }
-    Size getWinSize() const { return winSize_; }
-    Size getVisibleSize() const { return winSize_; }
-    Vec2 getVisibleOrigin() const { return {}; }
-    void setDpi(float dpi) { dpi_ = dpi; }
-    float getDpi() const { return dpi_; }
-    void setViewName(const std::string& name) { viewName_ = name; }
-    const std::string& getViewName() const { return viewName_; }
+    Size getWinSizeInPixels() const { return display_.getSizeInPixels(); }
     // Whether the window has the keyboard focus (the backends report it; true at start).
     void setWindowFocused(bool focused) { windowFocused_ = focused; }
     bool isWindowFocused() const { return windowFocused_; }
@@ -59,7 +55,6 @@ class Director {
     void releaseLater(std::unique_ptr<Node> node);
 
     Scheduler& getScheduler() { return scheduler_; }
-    EventDispatcher& getEventDispatcher() { return dispatcher_; }
 
     // --- input from the backend
     void touchesBegan(const Touches& t);
@@ -80,44 +75,24 @@ class Director {
     bool deleteBackward();
     bool enterPressed();
 
-    // --- modal message box, drawn over the scene until dismissed
-    void showMessage(const std::string& text, const std::string& title);
-    bool isMessageShown() const;
-    // Dismisses the box on top; false when none is shown.
-    bool dismissMessage();
-    // Told of every message shown (the headless runner logs them).
-    void setMessageObserver(std::function<void(const std::string&, const std::string&)> fn) {
-        messageObserver_ = std::move(fn);
-    }
-    Node* getOverlay() const;
-
-    // --- drawing bookkeeping
-    // A rectangle of the window (world coordinates) to draw again in the next frame.
-    void addDamage(const Rect& worldRect);
-    std::vector<Rect> takeDamage();
-    void damageAll() { fullDamage_ = true; }
-    bool takeFullDamage();
+    // --- modal message boxes, drawn over the scene until dismissed
+    MessageOverlay& getMessageOverlay() { return messages_; }
+    const MessageOverlay& getMessageOverlay() const { return messages_; }
 
   private:
     Director();
     void installScene(std::unique_ptr<Scene> scene);
 
     std::unique_ptr<Scene> scene_;
-    std::unique_ptr<Node> overlayRoot_;
-    MessageBoxLayer* messageLayer_ = nullptr;
     std::vector<std::unique_ptr<Node>> pendingRelease_;
     Scheduler scheduler_;
     EventDispatcher dispatcher_;
-    Size winSize_{480, 800};
-    float dpi_ = 160;
-    std::string viewName_;
+    Display display_;
+    MessageOverlay messages_{display_};
     double interval_ = 1.0 / 60;
     bool animating_ = true;
     bool ending_ = false;
     bool windowFocused_ = true;
     Node* focusNode_ = nullptr;
     TextInputTarget* focusTarget_ = nullptr;
-    std::function<void(const std::string&, const std::string&)> messageObserver_;
-    std::vector<Rect> damage_;
-    bool fullDamage_ = true;
 };

@@ -253,16 +253,6 @@ KeyListener* Node::addKeyListener(std::unique_ptr<KeyListener> l) {
     return keyListeners_.back().get();
 }
 
-void Node::removeListeners() {
-    // Listeners are kept until the node goes: a dispatch in progress may still hold them.
-    for (auto& l : touchListeners_) {
-        l->enabled = false;
-    }
-    for (auto& l : keyListeners_) {
-        l->enabled = false;
-    }
-}
-
 void Node::onEnter() {
     running_ = true;
     for (auto& c : children_) {
@@ -302,13 +292,13 @@ void Node::markChildDirty() {
 
 void Node::damageSubtree() {
     if (Director* d = Director::peek()) {
-        damageSubtree(*d);
+        damageSubtree(d->getDisplay());
     }
 }
 
 // Depth first, the node before its children and the last child first (the order of a stack
 // walk), without a stack of our own.
-void Node::damageSubtree(Director& d) {
+void Node::damageSubtree(Display& d) {
     if (render_.drawn) {
         d.addDamage(render_.drawnBounds);
         render_.drawn = false;

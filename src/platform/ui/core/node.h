@@ -7,7 +7,7 @@
 #include "platform/ui/core/touch_listener.h"
 #include "platform/ui/core/ui_types.h"
 
-class Director;
+class Display;
 class DrawTarget;
 class JsonWriter;
 
@@ -59,8 +59,6 @@ class Node {
     void setScale(float s) { setScale(s, s); }
     void setScale(float sx, float sy);
     float getScale() const { return scaleX_; }
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
     // The node's rectangle in its parent's space.
     virtual Rect getBoundingBox() const;
 
@@ -99,7 +97,6 @@ class Node {
     // Listeners belong to the node and stop when it leaves the running scene.
     TouchListener* addTouchListener(std::unique_ptr<TouchListener> l);
     KeyListener* addKeyListener(std::unique_ptr<KeyListener> l);
-    void removeListeners();
     const std::vector<std::unique_ptr<TouchListener>>& getTouchListeners() const {
         return touchListeners_;
     }
@@ -153,9 +150,8 @@ class Node {
     void addChildNode(std::unique_ptr<Node> child, int zOrder, int tag);
     void insertSorted(std::unique_ptr<Node> child);
     void markChildDirty();
-    void setRunningTree(bool running);
     void damageSubtree();
-    void damageSubtree(Director& d);
+    void damageSubtree(Display& d);
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

@@ -21,7 +21,7 @@ void forEachDumpedNode(const Director& director,
     if (const Node* scene = director.getRunningScene()) {
         visitNode(scene, 0, visit);
     }
-    if (const Node* overlay = director.getOverlay()) {
+    if (const Node* overlay = director.getMessageOverlay().getRoot()) {
         for (const auto& c : overlay->getChildren()) {
             visitNode(c.get(), 0, visit);
         }
@@ -53,7 +53,7 @@ std::string dumpScene(const Director& director) {
     out.beginObject();
     out.field("width", win.width);
     out.field("height", win.height);
-    out.field("messageShown", director.isMessageShown());
+    out.field("messageShown", director.getMessageOverlay().isShown());
     out.beginArray("nodes");
     forEachDumpedNode(director, [&](const Node* node, int depth) {
         writeDumpedNode(node, win.height, depth, out);

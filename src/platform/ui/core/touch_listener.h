@@ -36,8 +36,6 @@ struct Touch {
     Vec2 getLocation() const { return location; }
     Vec2 getPreviousLocation() const { return previousLocation; }
     Vec2 getStartLocation() const { return startLocation; }
-    Vec2 getLocationInView() const { return viewLocation; }
-    Vec2 getPreviousLocationInView() const { return previousViewLocation; }
     Vec2 getDelta() const { return location - previousLocation; }
 };
 

@@ -155,10 +155,10 @@ void FrameRenderer::draw(Node* node, RenderSurface& surface, const Rect& clip) {
 std::vector<Rect> FrameRenderer::render(Director& director, RenderSurface& surface) {
     Size px = surface.pixelSize();
     Rect window(0, 0, px.width, px.height);
-    bool full = director.takeFullDamage() || full_;
+    bool full = director.getDisplay().takeFullDamage() || full_;
     full_ = false;
-    std::vector<Rect> damage = director.takeDamage();
-    Node* roots[2] = {director.getRunningScene(), director.getOverlay()};
+    std::vector<Rect> damage = director.getDisplay().takeDamage();
+    Node* roots[2] = {director.getRunningScene(), director.getMessageOverlay().getRoot()};
     for (Node* root : roots) {
         if (root) {
             update(root, Xform{}, 1.f, true, full, damage);

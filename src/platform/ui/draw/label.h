@@ -27,8 +27,6 @@ class Label : public Node {
     void setDimensions(float width, float height);
     Size getDimensions() const { return box_; }
     void setAlignment(TextHAlign h, TextVAlign v);
-    void setHorizontalAlignment(TextHAlign h) { setAlignment(h, vAlign_); }
-    void setVerticalAlignment(TextVAlign v) { setAlignment(hAlign_, v); }
     void setTextColor(const Color4B& c);
     // The laid-out text (set on demand, then kept until something changes).
     const TextLayout* getLayout() const;

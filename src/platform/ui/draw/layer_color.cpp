@@ -12,14 +12,6 @@ std::unique_ptr<LayerColor> LayerColor::create(const Color4B& color) {
     return std::make_unique<LayerColor>(color, s.width, s.height);
 }
 
-void LayerColor::setFillColor(const Color4B& c) {
-    if (c == fill_) {
-        return;
-    }
-    fill_ = c;
-    invalidate();
-}
-
 void LayerColor::draw(DrawTarget& t) {
     const Size& s = getContentSize();
     t.fillRect(Rect(0, 0, s.width, s.height), Color4F::from(fill_));

@@ -9,9 +9,6 @@ class LayerColor : public Node {
     static std::unique_ptr<LayerColor> create(const Color4B& color, float width, float height) {
         return std::make_unique<LayerColor>(color, width, height);
     }
-    void setFillColor(const Color4B& c);
-    const Color4B& getFillColor() const { return fill_; }
-
     void draw(DrawTarget& target) override;
     Rect contentBounds() const override;
     const char* typeName() const override { return "LayerColor"; }

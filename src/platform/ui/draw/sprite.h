@@ -14,8 +14,6 @@ class Sprite : public Node {
     static std::unique_ptr<Sprite> createWithImage(std::shared_ptr<Image> image);
     static std::unique_ptr<Sprite> createWithImage(std::shared_ptr<Image> image, Rect region);
 
-    const std::shared_ptr<Image>& getImage() const { return image_; }
-    Rect getTextureRect() const { return region_; }
     void setTextureRect(Rect region);
     const std::string& getFile() const { return file_; }
 
@@ -41,9 +39,7 @@ class Scale9Sprite : public Node {
 
     // The middle part, in pixels of the region from its top-left corner.
     void setCapInsets(Rect insets);
-    Rect getCapInsets() const { return insets_; }
     Size getOriginalSize() const { return region_.size; }
-    const std::shared_ptr<Image>& getImage() const { return image_; }
 
     void draw(DrawTarget& target) override;
     Rect contentBounds() const override;

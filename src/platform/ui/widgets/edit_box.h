@@ -64,7 +64,6 @@ class EditBox : public Widget, public TextInputTarget {
     void setReturnType(ReturnType type) { returnType_ = type; }
     ReturnType getReturnType() const { return returnType_; }
     void setDelegate(EditBoxDelegate* d) { delegate_ = d; }
-    EditBoxDelegate* getDelegate() const { return delegate_; }
 
     // Takes the keyboard focus (a tap does this).
     void openKeyboard();

@@ -36,7 +36,6 @@ class ListView : public Layout {
     static std::unique_ptr<ListView> create() { return std::make_unique<ListView>(); }
 
     void setGravity(Gravity g);
-    Gravity getGravity() const { return gravity_; }
     void setItemsMargin(float margin);
     float getItemsMargin() const { return margin_; }
 

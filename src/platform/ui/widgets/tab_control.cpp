@@ -133,22 +133,6 @@ void TabControl::insertTab(int index, std::unique_ptr<TabHeader> header,
     relayout();
 }
 
-void TabControl::removeTab(int index) {
-    if (index < 0 || index >= getTabCount()) {
-        return;
-    }
-    Tab tab = tabs_[static_cast<size_t>(index)];
-    tabs_.erase(tabs_.begin() + index);
-    removeChild(tab.header);
-    removeChild(tab.container);
-    if (selected_ == index) {
-        selected_ = -1;
-    } else if (selected_ > index) {
-        --selected_;
-    }
-    relayout();
-}
-
 void TabControl::setSelectTab(int index) {
     select(index, true);
 }

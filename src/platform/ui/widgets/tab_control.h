@@ -52,18 +52,13 @@ class TabControl : public Widget {
     static std::unique_ptr<TabControl> create() { return std::make_unique<TabControl>(); }
 
     void setHeaderHeight(float h);
-    float getHeaderHeight() const { return headerHeight_; }
     void setHeaderWidth(float w);
-    float getHeaderWidth() const { return headerWidth_; }
     // The selected header is drawn larger by this part of its size (0: not at all).
     void setHeaderSelectedZoom(float zoom);
-    float getHeaderSelectedZoom() const { return zoom_; }
     void setHeaderDockPlace(Dock dock);
-    Dock getHeaderDockPlace() const { return dock_; }
 
     // Inserts a tab at `index` (clamped to the tab count). A null container gets an empty one.
     void insertTab(int index, std::unique_ptr<TabHeader> header, std::unique_ptr<Layout> container);
-    void removeTab(int index);
     // Selects the tab and tells the listener, also when it was selected already (callers use
     // it to have the tab's content made again). Out-of-range indexes are ignored.
     void setSelectTab(int index);

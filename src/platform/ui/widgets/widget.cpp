@@ -144,7 +144,6 @@ void Widget::cancelTouch() {
 
 bool Widget::onTouchBegan(const Touch& touch) {
     touchId_ = followId_ = touch.id;
-    beganAt_ = touch.getLocation();
     setHighlighted(true);
     if (touchCallback_) {
         touchCallback_(this, TouchEventType::Began);

@@ -24,13 +24,11 @@ class Widget : public Node {
     bool isTouchEnabled() const { return touchEnabled_; }
     // A swallowing widget keeps the touches it takes from the nodes below it (default true).
     void setSwallowTouches(bool swallow);
-    bool isSwallowTouches() const { return swallow_; }
     // A disabled widget takes no touches and shows its disabled look.
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // Whether the touch events also go to the enclosing widgets (default true).
     void setPropagateTouchEvents(bool propagate) { propagate_ = propagate; }
-    bool isPropagateTouchEvents() const { return propagate_; }
 
     void addTouchEventListener(TouchCallback fn) { touchCallback_ = std::move(fn); }
     void addClickEventListener(ClickCallback fn) { clickCallback_ = std::move(fn); }
@@ -39,7 +37,6 @@ class Widget : public Node {
     bool isHighlighted() const { return highlighted_; }
     // True when the world point lies on the widget and inside every clipping node above it.
     virtual bool hitTest(Vec2 world) const;
-    Vec2 getTouchBeganPosition() const { return beganAt_; }
     // Stops following the finger (an enclosing list took it over): listeners hear Canceled.
     void cancelTouch();
     // The nearest enclosing widget, or null.
@@ -64,7 +61,6 @@ class Widget : public Node {
     virtual void onEnabledChanged() {}
     void setHighlighted(bool on);
     void propagate(TouchEventType type, const Touch& touch);
-    int trackedTouch() const { return touchId_; }
 
   private:
     TouchListener* listener_ = nullptr;
@@ -77,5 +73,4 @@ class Widget : public Node {
     bool highlighted_ = false;
     int touchId_ = -1;   // the finger the widget answers to
     int followId_ = -1;  // the finger it took, still passed upwards after a takeover
-    Vec2 beganAt_;
 };

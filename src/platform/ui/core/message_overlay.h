@@ -1,0 +1,51 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/ui/core/node.h"
+#include "platform/ui/core/touch_listener.h"
+
+class Display;
+
+// The modal message boxes: shown one at a time over the scene, in the order they came, each
+// until it is dismissed. While one is shown it takes the touches, and only a tap that began
+// on it dismisses it.
+class MessageOverlay {
+  public:
+    explicit MessageOverlay(const Display& display) : display_(display) {}
+
+    void show(const std::string& text, const std::string& title);
+    bool isShown() const { return !queued_.empty(); }
+    // Dismisses the box on top and shows the next; false when none is shown.
+    bool dismiss();
+    // Told of every message shown (the headless runner logs them).
+    void setObserver(std::function<void(const std::string&, const std::string&)> fn) {
+        observer_ = std::move(fn);
+    }
+    // The root drawn over the scene; null until the first message.
+    Node* getRoot() const { return root_.get(); }
+    // Lays the shown box out again for the window's current size.
+    void layOut();
+    // Forgets every message and touch and releases the boxes.
+    void clear();
+
+    // The touches that began while a box was shown.
+    void touchesBegan(const Touches& t);
+    // Forgets the touches (ended or cancelled); true when one of them began on the box.
+    bool forgetTouches(const Touches& t);
+
+  private:
+    void addBox();
+
+    struct Pending {
+        std::string text, title;
+    };
+    const Display& display_;
+    std::unique_ptr<Node> root_;
+    std::deque<Pending> queued_;
+    std::set<int> boxTouches_;
+    std::function<void(const std::string&, const std::string&)> observer_;
+};
