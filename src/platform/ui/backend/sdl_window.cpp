@@ -176,127 +176,155 @@ void SdlWindow::typeText(const char* utf8) {
     Director::getInstance()->insertText(utf8);
 }
 
-bool SdlWindow::handleEvent(const SDL_Event& e) {
-    Director* d = Director::getInstance();
+Vec2 SdlWindow::toPixels(float x, float y) const {
     // Mouse positions are in window points; the drawing is in pixels.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    Size px = d->getWinSizeInPixels();
-    float kx = px.width / std::max(1, ww), ky = px.height / std::max(1, wh);
+    const Size px = Director::getInstance()->getWinSizeInPixels();
+    return Vec2(x * px.width / std::max(1, ww), y * px.height / std::max(1, wh));
+}
+
+bool SdlWindow::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                syncSize();
-            } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
-                touches_.leave();
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                d->stopAnimation();
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                       e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                d->setWindowFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                       e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                d->startAnimation();
-                d->getDisplay().damageAll();
-            }
+            onWindowEvent(e.window);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT ||
-                e.button.button == SDL_BUTTON_MIDDLE) {
-                // One button at a time is the finger: a press while a button is held, or a
-                // release without a press, is left out by the tracker. A release of another
-                // button than the one held is ignored here.
-                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                if (down || mouseButton_ == e.button.button) {
-                    if (touches_.feed({TouchTracker::kFirstFinger,
-                                       down ? TouchPhase::Began : TouchPhase::Ended,
-                                       Vec2(e.button.x * kx, e.button.y * ky),
-                                       buttonOf(e.button.button)})) {
-                        mouseButton_ = down ? e.button.button : 0;
-                    }
-                }
-            }
+            onMouseButton(e.button);
             break;
         case SDL_MOUSEMOTION:
-            if (touches_.isDown(TouchTracker::kFirstFinger)) {
-                touches_.feed({TouchTracker::kFirstFinger, TouchPhase::Moved,
-                               Vec2(e.motion.x * kx, e.motion.y * ky)});
-            } else if (e.motion.state == 0) {
-                touches_.hover(Vec2(e.motion.x * kx, e.motion.y * ky));
-            }
+            onMouseMotion(e.motion);
             break;
-        case SDL_MOUSEWHEEL: {
-            if (touches_.anyDown() || e.wheel.y == 0) {
-                break;
-            }
-            float steps = static_cast<float>(e.wheel.y);
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
-                steps = -steps;
-            }
-            touches_.wheel(Vec2(e.wheel.mouseX * kx, e.wheel.mouseY * ky), steps,
-                           keyMods(static_cast<Uint16>(SDL_GetModState())));
+        case SDL_MOUSEWHEEL:
+            onMouseWheel(e.wheel);
             break;
-        }
         case SDL_MULTIGESTURE:
-            if (!touches_.anyDown() && e.mgesture.numFingers == 2 && e.mgesture.dDist != 0) {
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                pinch(1 + e.mgesture.dDist * 4, Vec2(mx * kx, my * ky));
-            }
+            onMultiGesture(e.mgesture);
             break;
         case SDL_TEXTINPUT:
             typeText(e.text.text);
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE) {
-                d->keyReleased(KeyCode::Back);
-            } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                if (!d->getTextInputFocusNode()) {
-                    d->keyReleased(KeyCode::Back);
-                }
-            }
-            touches_.keyUp(keyEvent(e.key.keysym));
+            onKeyUp(e.key);
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = e.key.keysym.sym;
-            const Uint16 mod = e.key.keysym.mod;
-            if (key == SDLK_BACKSPACE && d->getTextInputFocusNode()) {
-                d->deleteBackward();
-            } else if (((key == SDLK_v && (mod & KMOD_CTRL) != 0) ||
-                        (key == SDLK_INSERT && (mod & KMOD_SHIFT) != 0)) &&
-                       d->getTextInputFocusNode() && SDL_HasClipboardText()) {
-                // Paste: the clipboard's text goes the way typed text goes.
-                if (char* text = SDL_GetClipboardText()) {
-                    typeText(text);
-                    SDL_free(text);
-                }
-            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && d->getTextInputFocusNode()) {
-                // The return key ends the editing as it goes down, so that an Enter that opened
-                // a row with an edit box does not end the editing it began.
-                if (e.key.repeat == 0) {
-                    d->enterPressed();
-                }
-            } else {
-                const KeyEvent k = keyEvent(e.key.keysym);
-                // A held key repeats only where repeating means something: moving and zooming.
-                const bool repeats = k.code == KeyCode::Left || k.code == KeyCode::Right ||
-                                     k.code == KeyCode::Up || k.code == KeyCode::Down ||
-                                     k.code == KeyCode::Plus || k.code == KeyCode::Minus;
-                if (e.key.repeat == 0 || repeats) {
-                    touches_.keyDown(k);
-                }
-            }
+        case SDL_KEYDOWN:
+            onKeyDown(e.key);
             break;
-        }
         default:
             break;
     }
     return !quit_;
+}
+
+void SdlWindow::onWindowEvent(const SDL_WindowEvent& w) {
+    Director* d = Director::getInstance();
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED || w.event == SDL_WINDOWEVENT_RESIZED) {
+        syncSize();
+    } else if (w.event == SDL_WINDOWEVENT_LEAVE) {
+        touches_.leave();
+    } else if (w.event == SDL_WINDOWEVENT_MINIMIZED) {
+        d->stopAnimation();
+    } else if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED || w.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        d->setWindowFocused(w.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+    } else if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_EXPOSED) {
+        d->startAnimation();
+        d->getDisplay().damageAll();
+    }
+}
+
+void SdlWindow::onMouseButton(const SDL_MouseButtonEvent& b) {
+    if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT &&
+        b.button != SDL_BUTTON_MIDDLE) {
+        return;
+    }
+    // One button at a time is the finger: a press while a button is held, or a release without
+    // a press, is left out by the tracker. A release of another button than the one held is
+    // ignored here.
+    const bool down = b.type == SDL_MOUSEBUTTONDOWN;
+    if (down || mouseButton_ == b.button) {
+        if (touches_.feed({TouchTracker::kFirstFinger, down ? TouchPhase::Began : TouchPhase::Ended,
+                           toPixels(static_cast<float>(b.x), static_cast<float>(b.y)),
+                           buttonOf(b.button)})) {
+            mouseButton_ = down ? b.button : 0;
+        }
+    }
+}
+
+void SdlWindow::onMouseMotion(const SDL_MouseMotionEvent& m) {
+    const Vec2 at = toPixels(static_cast<float>(m.x), static_cast<float>(m.y));
+    if (touches_.isDown(TouchTracker::kFirstFinger)) {
+        touches_.feed({TouchTracker::kFirstFinger, TouchPhase::Moved, at});
+    } else if (m.state == 0) {
+        touches_.hover(at);
+    }
+}
+
+void SdlWindow::onMouseWheel(const SDL_MouseWheelEvent& w) {
+    if (touches_.anyDown() || w.y == 0) {
+        return;
+    }
+    float steps = static_cast<float>(w.y);
+    if (w.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        steps = -steps;
+    }
+    touches_.wheel(toPixels(static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)), steps,
+                   keyMods(static_cast<Uint16>(SDL_GetModState())));
+}
+
+void SdlWindow::onMultiGesture(const SDL_MultiGestureEvent& g) {
+    if (!touches_.anyDown() && g.numFingers == 2 && g.dDist != 0) {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        pinch(1 + g.dDist * 4, toPixels(static_cast<float>(mx), static_cast<float>(my)));
+    }
+}
+
+void SdlWindow::onKeyUp(const SDL_KeyboardEvent& k) {
+    Director* d = Director::getInstance();
+    if (k.keysym.sym == SDLK_ESCAPE) {
+        d->keyReleased(KeyCode::Back);
+    } else if (k.keysym.sym == SDLK_BACKSPACE) {
+        if (!d->getTextInputFocusNode()) {
+            d->keyReleased(KeyCode::Back);
+        }
+    }
+    touches_.keyUp(keyEvent(k.keysym));
+}
+
+void SdlWindow::onKeyDown(const SDL_KeyboardEvent& k) {
+    Director* d = Director::getInstance();
+    const SDL_Keycode key = k.keysym.sym;
+    const Uint16 mod = k.keysym.mod;
+    if (key == SDLK_BACKSPACE && d->getTextInputFocusNode()) {
+        d->deleteBackward();
+    } else if (((key == SDLK_v && (mod & KMOD_CTRL) != 0) ||
+                (key == SDLK_INSERT && (mod & KMOD_SHIFT) != 0)) &&
+               d->getTextInputFocusNode() && SDL_HasClipboardText()) {
+        // Paste: the clipboard's text goes the way typed text goes.
+        if (char* text = SDL_GetClipboardText()) {
+            typeText(text);
+            SDL_free(text);
+        }
+    } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && d->getTextInputFocusNode()) {
+        // The return key ends the editing as it goes down, so that an Enter that opened a row
+        // with an edit box does not end the editing it began.
+        if (k.repeat == 0) {
+            d->enterPressed();
+        }
+    } else {
+        const KeyEvent event = keyEvent(k.keysym);
+        // A held key repeats only where repeating means something: moving and zooming.
+        const bool repeats = event.code == KeyCode::Left || event.code == KeyCode::Right ||
+                             event.code == KeyCode::Up || event.code == KeyCode::Down ||
+                             event.code == KeyCode::Plus || event.code == KeyCode::Minus;
+        if (k.repeat == 0 || repeats) {
+            touches_.keyDown(event);
+        }
+    }
 }
 
 void SdlWindow::present(bool all) {

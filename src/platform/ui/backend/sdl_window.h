@@ -11,6 +11,12 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct SDL_WindowEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_MouseWheelEvent;
+struct SDL_MultiGestureEvent;
+struct SDL_KeyboardEvent;
 
 // The window backend: shows the rendered frames and turns mouse, wheel, pinch gestures and
 // keys into the engine's touches and keys. A mouse button held is one finger (the touch tells
@@ -36,6 +42,16 @@ class SdlWindow {
     CairoRenderer* renderer() { return renderer_.get(); }
 
   private:
+    // One handler per kind of event.
+    void onWindowEvent(const SDL_WindowEvent& w);
+    void onMouseButton(const SDL_MouseButtonEvent& b);
+    void onMouseMotion(const SDL_MouseMotionEvent& m);
+    void onMouseWheel(const SDL_MouseWheelEvent& w);
+    void onMultiGesture(const SDL_MultiGestureEvent& g);
+    void onKeyUp(const SDL_KeyboardEvent& k);
+    void onKeyDown(const SDL_KeyboardEvent& k);
+    // A point of the window (in window points, y down) in pixels.
+    Vec2 toPixels(float x, float y) const;
     void present(bool all);
     void pinch(float factor, Vec2 center);
     // Typed and pasted text.
