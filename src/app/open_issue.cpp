@@ -55,40 +55,50 @@ bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
     if (!readWhole(path, bytes, error)) {
         return false;
     }
-    JCNumber& issue = game.issue();
-    const int result = issue.loadContent(bytes);
+    // Read once: the bytes checked here are the ones stored, registered and opened.
+    JCNumber read;
+    const int result = read.loadContent(bytes);
     if (result == JCNumber::kTooNew) {
         error = path + ": made for a newer version of the app";
         return false;
     }
     if (result != JCNumber::kLoaded) {
         error = path + ": not a readable issue file";
-        if (!issue.loadProblem.empty()) {
-            error += ": " + issue.loadProblem;
+        if (!read.loadProblem.empty()) {
+            error += ": " + read.loadProblem;
         }
         return false;
     }
-    if (page < 0 || static_cast<size_t>(page) > issue.pages.size()) {
+    if (page < 0 || static_cast<size_t>(page) > read.pages.size()) {
         error = path + ": no page " + std::to_string(page) + " (the issue has " +
-                std::to_string(issue.pages.size()) + ")";
+                std::to_string(read.pages.size()) + ")";
         return false;
     }
 
+    // The first use of the register scans the files directory and registers new files: done
+    // before the copy, so that the scan does not read it again.
+    zzNumberBase& base = zzNumberBase::instance();
     const std::string target = PlatformDataPath::getPath(name);
     std::error_code ec;
-    if (!std::filesystem::exists(target, ec)) {
+    const bool copied = !std::filesystem::exists(target, ec);
+    if (copied) {
         std::filesystem::create_directories(PlatformDataPath::getDir(), ec);
         if (!AtomicFile::write(target, bytes)) {
             error = target + ": cannot be written";
             return false;
         }
     }
-    // The first use of the register scans the files directory and registers new files.
-    zzNumberBase& base = zzNumberBase::instance();
     if (!base.isExistsOnDisk(number)) {
-        base.addNumber(number, name);
+        if (copied) {
+            base.addNumber(number, name, read);
+        } else {
+            base.addNumber(number, name);
+        }
     }
-    if (game.open(name) != JCNumber::kLoaded) {
+    // An issue already in the files directory is opened from there: that copy is the one kept.
+    if (copied) {
+        game.open(read, name);
+    } else if (game.open(name) != JCNumber::kLoaded) {
         error = target + ": not a readable issue file";
         return false;
     }
