@@ -62,7 +62,8 @@ class CanvasTest : public ShellTest {
             }
         }
         ASSERT_NE(hud, nullptr);
-        canvas = static_cast<ZUBCanvasJC*>(hud->getCanvas());
+        // A nonogram's canvas; null for the linked-number and X3 canvases.
+        canvas = dynamic_cast<ZUBCanvasJC*>(hud->getCanvas());
     }
     JCData& page() { return *game().page(); }
 
