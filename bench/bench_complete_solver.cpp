@@ -2,6 +2,10 @@
 // blank page (counter hint_run_ms): the line-solvable ones (proof of one solution), those line
 // logic does not finish (probing and search), the two with many solutions (two found), and a
 // 100 x 100 page of four colours.
+// Measured (Release, shared loaded machine): line-solvable pages <= 3.5 ms (tiger 75 x 50 the
+// largest), hard pages <= 83 ms except domino_logic 7 at about 0.6 s, LalaFrogKK 2+ in about
+// 35 ms, frans_faase "unknown" at its 2 s budget (no solution found; docs/solver.md), the
+// four-colour page about 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -237,7 +237,9 @@ class Solver {
                 return false;
             }
             for (int i = 0; i < length; ++i) {
-                set(first + i * step, buffer_[i], l);
+                if (buffer_[i] != cells_[first + i * step]) {
+                    set(first + i * step, buffer_[i], l);
+                }
             }
         }
         queue_.clear();

@@ -8,6 +8,87 @@ namespace {
 // Largest table a mixed line may need, in (way of choosing its blocks) x (cell) entries.
 constexpr size_t kMaxMixedTable = size_t{1} << 18;
 
+// Sets of line positions as arrays of `words` 64-bit words, position p at bit p % 64 of word
+// p / 64.
+void shiftUp(uint64_t* dst, const uint64_t* src, int k, int words) {
+    const int w = k / 64;
+    const int b = k % 64;
+    for (int i = words - 1; i >= 0; --i) {
+        uint64_t v = i - w >= 0 ? src[i - w] << b : 0;
+        if (b != 0 && i - w - 1 >= 0) {
+            v |= src[i - w - 1] >> (64 - b);
+        }
+        dst[i] = v;
+    }
+}
+
+void shiftDown(uint64_t* dst, const uint64_t* src, int k, int words) {
+    const int w = k / 64;
+    const int b = k % 64;
+    for (int i = 0; i < words; ++i) {
+        uint64_t v = i + w < words ? src[i + w] >> b : 0;
+        if (b != 0 && i + w + 1 < words) {
+            v |= src[i + w + 1] << (64 - b);
+        }
+        dst[i] = v;
+    }
+}
+
+// dst: the seeds and every position a run of `open` cells leads to from a seed (position p
+// leads to p + 1 when cell p is open). Adding the seeds to the open cells carries each seed
+// through its run up to the first closed cell.
+void fillUp(uint64_t* dst, const uint64_t* seeds, const uint64_t* open, int words) {
+    uint64_t carry = 0;
+    for (int i = 0; i < words; ++i) {
+        const uint64_t a = seeds[i] & open[i];
+        const uint64_t t = a + open[i];
+        const uint64_t sum = t + carry;
+        carry = (t < a || sum < t) ? 1 : 0;
+        dst[i] = (sum ^ open[i]) | seeds[i];
+    }
+}
+
+// dst bit p: cells p .. p + len - 1 are all in `cells` (runs doubled up to len).
+void runStarts(uint64_t* dst, const uint64_t* cells, int len, uint64_t* scratch, int words) {
+    std::copy(cells, cells + words, dst);
+    for (int have = 1; have < len;) {
+        const int step = std::min(have, len - have);
+        shiftDown(scratch, dst, step, words);
+        for (int i = 0; i < words; ++i) {
+            dst[i] &= scratch[i];
+        }
+        have += step;
+    }
+}
+
+// dst bit q: some start p in `starts` with p <= q < p + len.
+void spread(uint64_t* dst, const uint64_t* starts, int len, uint64_t* scratch, int words) {
+    std::copy(starts, starts + words, dst);
+    for (int have = 1; have < len;) {
+        const int step = std::min(have, len - have);
+        shiftUp(scratch, dst, step, words);
+        for (int i = 0; i < words; ++i) {
+            dst[i] |= scratch[i];
+        }
+        have += step;
+    }
+}
+
+uint64_t reverse64(uint64_t x) {
+    x = __builtin_bswap64(x);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    return ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+}
+
+// dst bit length - p = src bit p, for positions 0..length.
+void mirror(uint64_t* dst, const uint64_t* src, int length, uint64_t* scratch, int words) {
+    for (int i = 0; i < words; ++i) {
+        scratch[i] = reverse64(src[words - 1 - i]);
+    }
+    shiftDown(dst, scratch, words * 64 - 1 - length, words);
+}
+
 }  // namespace
 
 ExactLine::Result ExactLine::solve(const ClueLine& line, uint32_t* cells, int length) {
@@ -23,7 +104,6 @@ ExactLine::Result ExactLine::solve(const ClueLine& line, uint32_t* cells, int le
             colorOfSlot_.push_back(block.color);
         }
     }
-    buildBad(cells, length);
     // Mixed lines whose blocks are all alike, or of one block, are laid out in order.
     bool ordered = !line.mixed || line.blocks.size() < 2;
     if (!ordered) {
@@ -32,7 +112,142 @@ ExactLine::Result ExactLine::solve(const ClueLine& line, uint32_t* cells, int le
             return b.color == a.color && b.hidden == a.hidden && (b.hidden || b.len == a.len);
         });
     }
+    if (ordered && std::all_of(line.blocks.begin(), line.blocks.end(), [&](const ClueBlock& b) {
+            return !b.hidden && b.color == line.blocks[0].color;
+        })) {
+        return solveOneColour(line, cells, length);
+    }
+    buildBad(cells, length);
     return ordered ? solveOrdered(line, cells, length) : solveMixed(line, cells, length);
+}
+
+bool ExactLine::layOut(const int32_t* lens, int n, const uint64_t* black, const uint64_t* white,
+                       uint64_t* empty, uint64_t* ended) {
+    // empty[b]: positions p where cells 0..p-1 hold blocks 0..b-1 and end in an empty cell (or
+    // p = 0); ended[b]: where they hold them and block b-1 ends at cell p-1.
+    const int words = words_;
+    uint64_t* start = &bits_[0];
+    uint64_t* scratch = start + words;
+    std::fill(scratch, scratch + words, 0);
+    scratch[0] = 1;
+    fillUp(empty, scratch, white, words);
+    std::fill(ended, ended + words, 0);
+    for (int b = 0; b < n; ++b) {
+        runStarts(start, black, lens[b], scratch, words);
+        const uint64_t* e = empty + b * words;
+        uint64_t* next = ended + (b + 1) * words;
+        bool any = false;
+        for (int i = 0; i < words; ++i) {
+            start[i] &= e[i];
+            any = any || start[i] != 0;
+        }
+        if (!any) {
+            return false;
+        }
+        shiftUp(next, start, lens[b], words);
+        for (int i = 0; i < words; ++i) {
+            start[i] = next[i] & white[i];
+        }
+        shiftUp(scratch, start, 1, words);
+        fillUp(empty + (b + 1) * words, scratch, white, words);
+    }
+    const int last = length_;
+    const uint64_t bit = uint64_t{1} << (last % 64);
+    return ((empty[n * words + last / 64] | ended[n * words + last / 64]) & bit) != 0;
+}
+
+ExactLine::Result ExactLine::solveOneColour(const ClueLine& line, uint32_t* cells, int length) {
+    const int n = static_cast<int>(line.blocks.size());
+    const int L = length;
+    int64_t need = n > 0 ? n - 1 : 0;
+    for (const ClueBlock& block : line.blocks) {
+        need += block.len;
+    }
+    if (need > L) {
+        return Result::contradiction;
+    }
+    const int words = L / 64 + 1;
+    words_ = words;
+    const uint32_t colour = n > 0 ? uint32_t{1} << line.blocks[0].color : 0;
+    // Scratch (2), the four cell masks, the sets of both passes, and the results (3).
+    const size_t sets = static_cast<size_t>(n + 1) * words;
+    bits_.assign(static_cast<size_t>(9) * words + 4 * sets, 0);
+    uint64_t* blackF = &bits_[2 * words];
+    uint64_t* whiteF = blackF + words;
+    uint64_t* blackR = whiteF + words;
+    uint64_t* whiteR = blackR + words;
+    uint64_t* emptyF = whiteR + words;
+    uint64_t* endedF = emptyF + sets;
+    uint64_t* emptyR = endedF + sets;
+    uint64_t* endedR = emptyR + sets;
+    uint64_t* filled = endedR + sets;
+    uint64_t* blank = filled + words;
+    uint64_t* t = blank + words;
+    for (int i = 0; i < L; ++i) {
+        const int r = L - 1 - i;
+        if (cells[i] & colour) {
+            blackF[i / 64] |= uint64_t{1} << (i % 64);
+            blackR[r / 64] |= uint64_t{1} << (r % 64);
+        }
+        if (cells[i] & 1) {
+            whiteF[i / 64] |= uint64_t{1} << (i % 64);
+            whiteR[r / 64] |= uint64_t{1} << (r % 64);
+        }
+    }
+    lens_.resize(2 * static_cast<size_t>(n));
+    for (int b = 0; b < n; ++b) {
+        lens_[b] = line.blocks[b].len;
+        lens_[n + b] = line.blocks[n - 1 - b].len;
+    }
+    if (!layOut(lens_.data(), n, blackF, whiteF, emptyF, endedF) ||
+        !layOut(lens_.data() + n, n, blackR, whiteR, emptyR, endedR)) {
+        return Result::contradiction;
+    }
+    uint64_t* scratch = &bits_[0];
+    uint64_t* other = scratch + words;
+    // Block b can start at p when the blocks before it end by p - 1 with cell p - 1 empty, its
+    // cells can be filled, and the blocks after it fit from p + len on, cell p + len empty.
+    for (int b = 0; b < n; ++b) {
+        const int len = lens_[b];
+        mirror(t, emptyR + (n - 1 - b) * words, L, scratch, words);
+        shiftDown(other, t, len, words);
+        runStarts(t, blackF, len, scratch, words);
+        for (int i = 0; i < words; ++i) {
+            t[i] &= other[i] & emptyF[b * words + i];
+        }
+        spread(other, t, len, scratch, words);
+        for (int i = 0; i < words; ++i) {
+            filled[i] |= other[i];
+        }
+    }
+    // Cell p can be empty when blocks 0..b-1 fit before it and blocks b.. after it.
+    for (int b = 0; b <= n; ++b) {
+        const uint64_t* er = emptyR + (n - b) * words;
+        const uint64_t* dr = endedR + (n - b) * words;
+        for (int i = 0; i < words; ++i) {
+            other[i] = er[i] | dr[i];
+        }
+        mirror(t, other, L, scratch, words);
+        shiftDown(other, t, 1, words);
+        for (int i = 0; i < words; ++i) {
+            blank[i] |= (emptyF[b * words + i] | endedF[b * words + i]) & other[i];
+        }
+    }
+    for (int i = 0; i < L; ++i) {
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        uint32_t possible = 0;
+        if (blank[i / 64] & whiteF[i / 64] & bit) {
+            possible |= 1;
+        }
+        if (filled[i / 64] & bit) {
+            possible |= colour;
+        }
+        cells[i] &= possible;
+        if (cells[i] == 0) {
+            return Result::contradiction;
+        }
+    }
+    return Result::done;
 }
 
 void ExactLine::buildBad(const uint32_t* cells, int length) {

@@ -20,6 +20,12 @@ class ExactLine {
 
   private:
     Result solveOrdered(const ClueLine& line, uint32_t* cells, int length);
+    // Blocks in order, all of one colour and of known lengths: the same layouts, worked out on
+    // bit sets of line positions, a word of 64 positions at a time.
+    Result solveOneColour(const ClueLine& line, uint32_t* cells, int length);
+    // Positions reachable from the line's start after each number of blocks, for `solveOneColour`.
+    bool layOut(const int32_t* lens, int n, const uint64_t* black, const uint64_t* white,
+                uint64_t* empty, uint64_t* ended);
     Result solveMixed(const ClueLine& line, uint32_t* cells, int length);
     Result checkDecided(const ClueLine& line, const uint32_t* cells, int length);
     // bad[slot][i]: cells before i that cannot take the colour of `slot` (slot 0: empty).
@@ -40,4 +46,7 @@ class ExactLine {
     std::vector<int32_t> decided_;
     std::vector<uint32_t> possible_;
     std::vector<int32_t> minPre_, minSuf_, bLo_, bHi_;
+    int words_ = 0;  // 64-bit words of a set of positions 0..length
+    std::vector<uint64_t> bits_;
+    std::vector<int32_t> lens_;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,86 @@ TEST(ExactLine, LeavesExactlyWhatTheLayoutsShare) {
     for (const Case& c : cases) {
         EXPECT_EQ(solveLine(c.cells, c.blocks, c.mixed), c.expected) << c.cells;
     }
+}
+
+// Blocks of one colour over lines up to 130 cells long (sets of cells span several words):
+// what the line test leaves equals the union of every layout that fits the cells.
+TEST(ExactLine, OneColourLinesMatchEveryLayout) {
+    std::mt19937 random(7);
+    int contradictions = 0;
+    for (int round = 0; round < 1000; ++round) {
+        const int length = 1 + static_cast<int>(random() % 130);
+        ClueLine line;
+        int used = -1;
+        const int slack = static_cast<int>(random() % 6);
+        while (line.blocks.size() < 6 && random() % 6 != 0) {
+            const int len = 1 + static_cast<int>(random() % 12);
+            if (used + 1 + len > length - slack) {
+                break;
+            }
+            used += 1 + len;
+            line.blocks.push_back(ClueBlock{len, 1, false});
+        }
+        if (random() % 20 == 0) {
+            line.blocks.push_back(ClueBlock{length, 1, false});  // often too long
+        }
+        std::vector<uint32_t> cells(length, 3);
+        for (uint32_t& c : cells) {
+            const uint32_t r = random() % 16;
+            c = r == 0 ? 1 : r == 1 ? 2 : 3;
+        }
+        // Every layout, block by block; `want` the union of those that fit.
+        std::vector<uint32_t> want(length, 0);
+        std::vector<uint32_t> layout(length, 1);
+        const int n = static_cast<int>(line.blocks.size());
+        std::vector<int> rest(n + 1, -1);  // cells blocks b.. need at least
+        for (int b = n - 1; b >= 0; --b) {
+            rest[b] = rest[b + 1] + 1 + line.blocks[b].len;
+        }
+        std::function<void(int, int)> place = [&](int b, int from) {
+            if (b == n) {
+                for (int i = from; i < length; ++i) {
+                    if ((cells[i] & 1) == 0) {
+                        return;
+                    }
+                }
+                for (int i = 0; i < length; ++i) {
+                    want[i] |= layout[i];
+                }
+                return;
+            }
+            const int len = line.blocks[b].len;
+            for (int p = from; p + rest[b] <= length; ++p) {
+                if (p > from && (cells[p - 1] & 1) == 0) {
+                    return;  // a filled cell left uncovered
+                }
+                bool fits = true;
+                for (int i = p; i < p + len && fits; ++i) {
+                    fits = (cells[i] & 2) != 0;
+                }
+                if (!fits || (p + len < length && (cells[p + len] & 1) == 0)) {
+                    continue;
+                }
+                std::fill(layout.begin() + p, layout.begin() + p + len, 2u);
+                place(b + 1, std::min(length, p + len + 1));
+                std::fill(layout.begin() + p, layout.begin() + p + len, 1u);
+            }
+        };
+        place(0, 0);
+        const bool none = std::find(want.begin(), want.end(), 0u) != want.end();
+        std::vector<uint32_t> got = cells;
+        ExactLine solver;
+        const ExactLine::Result result = solver.solve(line, got.data(), length);
+        ASSERT_EQ(result == ExactLine::Result::contradiction, none) << "round " << round;
+        if (none) {
+            ++contradictions;
+            continue;
+        }
+        for (int i = 0; i < length; ++i) {
+            ASSERT_EQ(got[i], cells[i] & want[i]) << "round " << round << " cell " << i;
+        }
+    }
+    EXPECT_GT(contradictions, 50);
 }
 
 // Every grid of a small size, grouped by the clues it gives (lines in order or in any order;
