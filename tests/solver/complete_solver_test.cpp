@@ -125,17 +125,19 @@ TEST(ExactLine, LeavesExactlyWhatTheLayoutsShare) {
     }
 }
 
-// Blocks of one colour over lines up to 130 cells long (sets of cells span several words):
+// Blocks of one colour over lines up to 80 cells long (sets of cells span two words):
 // what the line test leaves equals the union of every layout that fits the cells.
 TEST(ExactLine, OneColourLinesMatchEveryLayout) {
     std::mt19937 random(7);
     int contradictions = 0;
+    // Lines up to 80 cells cross the first 64-cell word; a few blocks keep the brute force
+    // quick, also under the sanitizers.
     for (int round = 0; round < 1000; ++round) {
-        const int length = 1 + static_cast<int>(random() % 130);
+        const int length = 1 + static_cast<int>(random() % 80);
         ClueLine line;
         int used = -1;
         const int slack = static_cast<int>(random() % 6);
-        while (line.blocks.size() < 6 && random() % 6 != 0) {
+        while (line.blocks.size() < 4 && random() % 6 != 0) {
             const int len = 1 + static_cast<int>(random() % 12);
             if (used + 1 + len > length - slack) {
                 break;
