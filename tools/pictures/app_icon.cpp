@@ -1,4 +1,5 @@
 #include "app_icon.h"
+#include "round_rect.h"
 
 #include <cairo-svg.h>
 #include <fontconfig/fontconfig.h>
@@ -21,15 +22,6 @@ constexpr int kGreen = 0x336633;
 constexpr int kPaper = 0xF4FAF4;
 constexpr int kBand = 0xD4E6D4;
 constexpr int kInk = 0x1F3D1F;
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 bool filled(int row, int col) {
     return kPicture[row][col] == 'X';

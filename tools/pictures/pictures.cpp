@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_icon.h"
+#include "round_rect.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ const Rgb kDark{0.2, 0.2, 0.2};
 
 void color(cairo_t* cr, Rgb c, double a = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
 }
 
 // The rounded button face every tool icon sits on; `on` is the pressed or selected look.

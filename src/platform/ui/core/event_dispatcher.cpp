@@ -8,32 +8,11 @@
 namespace {
 std::atomic<unsigned> nextListenerId{1};
 
-// Scene-graph order, top first: children after the node's own content drawn on top.
-void collectGraph(Node* node, std::vector<TouchListener*>& out, std::vector<TouchListener*>& fixed,
-                  bool parentVisible) {
-    if (!node->isVisible() || !parentVisible) {
-        return;
-    }
-    const auto& kids = node->getChildren();
-    // Reverse draw order: last-drawn children first, then the node, then z < 0 children.
-    size_t firstNonNeg = 0;
-    while (firstNonNeg < kids.size() && kids[firstNonNeg]->getLocalZOrder() < 0) {
-        ++firstNonNeg;
-    }
-    for (size_t i = kids.size(); i > firstNonNeg; --i) {
-        collectGraph(kids[i - 1].get(), out, fixed, true);
-    }
-    if (!node->isPaused()) {
-        for (const auto& l : node->getTouchListeners()) {
-            (l->priority == 0 ? out : fixed).push_back(l.get());
-        }
-    }
-    for (size_t i = firstNonNeg; i > 0; --i) {
-        collectGraph(kids[i - 1].get(), out, fixed, true);
-    }
-}
-// Key listeners of visible, unpaused nodes in the order touches are asked: top first.
-void collectKeys(Node* node, std::vector<KeyListener*>& out) {
+// Visits the visible nodes below `node` in the order touches are asked, top first: the
+// children drawn after the node's own content (last drawn first), the node, then the children
+// with z < 0.
+template <class Visit>
+void topFirst(Node* node, const Visit& visit) {
     if (!node->isVisible()) {
         return;
     }
@@ -43,16 +22,35 @@ void collectKeys(Node* node, std::vector<KeyListener*>& out) {
         ++firstNonNeg;
     }
     for (size_t i = kids.size(); i > firstNonNeg; --i) {
-        collectKeys(kids[i - 1].get(), out);
+        topFirst(kids[i - 1].get(), visit);
     }
-    if (!node->isPaused()) {
-        for (const auto& k : node->getKeyListeners()) {
-            out.push_back(k.get());
-        }
-    }
+    visit(*node);
     for (size_t i = firstNonNeg; i > 0; --i) {
-        collectKeys(kids[i - 1].get(), out);
+        topFirst(kids[i - 1].get(), visit);
     }
+}
+
+// Touch listeners of unpaused nodes, top first; those with a fixed priority apart.
+void collectGraph(Node* node, std::vector<TouchListener*>& out,
+                  std::vector<TouchListener*>& fixed) {
+    topFirst(node, [&](Node& n) {
+        if (!n.isPaused()) {
+            for (const auto& l : n.getTouchListeners()) {
+                (l->priority == 0 ? out : fixed).push_back(l.get());
+            }
+        }
+    });
+}
+
+// Key listeners of visible, unpaused nodes in the order touches are asked: top first.
+void collectKeys(Node* node, std::vector<KeyListener*>& out) {
+    topFirst(node, [&](Node& n) {
+        if (!n.isPaused()) {
+            for (const auto& k : n.getKeyListeners()) {
+                out.push_back(k.get());
+            }
+        }
+    });
 }
 
 bool hasTouchHandlers(const TouchListener& l) {
@@ -69,7 +67,7 @@ TouchListener::TouchListener() : id_(nextListenerId++) {}
 std::vector<TouchListener*> EventDispatcher::collect(Node* root) const {
     std::vector<TouchListener*> graph, fixed;
     if (root) {
-        collectGraph(root, graph, fixed, true);
+        collectGraph(root, graph, fixed);
     }
     std::stable_sort(fixed.begin(), fixed.end(),
                      [](TouchListener* a, TouchListener* b) { return a->priority < b->priority; });
