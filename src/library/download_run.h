@@ -23,7 +23,8 @@ class DownloadRun : public CallbackInterface {
     void callback(std::vector<char> data, std::string error, std::string filename) override;
 
   private:
-    explicit DownloadRun(std::vector<int64_t> asked) : total_(asked.size()), asked_(std::move(asked)) {}
+    explicit DownloadRun(std::vector<int64_t> asked)
+        : total_(asked.size()), asked_(std::move(asked)) {}
 
     static DownloadRun* current_;
     size_t total_;

@@ -43,6 +43,6 @@ class IssueDownload {
     // Checks, writes and registers one downloaded file; `read` gets the issue read from it
     // (its pages, for Stored), ready to be opened. `asked`: the issue numbers requested and not
     // answered yet; when it is not empty the announced number must be one of them.
-    static Result store(const std::vector<char>& data, const std::string& announced,
-                        JCNumber& read, const std::vector<int64_t>& asked = {});
+    static Result store(const std::vector<char>& data, const std::string& announced, JCNumber& read,
+                        const std::vector<int64_t>& asked = {});
 };

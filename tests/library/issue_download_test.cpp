@@ -179,7 +179,8 @@ TEST_F(IssueDownloadTest, AReplyUnderAnotherNameReplacesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.announced);
-        const IssueDownload::Result r = IssueDownload::store(bytes(other), c.announced, read, c.asked);
+        const IssueDownload::Result r =
+            IssueDownload::store(bytes(other), c.announced, read, c.asked);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.message, c.message);
         std::ifstream in(dir + "/1-1-100.znum", std::ios::binary);
