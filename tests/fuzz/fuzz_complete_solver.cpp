@@ -6,38 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_clue_bytes.h"
 #include "model/jc_data.h"
 #include "solver/complete_solver.h"
 
 namespace {
 
-class Bytes {
-  public:
-    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
-
-  private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
-NumLine readLine(Bytes& in, int colours) {
-    NumLine line;
-    const uint8_t head = in.next();
-    line.mixed = (head & 0x80) != 0;
-    const int count = head % 6;
-    for (int k = 0; k < count; ++k) {
-        const uint8_t len = in.next();
-        const uint8_t colour = in.next();
-        int32_t value = len % 8;
-        if (len >= 250) {
-            value = len == 255 ? -1 : (len == 254 ? 40000 : 0);
-        }
-        line.dots.push_back(NumLine::NumDot{value, 1 + colour % colours, false});
-    }
-    return line;
-}
+using fuzz::Bytes;
 
 // Solutions of the clues over every grid, up to `cap`; -1 when there are too many grids.
 int bruteCount(const NonogramClues& clues, int cap) {
@@ -78,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.colorCount = static_cast<uint64_t>(colours);
     page.solution.lines.assign(2, {});
     for (int x = 0; x < width; ++x) {
-        page.solution.lines[0].push_back(readLine(in, colours));
+        page.solution.lines[0].push_back(fuzz::readLine(in, {6, 8, colours}));
     }
     for (int y = 0; y < height; ++y) {
-        page.solution.lines[1].push_back(readLine(in, colours));
+        page.solution.lines[1].push_back(fuzz::readLine(in, {6, 8, colours}));
     }
     SolverLimits limits;
     limits.maxNodes = 200;

@@ -8,40 +8,14 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_clue_bytes.h"
 #include "model/jc_data.h"
 #include "solver/field_solver.h"
 #include "solver/xa3ap.h"
 
 namespace {
 
-class Bytes {
-  public:
-    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
-    bool more() const { return pos_ < size_; }
-
-  private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
-NumLine readLine(Bytes& in, int colours) {
-    NumLine line;
-    const uint8_t head = in.next();
-    line.mixed = (head & 0x80) != 0;
-    const int count = head % 7;
-    for (int k = 0; k < count; ++k) {
-        const uint8_t len = in.next();
-        const uint8_t colour = in.next();
-        int32_t value = len % 12;
-        if (len >= 250) {
-            value = len == 255 ? -1 : (len == 254 ? 40000 : 0);
-        }
-        line.dots.push_back(NumLine::NumDot{value, 1 + colour % (colours + 1), false});
-    }
-    return line;
-}
+using fuzz::Bytes;
 
 }  // namespace
 
@@ -59,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.solution.field.assign(width, height, 0);
     page.solution.lines.assign(2, {});
     for (int x = 0; x < width; ++x) {
-        page.solution.lines[0].push_back(readLine(in, colours));
+        page.solution.lines[0].push_back(fuzz::readLine(in, {7, 12, colours + 1}));
     }
     for (int y = 0; y < height; ++y) {
-        page.solution.lines[1].push_back(readLine(in, colours));
+        page.solution.lines[1].push_back(fuzz::readLine(in, {7, 12, colours + 1}));
     }
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
