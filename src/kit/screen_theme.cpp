@@ -1,5 +1,6 @@
 #include "kit/screen_theme.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/ui/draw/sprite.h"
@@ -42,9 +43,19 @@ const ScreenTheme::Palette kDark{
     {0.16f, 0.19f, 0.17f, 1},
 };
 
+// A channel's share of the light, for each of its 256 values: worked out once, since clue
+// colours are looked up on every stroke.
 double linear(uint8_t v) {
-    const double c = v / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[static_cast<size_t>(i)] =
+                c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table[v];
 }
 
 }  // namespace
