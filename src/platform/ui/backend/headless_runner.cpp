@@ -496,6 +496,14 @@ bool HeadlessRunner::resolve(const Point& p, Vec2& out, std::string& error) cons
     return false;
 }
 
+bool HeadlessRunner::resolveEnd(const Point& end, Vec2 from, Vec2& out, std::string& error) const {
+    if (end.kind == Point::Kind::Offset) {
+        out = from + Vec2(end.x, end.y);
+        return true;
+    }
+    return resolve(end, out, error);
+}
+
 bool HeadlessRunner::doPointer(const Args& a, std::string& error) {
     const TouchPhase phase = a.cmd == "down"   ? TouchPhase::Began
                              : a.cmd == "move" ? TouchPhase::Moved
@@ -542,14 +550,7 @@ bool HeadlessRunner::doDrag(const Args& a, std::string& error) {
         return false;
     }
     Vec2 from, to;
-    const Point& end = a.points[1];
-    bool ok = resolve(a.points[0], from, error);
-    if (ok && end.kind == Point::Kind::Offset) {
-        to = from + Vec2(end.x, end.y);
-    } else if (ok) {
-        ok = resolve(end, to, error);
-    }
-    if (!ok) {
+    if (!resolve(a.points[0], from, error) || !resolveEnd(a.points[1], from, to, error)) {
         error = "'drag': " + error;
         return false;
     }
@@ -637,14 +638,7 @@ bool HeadlessRunner::doButtonDrag(const Args& a, std::string& error) {
     if (!steps(a.n, 0, a.cmd, k, error)) {
         return false;
     }
-    const Point& end = a.points[1];
-    bool ok = true;
-    if (end.kind == Point::Kind::Offset) {
-        to = from + Vec2(end.x, end.y);
-    } else {
-        ok = resolve(end, to, error);
-    }
-    if (!ok) {
+    if (!resolveEnd(a.points[1], from, to, error)) {
         error = "'" + a.cmd + "': " + error;
         return false;
     }
@@ -683,11 +677,10 @@ bool HeadlessRunner::doWheel(const Args& a, std::string& error) {
             "modifiers (ctrl, shift, alt joined by '+')";
         return false;
     }
-    if (touches_.anyDown()) {
+    if (!touches_.wheel(Vec2(x, y), n, mods)) {
         error = "'wheel': a finger is down";
         return false;
     }
-    touches_.wheel(Vec2(x, y), n, mods);
     inputFrame();
     return true;
 }

@@ -12,9 +12,8 @@
 // Plays a script of input against the running scene on a virtual clock, one command a line:
 //   down P | move P | up P | tap P | drag P1 P2 [STEPS] | pinch P D1 D2 [STEPS] |
 //   key [MODS+]NAME | type TEXT | enter | wait SECONDS | settle | resize W H | shot NAME |
-//   dump NAME | dismiss | expect ... | rtap X Y | rdrag X1 Y1 X2 Y2 [STEPS] |
-//   mdrag X1 Y1 X2 Y2 [STEPS] | hover X Y | leave | wheel X Y STEPS [MODS] | press NAME |
-//   release NAME
+//   dump NAME | dismiss | expect ... | rtap P | rdrag P1 P2 [STEPS] | mdrag P1 P2 [STEPS] |
+//   hover P | leave | wheel X Y STEPS [MODS] | press NAME | release NAME | focus on|off
 // (docs/headless-runner.md tells what each does). A point P is X Y in window pixels from the
 // top-left, a visible node (#TAG, "TEXT", a type name, optionally `at FX FY`) or `cell C R`
 // of the grid on screen; `expect` fails the run when the screen or the messages differ. Touches,
@@ -54,6 +53,8 @@ class HeadlessRunner {
                            std::string& error);
     // Where a point is on the screen as it is now.
     bool resolve(const Point& p, Vec2& out, std::string& error) const;
+    // A drag's end: a point of its own, or (`by DX DY`) a move from its start `from`.
+    bool resolveEnd(const Point& end, Vec2 from, Vec2& out, std::string& error) const;
 
     bool doPointer(const Args& a, std::string& error);
     bool doTap(const Args& a, std::string& error);

@@ -264,9 +264,6 @@ void SdlWindow::onMouseMotion(const SDL_MouseMotionEvent& m) {
 }
 
 void SdlWindow::onMouseWheel(const SDL_MouseWheelEvent& w) {
-    if (touches_.anyDown() || w.y == 0) {
-        return;
-    }
     float steps = static_cast<float>(w.y);
     if (w.direction == SDL_MOUSEWHEEL_FLIPPED) {
         steps = -steps;

@@ -98,7 +98,7 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const Touche
                 break;
             }
             // Skip listeners whose node left the scene during this dispatch.
-            if (!l->enabled || !l->owner() || !l->owner()->isRunning()) {
+            if (!usable(l)) {
                 continue;
             }
             // Listeners of the pointer alone (hover, wheel) follow no touch; the right and
@@ -147,7 +147,7 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const Touche
     for (auto& [l, mine] : plan) {
         // Skip listeners whose node left the scene during this dispatch (nodes are destroyed
         // only at the end of the frame, so the pointer is still good).
-        if (!l->owner() || !l->owner()->isRunning() || !l->enabled) {
+        if (!usable(l)) {
             continue;
         }
         const auto& fn = phase == TouchPhase::Moved   ? l->onTouchesMoved

@@ -58,14 +58,15 @@ bool TouchTracker::leave() {
     return true;
 }
 
-void TouchTracker::wheel(Vec2 window, float steps, unsigned mods) {
+bool TouchTracker::wheel(Vec2 window, float steps, unsigned mods) {
     if (anyDown() || steps == 0) {
-        return;
+        return false;
     }
     MouseEvent m = mouseAt(window);
     m.wheel = steps;
     m.mods |= mods;
     Director::getInstance()->mouseWheel(m);
+    return true;
 }
 
 void TouchTracker::keyDown(KeyEvent e) {

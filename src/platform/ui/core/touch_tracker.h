@@ -57,7 +57,7 @@ class TouchTracker {
     bool leave();
     // A turn of the wheel by `steps` (positive: away from the user) with the pointer at
     // `window`; `mods` are held besides those the tracker knows from the keys.
-    void wheel(Vec2 window, float steps, unsigned mods = kModNone);
+    bool wheel(Vec2 window, float steps, unsigned mods = kModNone);
     // A key went down or up. `e.mods` are the modifier keys held as the backend sees them; the
     // space bar is held from its own down to its up. Only keys going down reach the screens.
     void keyDown(KeyEvent e);
