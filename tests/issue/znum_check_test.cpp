@@ -63,6 +63,8 @@ TEST_F(ZnumCheck, OneLinePerPageAndTheExitStatus) {
           R"("firstDifference":{"x":0,"y":0},"grids":[[)", R"(["1.",".1"])", R"([".1","1."])",
           R"("ok":false})"}},
         {"check one.nin --max-seconds x", 2, {"usage: znum check"}},
+        {"check one.nin --max-nodes 1e30", 2, {"usage: znum check"}},
+        {"check one.nin --max-nodes 0.5", 2, {"usage: znum check"}},
     };
     for (const Case& c : cases) {
         const std::string out = znum(c.arguments, &status);

@@ -1,6 +1,8 @@
 // znum check FILE... [--json] [--max-seconds S] [--max-nodes N]: proves every nonogram page of
 // issue files and page sources: its number of solutions, whether line logic alone finishes it,
 // the effort and grade, and whether its one solution is the page's answer.
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 
 #include "commands.h"
@@ -25,6 +27,18 @@ bool parsePositive(const std::string& text, double& value) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// A whole number of 1 or more (a node budget): no sign, no fraction, no exponent.
+bool parseCount(const std::string& text, uint64_t& value) {
+    const char* end = text.data() + text.size();
+    uint64_t read = 0;
+    const auto [at, error] = std::from_chars(text.data(), end, read);
+    if (error != std::errc() || at != end || read == 0) {
+        return false;
+    }
+    value = read;
+    return true;
 }
 
 bool isSource(const std::string& path) {
@@ -75,8 +89,7 @@ int cmdCheck(const std::vector<std::string>& args) {
         } else if (a == "--max-seconds" && hasValue && parsePositive(args[i + 1], v)) {
             limits.maxSeconds = v;
             ++i;
-        } else if (a == "--max-nodes" && hasValue && parsePositive(args[i + 1], v)) {
-            limits.maxNodes = static_cast<uint64_t>(v);
+        } else if (a == "--max-nodes" && hasValue && parseCount(args[i + 1], limits.maxNodes)) {
             ++i;
         } else if (a.rfind("--", 0) == 0) {
             usage();
