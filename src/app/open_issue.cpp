@@ -88,19 +88,16 @@ bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
             return false;
         }
     }
-    if (!base.isExistsOnDisk(number)) {
-        if (copied) {
-            base.addNumber(number, name, read);
-        } else {
-            base.addNumber(number, name);
-        }
-    }
     // An issue already in the files directory is opened from there: that copy is the one kept.
+    // Either way the register is filled from the issue opened, not from another read.
     if (copied) {
         game.open(read, name);
     } else if (game.open(name) != JCNumber::kLoaded) {
         error = target + ": not a readable issue file";
         return false;
+    }
+    if (!base.isExistsOnDisk(number)) {
+        base.addNumber(number, name, game.issue());
     }
     game.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
     JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));

@@ -30,7 +30,7 @@ bool DownloadRun::start(const std::vector<int64_t>& numbers, const std::string& 
 
 void DownloadRun::callback(std::vector<char> data, std::string error, std::string filename) {
     ++answered_;
-    const bool last = answered_ >= total_;
+    const bool last = answered_ >= asked_.size();
     IssueDownload::Result stored;
     JCNumber read;
     if (error.empty()) {

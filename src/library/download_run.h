@@ -23,11 +23,9 @@ class DownloadRun : public CallbackInterface {
     void callback(std::vector<char> data, std::string error, std::string filename) override;
 
   private:
-    explicit DownloadRun(std::vector<int64_t> asked)
-        : total_(asked.size()), asked_(std::move(asked)) {}
+    explicit DownloadRun(std::vector<int64_t> asked) : asked_(std::move(asked)) {}
 
     static DownloadRun* current_;
-    size_t total_;
     size_t answered_ = 0;
     // The issues asked for: an answer must announce one of them.
     std::vector<int64_t> asked_;

@@ -36,10 +36,7 @@ std::string ZUBFilesLocal::rowNote(const ZUBFilesListItem& item) const {
     if (solved_.empty()) {
         return {};
     }
-    const std::string stem = std::to_string(item.numbers[0]) + "-" +
-                             std::to_string(item.numbers[1]) + "-" +
-                             std::to_string(item.numbers[2]);
-    auto it = solved_.find(stem);
+    auto it = solved_.find(item.getFilenameExt(""));
     if (it == solved_.end()) {
         return {};
     }

@@ -135,8 +135,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     }
     game_.clock().show(game_.pageIndex());
     canvas->setClock(&game_.clock());
-    ZUBDrawing::_scale = 0;
-    canvas->updatePicture();
+    canvas->restoreFirstLayout();
     // A page solved before opens on its finished picture.
     if (canvas->isPageJC() && game_.clock().shownSolved() &&
         canvas->solutionState() == ZUBCanvas::SolutionState::Correct) {
@@ -331,8 +330,7 @@ void ZUBCanvasHudLayer::fitWindow(const Size& win) {
     // The page is laid out as at the first layout, and the corner hint is built for the
     // new corner.
     if (canvas != nullptr) {
-        ZUBDrawing::_scale = 0;
-        canvas->updatePicture();
+        canvas->restoreFirstLayout();
         if (customDrawNode != nullptr) {
             customDrawNode->setPosition(0, 0);
             canvas->initCustomDraw(customDrawNode);
