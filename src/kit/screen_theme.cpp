@@ -1,8 +1,11 @@
 #include "kit/screen_theme.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "platform/ui/core/director.h"
+#include "platform/ui/draw/layer_color.h"
 #include "platform/ui/draw/sprite.h"
 #include "settings/jc_options.h"
 
@@ -94,4 +97,40 @@ void ScreenTheme::tintPictures(Node* node, Color3B tint) {
         }
         tintPictures(child.get(), tint);
     }
+}
+
+void ScreenTheme::dressScene(Node* scene, Backdrop backdrop, float margin) {
+    if (scene == nullptr) {
+        return;
+    }
+    for (const auto& child : scene->getChildren()) {
+        if (dynamic_cast<LayerGradient*>(child.get()) != nullptr) {
+            scene->removeChild(child.get());
+            break;
+        }
+    }
+    Director* director = Director::getInstance();
+    const Size win = director->getWinSizeInPixels();
+    const float side = std::max(win.width, win.height) + margin;
+    const Palette& look = palette();
+    const bool main = backdrop == Backdrop::Main;
+    scene->addChild(LayerGradient::create(main ? look.mainTop : look.puzzleTop,
+                                          main ? look.mainBottom : look.puzzleBottom, side, side),
+                    -1);
+    director->getMessageOverlay().setLook(messageBoxLook(dark()));
+}
+
+MessageBoxLook ScreenTheme::messageBoxLook(bool dark) {
+    if (!dark) {
+        return MessageBoxLook{};
+    }
+    MessageBoxLook look;
+    look.dim = Color4B{0, 0, 0, 160};
+    look.panel = Color4F(0.19f, 0.22f, 0.2f, 1);
+    look.frame = Color4F(0.45f, 0.56f, 0.47f, 1);
+    look.title = Color3B{170, 215, 170};
+    look.text = Color3B{232, 240, 232};
+    look.button = Color4F(0.22f, 0.42f, 0.25f, 1);
+    look.buttonText = Color3B{255, 255, 255};
+    return look;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/core/message_box_look.h"
 #include "platform/ui/core/ui_types.h"
 
 class Node;
@@ -45,4 +46,14 @@ class ScreenTheme {
 
     // Multiplies every picture under `node` (sprites and stretched sprites) by `tint`.
     static void tintPictures(Node* node, Color3B tint);
+
+    // The screens with a gradient of the theme under them.
+    enum class Backdrop { Main, Puzzle };
+    // Puts the theme's gradient under `scene` for the window's size, a square `margin` pixels
+    // larger than its longer side, in place of the one it has, and gives the message boxes
+    // the theme's look. Called as a screen is built and whenever the window or the theme
+    // changes.
+    static void dressScene(Node* scene, Backdrop backdrop, float margin);
+    // The message boxes' colours in the light or the dark look.
+    static MessageBoxLook messageBoxLook(bool dark);
 };

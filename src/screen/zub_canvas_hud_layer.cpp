@@ -15,7 +15,6 @@
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
-#include "platform/ui/draw/layer_color.h"
 #include "platform/ui/draw/sprite.h"
 #include "platform/ui/widgets/button.h"
 #include "platform/ui/widgets/check_box.h"
@@ -44,12 +43,9 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
     if (page == nullptr) {
         return nullptr;
     }
-    const Size win = Director::getInstance()->getWinSizeInPixels();
     const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     auto scene = Scene::create();
-    const float side = std::max(win.width, win.height) + 2 * b;
-    const ScreenTheme::Palette& look = ScreenTheme::palette();
-    scene->addChild(LayerGradient::create(look.puzzleTop, look.puzzleBottom, side, side), -1);
+    ScreenTheme::dressScene(scene.get(), ScreenTheme::Backdrop::Puzzle, 2 * b);
     ZUBCanvas* canvas = scene->addChild(ZUBCanvasFactory::create(*page), 0);
     game.startAutosave(*canvas);
     auto layer = std::make_unique<ZUBCanvasHudLayer>(game);
@@ -318,15 +314,8 @@ void ZUBCanvasHudLayer::placeArrows() {
 void ZUBCanvasHudLayer::fitWindow(const Size& win) {
     winSize = win;
     // The background covers the new window as the first one.
-    if (Node* scene = getParent()) {
-        const float b = static_cast<float>(buttonSize);
-        const float side = std::max(win.width, win.height) + 2 * b;
-        for (const auto& child : scene->getChildren()) {
-            if (auto* background = dynamic_cast<LayerGradient*>(child.get())) {
-                background->setContentSize(Size(side, side));
-            }
-        }
-    }
+    ScreenTheme::dressScene(getParent(), ScreenTheme::Backdrop::Puzzle,
+                            2 * static_cast<float>(buttonSize));
     // The page is laid out as at the first layout, and the corner hint is built for the
     // new corner.
     if (canvas != nullptr) {

@@ -1,20 +1,13 @@
 #include "shell/main_scene.h"
 
-#include <algorithm>
-
 #include "kit/screen_theme.h"
-#include "platform/ui/core/director.h"
-#include "platform/ui/draw/layer_color.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
 #include "shell/zub_main_hud_layer.h"
 
 std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, int tab) {
     auto scene = Scene::create();
-    Size visible = Director::getInstance()->getWinSizeInPixels();
-    float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
-    float side = std::max(visible.width, visible.height) + b;
-    setBackground(scene.get(), side);
+    dressScene(scene.get());
     auto hud = std::make_unique<ZUBMainHudLayer>(game);
     if (!hud->init()) {
         return nullptr;
@@ -26,13 +19,7 @@ std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, int tab) {
     return scene;
 }
 
-void MainScene::setBackground(Scene* scene, float side) {
-    for (const auto& child : scene->getChildren()) {
-        if (dynamic_cast<LayerGradient*>(child.get()) != nullptr) {
-            scene->removeChild(child.get());
-            break;
-        }
-    }
-    const ScreenTheme::Palette& look = ScreenTheme::palette();
-    scene->addChild(LayerGradient::create(look.mainTop, look.mainBottom, side, side), -1);
+void MainScene::dressScene(Node* scene) {
+    const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
+    ScreenTheme::dressScene(scene, ScreenTheme::Backdrop::Main, b);
 }

@@ -2,6 +2,7 @@
 #include <memory>
 
 class OpenGame;
+class Node;
 class Scene;
 
 // The main screen: a gradient of the theme under the tabs of ZUBMainHudLayer.
@@ -11,7 +12,6 @@ class MainScene {
     // The scene of `game`, or null when its layer cannot be set up. `tab` is the tab to open
     // on; -1 opens on the pages when an issue is open, otherwise on the local issues.
     static std::unique_ptr<Scene> createScene(OpenGame& game, int tab = -1);
-    // Puts the background of the theme under `scene`, a square of `side` pixels, in place of
-    // the one it has.
-    static void setBackground(Scene* scene, float side);
+    // Puts the theme's background for the window under the main screen's `scene`.
+    static void dressScene(Node* scene);
 };

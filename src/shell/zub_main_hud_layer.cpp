@@ -12,7 +12,6 @@
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
 #include "platform/ui/core/director.h"
-#include "platform/ui/draw/layer_color.h"
 #include "platform/ui/widgets/edit_box.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
@@ -112,10 +111,7 @@ void ZUBMainHudLayer::update(float /*dt*/) {
         if (ZUBScrollView* again = getTabView(tab)) {
             again->jumpToPercentVertical(percent);
         }
-        if (auto* scene = dynamic_cast<Scene*>(getParent())) {
-            const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
-            MainScene::setBackground(scene, std::max(now.width, now.height) + b);
-        }
+        MainScene::dressScene(getParent());
         return;
     }
     if (now.width != winSize.width || now.height != winSize.height) {
@@ -123,14 +119,6 @@ void ZUBMainHudLayer::update(float /*dt*/) {
         createTabs(now);
         winSize = now;
         // The background covers the new window as the first one.
-        if (Node* scene = getParent()) {
-            const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
-            const float side = std::max(now.width, now.height) + b;
-            for (const auto& child : scene->getChildren()) {
-                if (auto* background = dynamic_cast<LayerGradient*>(child.get())) {
-                    background->setContentSize(Size(side, side));
-                }
-            }
-        }
+        MainScene::dressScene(getParent());
     }
 }

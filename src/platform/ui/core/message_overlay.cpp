@@ -37,6 +37,13 @@ void MessageOverlay::layOut() {
     }
 }
 
+void MessageOverlay::setLook(const MessageBoxLook& look) {
+    if (!(look == look_)) {
+        look_ = look;
+        layOut();
+    }
+}
+
 void MessageOverlay::clear() {
     queued_.clear();
     boxTouches_.clear();
@@ -59,5 +66,6 @@ bool MessageOverlay::forgetTouches(const Touches& t) {
 
 void MessageOverlay::addBox() {
     const Pending& m = queued_.front();
-    root_->addChild(std::make_unique<MessageBoxLayer>(m.text, m.title, display_.getSizeInPixels()));
+    root_->addChild(
+        std::make_unique<MessageBoxLayer>(m.text, m.title, display_.getSizeInPixels(), look_));
 }

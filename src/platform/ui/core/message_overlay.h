@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/ui/core/message_box_look.h"
 #include "platform/ui/core/node.h"
 #include "platform/ui/core/touch_listener.h"
 
@@ -27,6 +28,9 @@ class MessageOverlay {
     }
     // The root drawn over the scene; null until the first message.
     Node* getRoot() const { return root_.get(); }
+    // The colours of the boxes shown from now on (a box on screen takes them at once).
+    void setLook(const MessageBoxLook& look);
+    const MessageBoxLook& getLook() const { return look_; }
     // Lays the shown box out again for the window's current size.
     void layOut();
     // Forgets every message and touch and releases the boxes.
@@ -47,5 +51,6 @@ class MessageOverlay {
     std::unique_ptr<Node> root_;
     std::deque<Pending> queued_;
     std::set<int> boxTouches_;
+    MessageBoxLook look_;
     std::function<void(const std::string&, const std::string&)> observer_;
 };

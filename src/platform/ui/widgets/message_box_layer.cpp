@@ -11,10 +11,11 @@ namespace {
 const char* kFont = "fonts/arial.ttf";
 }
 
-MessageBoxLayer::MessageBoxLayer(const std::string& text, const std::string& title, Size window)
+MessageBoxLayer::MessageBoxLayer(const std::string& text, const std::string& title, Size window,
+                                 const MessageBoxLook& look)
     : text_(text), title_(title) {
     setContentSize(window);
-    addChild(LayerColor::create(Color4B{0, 0, 0, 128}, window.width, window.height));
+    addChild(LayerColor::create(look.dim, window.width, window.height));
 
     float shortSide = std::min(window.width, window.height);
     float font = std::max(12.f, shortSide / 22);
@@ -31,25 +32,25 @@ MessageBoxLayer::MessageBoxLayer(const std::string& text, const std::string& tit
     float x0 = (window.width - panelW) / 2, y0 = (window.height - panelH) / 2;
 
     auto panel = DrawNode::create(2);
-    panel->drawSolidRect(Vec2(x0, y0), Vec2(x0 + panelW, y0 + panelH), Color4F(1, 1, 1, 1));
-    panel->drawRect(Vec2(x0, y0), Vec2(x0 + panelW, y0 + panelH), Color4F(0.25f, 0.4f, 0.25f, 1));
+    panel->drawSolidRect(Vec2(x0, y0), Vec2(x0 + panelW, y0 + panelH), look.panel);
+    panel->drawRect(Vec2(x0, y0), Vec2(x0 + panelW, y0 + panelH), look.frame);
     float bw = std::max(okLabel->getContentSize().width + 2 * font, font * 5);
     float bx = (window.width - bw) / 2, by = y0 + font * 0.6f;
-    panel->drawSolidRect(Vec2(bx, by), Vec2(bx + bw, by + buttonH), Color4F(0.25f, 0.5f, 0.25f, 1));
+    panel->drawSolidRect(Vec2(bx, by), Vec2(bx + bw, by + buttonH), look.button);
     addChild(std::move(panel));
 
     float top = y0 + panelH - font;
     titleLabel->setAnchorPoint(Vec2(0.5f, 1));
     titleLabel->setPosition(window.width / 2, top);
-    titleLabel->setColor(Color3B{51, 102, 51});
+    titleLabel->setColor(look.title);
     addChild(std::move(titleLabel));
     textLabel->setAnchorPoint(Vec2(0.5f, 1));
     textLabel->setPosition(window.width / 2, top - titleH - font * 0.8f);
-    textLabel->setColor(Color3B{0, 0, 0});
+    textLabel->setColor(look.text);
     addChild(std::move(textLabel));
     okLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     okLabel->setPosition(window.width / 2, by + buttonH / 2);
-    okLabel->setColor(Color3B{255, 255, 255});
+    okLabel->setColor(look.buttonText);
     addChild(std::move(okLabel));
 }
 
