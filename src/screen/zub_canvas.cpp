@@ -321,36 +321,12 @@ void ZUBCanvas::testScale() {
     const Rect area = freeWindowArea();
     const float bw = fw + 1, bh = fh + 1;
     if (fw != 0 && fh != 0) {
-        float cell = std::min(area.size.height / bh, area.size.width / bw);
-        // Clue numbers stay readable on a small window: the cell keeps them at least
-        // kMinClueDigit pixels high when the clue areas and a few columns and rows of the grid
-        // still fit at that size. The rest of the grid is then reached by scrolling.
-        const float readable = kMinClueDigit / 0.8f;
-        if (isPageJC() && nx + ny > 0 && cell < readable &&
-            (nx + std::min(field.width, 5.f)) * readable <= area.size.width &&
-            (ny + std::min(field.height, 5.f)) * readable <= area.size.height) {
-            cell = readable;
-        }
-        setScale(cell / s, false);
+        setScale(std::min(area.size.height / bh, area.size.width / bw) / s, false);
     }
     const Vec2 centre((bw * s) / 2 - nx * s, ny * s - (bh * s) / 2);
     const Vec2 areaCentre(area.minX() + area.size.width / 2, area.minY() + area.size.height / 2);
     const Vec2 world = convertToWorldSpace(centre) - getPosition();
     setPosition(areaCentre - world);
-    // A page larger than the area shows its clue areas: its left and top edges go to the
-    // area's.
-    const Vec2 topLeft = convertToWorldSpace(Vec2(-nx * s, ny * s));
-    const Vec2 bottomRight = convertToWorldSpace(Vec2((bw - nx) * s, (ny - bh) * s));
-    Vec2 shift;
-    if (bottomRight.x - topLeft.x > area.size.width + 0.5f) {
-        shift.x = area.minX() - topLeft.x;
-    }
-    if (topLeft.y - bottomRight.y > area.size.height + 0.5f) {
-        shift.y = area.maxY() - topLeft.y;
-    }
-    if (shift.x != 0 || shift.y != 0) {
-        setPosition(getPosition() + shift);
-    }
     firstScale_ = getScale();
 }
 

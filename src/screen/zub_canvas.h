@@ -38,8 +38,6 @@ class ZUBCanvas : public Widget {
     static constexpr int32_t kNoTool = -2;
     static constexpr int32_t kCross = -1;
     static constexpr int32_t kErase = 0;
-    // The least height in pixels of a clue number at the first layout (when the page allows).
-    static constexpr float kMinClueDigit = 14;
     // How long the cells a check found wrong stay red.
     static constexpr float kCheckSeconds = 2;
     static constexpr const char* kSolvedTitle = "Решение завершено";

@@ -17,9 +17,8 @@
 
 void ZUBCanvasJC::fitCornerPanel(const JCData& pg, int buttonSize) {
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    // Doubled for large buttons, and on a large window, where the settings' sizes are too
-    // small to read.
-    if (buttonSize > 64 || std::min(win.width, win.height) >= 1000) {
+    // Doubled for large buttons, which dense screens have.
+    if (buttonSize > 64) {
         podsM *= 2;
         podsFrameM *= 2;
     }

@@ -105,10 +105,11 @@ TEST_F(CanvasLayout, ArrowsCornerHintAndPageLieInsideTheWindow) {
         int32_t pods;  // the corner hint's cell size
     } cases[] = {
         {540, 960, 48, false, 8, 24},    {540, 960, 48, true, 8, 24},
-        {1080, 1920, 64, false, 8, 48},  {1080, 1920, 64, true, 8, 48},
-        {1080, 1920, 128, false, 8, 48},  // doubled once, for the buttons and the window
-        {540, 960, 48, false, 40, 19},    // 20 clues a row: smaller cells, the arrow left free
-        {1080, 1920, 64, false, 40, 42},
+        {1080, 1920, 64, false, 8, 24},  // the settings' size: a large window alone keeps it
+        {1080, 1920, 64, true, 8, 24},   {1080, 1920, 128, false, 8, 48},  // doubled
+        {540, 960, 48, false, 40, 19},  // 20 clues a row: smaller cells, the arrow left free
+        {1080, 1920, 64, false, 40, 24}, {540, 960, 128, false, 8, 48},
+        {540, 960, 128, false, 40, 15},  // doubled, then shrunk to fit
     };
     for (const auto& c : cases) {
         const std::string what = std::to_string(static_cast<int>(c.w)) + " B " +
@@ -147,20 +148,16 @@ TEST_F(CanvasLayout, ArrowsCornerHintAndPageLieInsideTheWindow) {
                 EXPECT_GE(r.minX(), c.button) << what << " corner hint: " << text(r);
             }
         }
-        // The page keeps a quarter button from the window's edges and from the buttons. The
-        // wide page would have clue numbers below 14 pixels if it fitted: it keeps them at 14
-        // and reaches beyond the right edge instead, its clue areas in view.
+        // The whole page with its clue areas keeps a quarter button from the window's edges and
+        // from the buttons, however small its cells come out.
         const Rect box = canvas->getBoundingBox();
         const Vec2 a = canvas->convertToWorldSpace(box.origin);
         const Vec2 b = canvas->convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
         const float m = static_cast<float>(c.button) / 4 - 0.5f;
-        const bool wide = c.width == 40;
-        EXPECT_NEAR(a.x, (c.bottom ? 0 : c.button) + m, wide ? 0.6 : 1e6) << what;
         EXPECT_GE(a.x, (c.bottom ? 0 : c.button) + m) << what;
         EXPECT_GE(a.y, (c.bottom ? c.button : 0) + m) << what;
-        EXPECT_EQ(b.x <= c.w - m, !wide) << what;
+        EXPECT_LE(b.x, c.w - m) << what;
         EXPECT_LE(b.y, c.h - m) << what;
-        EXPECT_GE(0.8f * canvas->cellSize(), wide ? 14 - 0.01f : 0) << what;
     }
 }
 
