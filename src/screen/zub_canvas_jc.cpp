@@ -189,15 +189,7 @@ int ZUBCanvasJC::getVisibleColor(const NumLine& line, size_t index) const {
 }
 
 Color4F ZUBCanvasJC::clueFieldColor(int value) {
-    Color4F c = ZUBDrawing::getColor4F(value % 16, 1);
-    if (value >= 16) {
-        if (c.r + c.g + c.b > 1.5f) {
-            c = Color4F(c.r / 2, c.g / 2, c.b / 2, 1);
-        } else {
-            c = Color4F((c.r + 1) / 2, (c.g + 1) / 2, (c.b + 1) / 2, 1);
-        }
-    }
-    return c;
+    return Color4F::from(ZUBDrawing::framedSquareColor(value));
 }
 
 void ZUBCanvasJC::drawSingleNumField(DrawNode* node, int x, int y, int value) {

@@ -64,13 +64,30 @@ Color3B ZUBDrawing::textColorOn(const Color4F& fill) {
 }
 
 Color3B ZUBDrawing::framedSquareColor(int index) {
-    if (index < 16) {
-        return getColor3B(index % 16);
+    return index < 16 ? getColor3B(index % 16) : markedColor(index);
+}
+
+Color3B ZUBDrawing::markedColor(int index) {
+    const Color3B c = getColor3B(index & 15);
+    if (sum(c) > 382) {
+        auto half = [](uint8_t a) { return static_cast<uint8_t>(a / 2); };
+        return Color3B{half(c.r), half(c.g), half(c.b)};
     }
-    // Half the colour over its contrasting backing, as redrawFramedSquare draws it.
-    const Color3B c = getColor3B(index & 15), back = contrastOf(c);
-    auto half = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b + 1) / 2); };
-    return Color3B{half(c.r, back.r), half(c.g, back.g), half(c.b, back.b)};
+    // Towards white, half at most: a grey (on a black-and-white page) with the number in
+    // white, as dark as white digits need. A colour white never reads on is mixed half.
+    auto mix = [&c](int k) {
+        auto part = [k](uint8_t a) {
+            return static_cast<uint8_t>((a * (256 - k) + 255 * k) / 256);
+        };
+        return Color3B{part(c.r), part(c.g), part(c.b)};
+    };
+    for (int k = 128; k >= 32; k -= 4) {
+        const Color3B m = mix(k);
+        if (ScreenTheme::readableOn(m) == kWhite && ScreenTheme::contrast(m, kWhite) >= 4.5) {
+            return m;
+        }
+    }
+    return mix(128);
 }
 
 Color4F ZUBDrawing::getColor4F(int index, float alpha) {
@@ -178,13 +195,7 @@ void ZUBDrawing::redrawFramedSquare(DrawNode* node, float size, int index) {
     node->clear();
     node->drawSolidRect(Vec2(0, 0), Vec2(size, -size), _lineColor);
     const Vec2 a(1, -1), b(size - 2, 2 - size);
-    if (index >= 16) {
-        const Color3B c = getColor3B(index & 15);
-        node->drawSolidRect(a, b, Color4F::from(contrastOf(c)));
-        node->drawSolidRect(a, b, Color4F::from(c, 0.5f));
-    } else {
-        node->drawSolidRect(a, b, getColor4F(index % 16, 1));
-    }
+    node->drawSolidRect(a, b, Color4F::from(framedSquareColor(index)));
 }
 
 void ZUBDrawing::drawNetRect(Node* parent, int x, int y, int w, int h, const Color4F& c) {

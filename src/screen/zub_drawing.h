@@ -34,6 +34,9 @@ class ZUBDrawing {
     static Color3B textColorOn(const Color4F& fill);
     // The colour a framed square of `index` shows, the marked look blended in.
     static Color3B framedSquareColor(int index);
+    // The marked look of colour `index` (taken modulo 16): a light colour half towards black; a
+    // dark one towards white, by half or as much less as keeps white digits on it at 4.5 : 1.
+    static Color3B markedColor(int index);
 
     // --- colours
     static Color3B getColor3B(int index);

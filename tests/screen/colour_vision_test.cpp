@@ -82,6 +82,16 @@ TEST_F(CanvasTest, EveryCluesTextContrastsWithItsCell) {
                 for (int value : {k, k + 16}) {
                     const Color4F fill = ZUBCanvasJC::clueFieldColor(value);
                     check(ZUBDrawing::textColorOn(fill), to3B(fill), name + " clue");
+                    // A marked clue of a dark colour that takes white digits (black on a
+                    // black-and-white page) is lighter, a grey there, with its number white.
+                    const Color3B base = ZUBDrawing::getColor3B(k);
+                    const Color3B white{255, 255, 255};
+                    if (value >= 16 && k > 0 && base.r + base.g + base.b <= 382 &&
+                        ScreenTheme::contrast(base, white) >= 7) {
+                        EXPECT_EQ(ZUBDrawing::textColorOn(fill), (Color3B{255, 255, 255}))
+                            << name << " marked clue of colour " << k;
+                        EXPECT_NE(to3B(fill), base) << name << " marked clue of colour " << k;
+                    }
                     ZUBCanvas::updateLabel(&label, ZUB::CNDot{3, value});
                     check(label.getColor(), ZUBDrawing::framedSquareColor(value),
                           name + " corner hint");

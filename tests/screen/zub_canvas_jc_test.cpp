@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include "canvas_fixture.h"
+#include "kit/screen_theme.h"
 #include "platform/ui/draw/label.h"
 #include "settings/jc_options.h"
 
@@ -96,7 +97,8 @@ TEST_F(NonogramCanvas, ClueCellColoursMarkedAndUnmarked) {
     const Color4F white(1, 1, 1, 1);
     const Color3B black3{0, 0, 0}, white3{255, 255, 255};
     const Color4F dark = ZUBDrawing::getColor4F(1, 1);
-    const Color4F grey((dark.r + 1) / 2, (dark.g + 1) / 2, (dark.b + 1) / 2, 1);
+    // Black mixed with white, as light as white digits allow.
+    const Color4F grey = Color4F::from(Color3B{115, 115, 115});
     // Labels: columns first (5 columns, one clue each: tags 5000..5004), then rows.
     const int row0 = 5005, row1 = 5007;
     const struct {
@@ -114,8 +116,9 @@ TEST_F(NonogramCanvas, ClueCellColoursMarkedAndUnmarked) {
     page().setMark(true, 1, 0, true);  // the clue nearest row 1's end
     canvas->updateAfterChanged();
     EXPECT_EQ(clueFill(canvas, -1, 1), grey);
-    // The marked clue's mid grey reads better in black.
-    EXPECT_EQ(clueLabel(canvas, row1)->getColor(), black3);
+    // The marked clue's grey with its number white, at 4.5 : 1 or more.
+    EXPECT_EQ(clueLabel(canvas, row1)->getColor(), white3);
+    EXPECT_GE(ScreenTheme::contrast(Color3B{115, 115, 115}, white3), 4.5);
     EXPECT_EQ(ZUBCanvasJC::clueFieldColor(16 + 1), grey);
 }
 

@@ -107,9 +107,9 @@ TEST_F(DrawingTest, FramedSquare) {
     EXPECT_EQ(node->shapes()[0].color, ZUBDrawing::_lineColor);
     EXPECT_EQ(node->shapes()[1].a, Vec2(1, -1));
     EXPECT_EQ(node->shapes()[1].b, Vec2(24, -24));
-    ZUBDrawing::redrawFramedSquare(node.get(), 26, 18);  // marked light colour: black backing
-    ASSERT_EQ(node->shapes().size(), 3u);
-    EXPECT_EQ(node->shapes()[1].color, Color4F(0, 0, 0, 1));
+    ZUBDrawing::redrawFramedSquare(node.get(), 26, 18);  // marked: the marked look, opaque
+    ASSERT_EQ(node->shapes().size(), 2u);
+    EXPECT_EQ(node->shapes()[1].color, Color4F::from(ZUBDrawing::markedColor(18)));
 }
 
 TEST_F(DrawingTest, PathsAndGridLines) {
