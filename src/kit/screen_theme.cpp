@@ -12,17 +12,34 @@
 namespace {
 
 const ScreenTheme::Palette kLight{
-    {127, 175, 127, 255},   {63, 127, 63, 255},    {102, 153, 102, 255},
-    {51, 102, 51, 255},     {255, 255, 255},       {51, 102, 51, 255},
-    {255, 255, 255},        {51, 102, 51},         {255, 255, 255},
-    {51, 102, 51},          {128, 128, 128},       {63, 63, 63, 127},
-    {255, 255, 255},        {0.9f, 0.9f, 0.9f, 1}, {0.95f, 0.95f, 0.95f, 1},
-    {0.5f, 0.66f, 0.5f, 1}, {0.9f, 1, 0.9f, 1},    {239, 255, 239},
-    {1, 1, 1, 1},           {0.3f, 0.5f, 0.3f, 1},
+    {127, 175, 127, 255},
+    {63, 127, 63, 255},
+    {102, 153, 102, 255},
+    {51, 102, 51, 255},
+    {255, 255, 255},
+    {51, 102, 51, 255},
+    {255, 255, 255},
+    {51, 102, 51},
+    {255, 255, 255},
+    {51, 102, 51},
+    {128, 128, 128},
+    {63, 63, 63, 127},
+    {255, 255, 255},
+    {0.9f, 0.9f, 0.9f, 1},
+    {0.95f, 0.95f, 0.95f, 1},
+    {0.5f, 0.66f, 0.5f, 1},
+    {0.9f, 1, 0.9f, 1},
+    {239, 255, 239},
+    {1, 1, 1, 1},
+    {0.3f, 0.5f, 0.3f, 1},
+    {0.5f, 0.66f, 0.5f, 1},
+    {0.5f, 0.66f, 0.5f, 1},
+    {0, 0, 0},
 };
 
-// Dark grey with a trace of the app's green; texts light, cells a little lighter than the
-// background so that the grid still stands out from it.
+// Dark grey with a trace of the app's green; texts light. The grid's cells are a mid grey, so
+// that black filled cells stand apart from undecided and crossed ones at 3 : 1 or more, with
+// dark lines and crosses on them.
 const ScreenTheme::Palette kDark{
     {50, 58, 52, 255},
     {24, 28, 26, 255},
@@ -37,13 +54,16 @@ const ScreenTheme::Palette kDark{
     {160, 170, 160},
     {0, 0, 0, 190},
     {72, 78, 74},
-    {0.2f, 0.22f, 0.21f, 1},
-    {0.13f, 0.14f, 0.135f, 1},
+    {118 / 255.f, 126 / 255.f, 120 / 255.f, 1},
+    {146 / 255.f, 154 / 255.f, 148 / 255.f, 1},
     {0.38f, 0.46f, 0.4f, 1},
     {0.3f, 0.38f, 0.32f, 1},
     {205, 220, 205},
     {0.78f, 0.8f, 0.79f, 1},
     {0.16f, 0.19f, 0.17f, 1},
+    {0.16f, 0.2f, 0.17f, 1},
+    {0.14f, 0.17f, 0.15f, 1},
+    {190, 205, 190},
 };
 
 // A channel's share of the light, for each of its 256 values: worked out once, since clue

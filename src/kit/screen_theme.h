@@ -31,6 +31,9 @@ class ScreenTheme {
         Color3B rulerText;
         Color4F pictureBack;  // the page list's progress pictures
         Color4F rowFill;      // the page list's rows
+        Color4F gridLine;     // the lines between cells
+        Color4F crossMark;    // the crosses of cells known empty
+        Color3B toolHalo;     // a ring round a colour button that would vanish in the ground
     };
 
     static bool dark();

@@ -493,13 +493,14 @@ void ZUBCanvas::drawMainField() {
         return;  // the finished picture: no crosses
     }
     const float q = s / 4;
+    const Color4F mark = ScreenTheme::palette().crossMark;
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
             if (p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y)) == -1) {
                 node->drawLine(Vec2(x * s + q, -y * s - q), Vec2((x + 1) * s - q, -(y + 1) * s + q),
-                               ZUBDrawing::_lineColor);
+                               mark);
                 node->drawLine(Vec2(x * s + q, -(y + 1) * s + q), Vec2((x + 1) * s - q, -y * s - q),
-                               ZUBDrawing::_lineColor);
+                               mark);
                 ++crossesDrawn_;
             }
         }
@@ -515,14 +516,15 @@ void ZUBCanvas::drawNetLines() {
     const int w = static_cast<int>(field.width), h = static_cast<int>(field.height);
     const int nx = static_cast<int>(full.width) - w, ny = static_cast<int>(full.height) - h;
     const Color4F& line = ZUBDrawing::_lineColor;
+    const Color4F grid = ScreenTheme::palette().gridLine;
     node->clear();
     for (int x = -nx; x <= w; ++x) {
         const int top = x < 0 ? 0 : -ny;
-        ZUBDrawing::drawNetLine(node, x, top, 0, h - top, 1, line);
+        ZUBDrawing::drawNetLine(node, x, top, 0, h - top, 1, grid);
     }
     for (int y = -ny; y <= h; ++y) {
         const int left = y < 0 ? 0 : -nx;
-        ZUBDrawing::drawNetLine(node, left, y, w - left, 0, 1, line);
+        ZUBDrawing::drawNetLine(node, left, y, w - left, 0, 1, grid);
     }
     if (isPageJC()) {
         const float s = ZUBDrawing::_scale;
@@ -532,14 +534,14 @@ void ZUBCanvas::drawNetLines() {
         if (w > 5) {
             for (int x = 5; x < w; x += 5) {
                 const float width = x % 10 == 0 ? 5 : 3;
-                ZUBDrawing::drawNetLine(node, x, -ny, 0, h + ny, width, line);
+                ZUBDrawing::drawNetLine(node, x, -ny, 0, h + ny, width, grid);
                 ZUBDrawing::drawNetLine(node, x, h, 0, 1, width, band);
             }
         }
         if (h > 5) {
             for (int y = 5; y < h; y += 5) {
                 const float width = y % 10 == 0 ? 5 : 3;
-                ZUBDrawing::drawNetLine(node, -nx, y, w + nx, 0, width, line);
+                ZUBDrawing::drawNetLine(node, -nx, y, w + nx, 0, width, grid);
                 ZUBDrawing::drawNetLine(node, w, y, 1, 0, width, band);
             }
         }

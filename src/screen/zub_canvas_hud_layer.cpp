@@ -32,6 +32,17 @@ namespace {
 const char* const kFont = "fonts/arial.ttf";
 const char* const kNoteKey = "checkNote";
 
+// A colour button of `colour` shows against the puzzle screen's ground at 3 : 1 or more.
+bool standsOut(Color3B colour) {
+    const ScreenTheme::Palette& look = ScreenTheme::palette();
+    for (const Color4B& ground : {look.puzzleTop, look.puzzleBottom}) {
+        if (ScreenTheme::contrast(colour, Color3B{ground.r, ground.g, ground.b}) < 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
 ZUBCanvasJC* asJC(ZUBCanvas* canvas) {
     return canvas != nullptr && canvas->isPageJC() ? static_cast<ZUBCanvasJC*>(canvas) : nullptr;
 }
@@ -172,8 +183,21 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
     if (tag == kMarks || tag > 6998) {
         if (tag >= kColor) {
             PngHelper png;
+            const Color3B colour = ZUBDrawing::getColor3B(tag - kColor);
+            if (ScreenTheme::dark() && !standsOut(colour)) {
+                // A light ring round a colour the dark ground would swallow.
+                if (auto halo = png.createSprite(b, "_gbutton.png")) {
+                    halo->setColor(ScreenTheme::palette().toolHalo);
+                    const float w = halo->getContentSize().width;
+                    if (w > 0) {
+                        halo->setScale(static_cast<float>(b) * 1.12f / w);
+                    }
+                    halo->setPosition(position);
+                    addChild(std::move(halo));
+                }
+            }
             if (auto tint = png.createSprite(b, "_gbutton.png")) {
-                tint->setColor(ZUBDrawing::getColor3B(tag - kColor));
+                tint->setColor(colour);
                 const float w = tint->getContentSize().width;
                 if (w > 0) {
                     tint->setScale(static_cast<float>(b) / w);

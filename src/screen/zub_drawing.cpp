@@ -168,8 +168,9 @@ void ZUBDrawing::redrawDot(DrawNode* node, int index, float alpha, bool diamond)
         node->setLineWidth(width);
     } else if (index == -1) {
         const float q = s / 4;
-        node->drawSegment(Vec2(q, -q), Vec2(s - q, q - s), 1, _lineColor);
-        node->drawSegment(Vec2(q, q - s), Vec2(s - q, -q), 1, _lineColor);
+        const Color4F mark = ScreenTheme::palette().crossMark;
+        node->drawSegment(Vec2(q, -q), Vec2(s - q, q - s), 1, mark);
+        node->drawSegment(Vec2(q, q - s), Vec2(s - q, -q), 1, mark);
     } else {
         redrawDotSquare(node, s, index, alpha);
     }

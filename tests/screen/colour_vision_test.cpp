@@ -223,6 +223,64 @@ TEST_F(ColourPage, DarkTheme) {
     EXPECT_TRUE(test_support::matchesGoldenPng("dark_colour_page_540x960", renderer));
 }
 
+// In the dark theme a black-and-white page reads: filled cells stand apart from undecided and
+// crossed ones, crosses and grid lines show on the cells, and the black tool button shows
+// against the dark ground. The light theme keeps its colours.
+TEST_F(CanvasTest, DarkThemeGridAndToolsRead) {
+    auto to3B = [](const Color4F& c) {
+        return Color3B{static_cast<uint8_t>(c.r * 255 + 0.5f),
+                       static_cast<uint8_t>(c.g * 255 + 0.5f),
+                       static_cast<uint8_t>(c.b * 255 + 0.5f)};
+    };
+    const ScreenTheme::Palette& light = ScreenTheme::palette(false);
+    const Color4F partLine(0.5f, 0.66f, 0.5f, 1);
+    EXPECT_EQ(light.undecided, Color4F(0.9f, 0.9f, 0.9f, 1));
+    EXPECT_EQ(light.crossed, Color4F(0.95f, 0.95f, 0.95f, 1));
+    EXPECT_EQ(light.line, partLine);
+    EXPECT_EQ(light.gridLine, partLine);
+    EXPECT_EQ(light.crossMark, partLine);
+
+    JCOptions::instance().setInt(OptionKeys::kDarkTheme, 1);
+    director->setWinSizeInPixels(Size(540, 960));
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 48);
+    loadPages({pageXml({"11011", "10100"}, 1, "16777215-0")});
+    openScreen();
+    const ScreenTheme::Palette& dark = ScreenTheme::palette(true);
+    const Color3B filled = to3B(ZUBCanvas::cellFill(1));
+    const Color3B undecided = to3B(ZUBCanvas::cellFill(0)), crossed = to3B(ZUBCanvas::cellFill(-1));
+    EXPECT_GE(ScreenTheme::contrast(filled, undecided), 3);
+    EXPECT_GE(ScreenTheme::contrast(filled, crossed), 3);
+    EXPECT_GE(ScreenTheme::contrast(to3B(dark.crossMark), crossed), 3);
+    EXPECT_GE(ScreenTheme::contrast(to3B(dark.crossMark), undecided), 3);
+    // The grid's layer is drawn at half opacity.
+    const Color4F g = dark.gridLine, u = ZUBCanvas::cellFill(0);
+    const Color4F blended((g.r + u.r) / 2, (g.g + u.g) / 2, (g.b + u.b) / 2, 1);
+    EXPECT_GE(ScreenTheme::contrast(to3B(blended), undecided), 1.5);
+
+    // Across the black colour button, some pixels stand out from both ends of the ground.
+    CairoRenderer renderer(540, 960);
+    director->step(0);
+    renderer.renderFrame(*director);
+    Node* button = hud->getChildByTag(ZUBCanvasHudLayer::kColor + 1);
+    ASSERT_NE(button, nullptr);
+    const Vec2 c = button->getPosition();
+    double best = 0;
+    for (int x = 0; x < 60; ++x) {
+        const int y = 960 - static_cast<int>(c.y);
+        const uint32_t p =
+            reinterpret_cast<const uint32_t*>(renderer.data() + y * renderer.stride())[x];
+        const Color3B px{static_cast<uint8_t>((p >> 16) & 255),
+                         static_cast<uint8_t>((p >> 8) & 255), static_cast<uint8_t>(p & 255)};
+        double least = 21;
+        for (const Color4B& ground : {dark.puzzleTop, dark.puzzleBottom}) {
+            least =
+                std::min(least, ScreenTheme::contrast(px, Color3B{ground.r, ground.g, ground.b}));
+        }
+        best = std::max(best, least);
+    }
+    EXPECT_GE(best, 3) << "the black tool button against the dark ground";
+}
+
 // The clue numbers grow one step where the cell takes them; numbers of three characters keep
 // their size.
 TEST_F(CanvasTest, LargeDigitsOneStepLarger) {
