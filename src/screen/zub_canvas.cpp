@@ -321,13 +321,49 @@ void ZUBCanvas::testScale() {
     const Rect area = freeWindowArea();
     const float bw = fw + 1, bh = fh + 1;
     if (fw != 0 && fh != 0) {
-        setScale(std::min(area.size.height / bh, area.size.width / bw) / s, false);
+        setScale(firstLayoutScale(), false);
     }
     const Vec2 centre((bw * s) / 2 - nx * s, ny * s - (bh * s) / 2);
     const Vec2 areaCentre(area.minX() + area.size.width / 2, area.minY() + area.size.height / 2);
     const Vec2 world = convertToWorldSpace(centre) - getPosition();
     setPosition(areaCentre - world);
     firstScale_ = getScale();
+    firstPosition_ = getPosition();
+}
+
+float ZUBCanvas::firstLayoutScale() const {
+    const float s = ZUBDrawing::_scale;
+    const Size full = getFullSize();
+    if (s == 0 || full.width == 0 || full.height == 0) {
+        return getScale();
+    }
+    // The page with its clue areas and the ruler bands right of and below the grid.
+    const Rect area = freeWindowArea();
+    return std::min(area.size.height / (full.height + 1), area.size.width / (full.width + 1)) / s;
+}
+
+bool ZUBCanvas::atFirstLayout() const {
+    if (!firstPosition_) {
+        return false;
+    }
+    const Vec2 d = getPosition() - *firstPosition_;
+    return std::fabs(getScale() - firstScale_) <= 1e-6f * firstScale_ && std::fabs(d.x) < 0.01f &&
+           std::fabs(d.y) < 0.01f;
+}
+
+void ZUBCanvas::keepViewAcross(Size before) {
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const Vec2 middle = convertToNodeSpace(Vec2(before.width / 2, before.height / 2));
+    // The zoom limits follow the new window's first layout.
+    firstScale_ = firstLayoutScale();
+    const float n = clampZoom(getScale());
+    if (n > 0 && n != getScale()) {
+        setScale(n, false);
+        drawNetLines();
+    }
+    setPosition(getPosition() + Vec2(win.width / 2, win.height / 2) - convertToWorldSpace(middle));
+    checkFitness();
+    firstPosition_.reset();
 }
 
 void ZUBCanvas::checkFitness() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,13 @@ class ZUBCanvas : public Widget {
     void updateDrawingLayer(DrawingLayers layer, std::unique_ptr<DrawNode> node);
     // The first layout: the page with its clue areas fits the window and is centred.
     void testScale();
+    // The node scale of the first layout in the window as it is now.
+    float firstLayoutScale() const;
+    // The page is still where and as large as its first layout put it.
+    bool atFirstLayout() const;
+    // After the window changed from `before` to its size now: keeps the scale (within the zoom
+    // limits of the new window) and the cell at the window's centre at the new centre.
+    void keepViewAcross(Size before);
     // Pulls the canvas back towards the window when it drifted out.
     void checkFitness();
     // Pinch zoom with two or more touches.
@@ -212,6 +220,8 @@ class ZUBCanvas : public Widget {
     int32_t toolBeforeCross_ = kNoTool;
     ZUB::IntPoint erasedAt_;
     float firstScale_ = 0;  // the node scale of the first layout
+    // The first layout's position; none once the page shows a view of the user's.
+    std::optional<Vec2> firstPosition_;
     std::function<void()> strokeWithoutTool_;
 
     JCData* page_ = nullptr;

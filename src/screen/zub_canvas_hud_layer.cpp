@@ -336,14 +336,20 @@ void ZUBCanvasHudLayer::placeArrows() {
 }
 
 void ZUBCanvasHudLayer::fitWindow(const Size& win) {
+    const Size before = winSize;
     winSize = win;
     // The background covers the new window as the first one.
     ScreenTheme::dressScene(getParent(), ScreenTheme::Backdrop::Puzzle,
                             2 * static_cast<float>(buttonSize));
-    // The page is laid out as at the first layout, and the corner hint is built for the
+    // A page at its first layout is laid out again for the new window; one the user zoomed
+    // or moved keeps its zoom and the cell in the middle. The corner hint is built for the
     // new corner.
     if (canvas != nullptr) {
-        canvas->restoreFirstLayout();
+        if (canvas->atFirstLayout()) {
+            canvas->restoreFirstLayout();
+        } else {
+            canvas->keepViewAcross(before);
+        }
         if (customDrawNode != nullptr) {
             customDrawNode->setPosition(0, 0);
             canvas->initCustomDraw(customDrawNode);

@@ -96,8 +96,9 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
 
     CheckBox* toggle(int tag) const;
     void placeArrows();
-    // A new window size (width, height or both): background, page, corner hint and arrows
-    // are laid out for it as on a screen opened at that size.
+    // A new window size (width, height or both): background, corner hint and arrows are laid
+    // out for it as on a screen opened at that size; the page too while it is at its first
+    // layout, else it keeps the user's zoom and middle cell.
     void fitWindow(const Size& win);
     // The time label and the check note, placed for the window.
     void placeNotes();

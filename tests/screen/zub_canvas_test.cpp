@@ -220,6 +220,61 @@ TEST_F(CanvasLayout, WindowChangeLaysTheScreenOutAsAtFirst) {
     }
 }
 
+// A page the user zoomed or moved keeps its zoom (within the new window's limits) and the cell
+// in the middle of the window across a window change; the rest of the screen is laid out anew.
+TEST_F(CanvasLayout, WindowChangeKeepsTheUsersZoom) {
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 48);
+    const struct {
+        Size from, to;
+        float zoom;  // the user's zoom before the change, times the first layout's
+        bool kept;   // the scale stays as it was
+    } cases[] = {
+        {{540, 960}, {700, 1100}, 2, true},   {{540, 960}, {1080, 1920}, 3, true},
+        {{540, 960}, {960, 540}, 3, true},    {{1080, 1920}, {540, 960}, 6, false},
+        {{540, 960}, {540, 700}, 1.5f, true},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(static_cast<int>(c.from.width)) + " to " +
+                                 std::to_string(static_cast<int>(c.to.width)) + "x" +
+                                 std::to_string(static_cast<int>(c.to.height));
+        director->setWinSizeInPixels(c.to);
+        ZUBDrawing::_scale = 0;
+        loadPages({pageXml(std::vector<std::string>(30, std::string(30, '0')), 1, kBW)});
+        openScreen();
+        const Vec2 freshStrip = canvas->getRowStrip()->getPosition();
+
+        director->setWinSizeInPixels(c.from);
+        ZUBDrawing::_scale = 0;
+        loadPages({pageXml(std::vector<std::string>(30, std::string(30, '0')), 1, kBW)});
+        openScreen();
+        canvas->zoomAbout(cellPoint(12, 9), c.zoom);
+        const float k = canvas->getScale();
+        const ZUB::IntPoint middle = canvas->cellAt(Vec2(c.from.width / 2, c.from.height / 2));
+        EXPECT_FALSE(canvas->atFirstLayout()) << what;
+        director->setWinSizeInPixels(c.to);
+        director->step(0);
+        const auto [lo, hi] = canvas->zoomLimits();
+        EXPECT_NEAR(canvas->getScale(), std::clamp(k, lo, hi), 1e-5) << what;
+        EXPECT_EQ(std::fabs(canvas->getScale() - k) < 1e-5f, c.kept) << what;
+        EXPECT_EQ(canvas->cellAt(Vec2(c.to.width / 2, c.to.height / 2)), middle) << what;
+        EXPECT_EQ(canvas->getRowStrip()->getPosition(), freshStrip) << what;
+        for (const auto& child : hud->getChildren()) {
+            const int tag = child->getTag();
+            if (tag >= ZUBCanvasHudLayer::kUndo && tag <= ZUBCanvasHudLayer::kArrowTopLeft) {
+                const Vec2 p = child->getPosition();
+                EXPECT_TRUE(p.x >= 24 && p.y >= 24 && p.x <= c.to.width - 24 &&
+                            p.y <= c.to.height - 24)
+                    << what << " tag " << tag;
+            }
+        }
+        // A second change keeps the view again; the first layout comes back only on demand.
+        director->setWinSizeInPixels(c.from);
+        director->step(0);
+        EXPECT_EQ(canvas->cellAt(Vec2(c.from.width / 2, c.from.height / 2)), middle) << what;
+        EXPECT_FALSE(canvas->atFirstLayout()) << what;
+    }
+}
+
 // A point left of or above the grid lies in a clue column or row, not in the grid.
 TEST_F(CanvasLayout, TouchToCellRoundsDown) {
     loadPages({pageXml(smallPage(), 1, kBW)});
