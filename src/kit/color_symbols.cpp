@@ -76,9 +76,15 @@ void ColorSymbols::draw(DrawNode* node, Vec2 c, float size, int index, const Col
     }
 }
 
+Rect ColorSymbols::cornerBox(Vec2 topLeft, float cell) {
+    const float in = cell * 0.02f;
+    const float size = cell * kBand - 2 * in;
+    return Rect(topLeft.x + in, topLeft.y - in - size, size, size);
+}
+
 void ColorSymbols::drawInCorner(DrawNode* node, Vec2 topLeft, float cell, int index,
                                 const Color4F& ink) {
-    const float size = cell * 0.36f;
-    const float in = cell * 0.06f;
-    draw(node, topLeft + Vec2(in + size / 2, -in - size / 2), size, index, ink);
+    const Rect box = cornerBox(topLeft, cell);
+    draw(node, box.origin + Vec2(box.size.width / 2, box.size.height / 2), box.size.width, index,
+         ink);
 }

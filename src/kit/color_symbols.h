@@ -22,8 +22,13 @@ class ColorSymbols {
     // Draws the shape of colour `index` (1 and above; nothing for others) centred at `centre`
     // in a square `size` across, in `ink`.
     static void draw(DrawNode* node, Vec2 centre, float size, int index, const Color4F& ink);
-    // The same in the top-left corner of a cell whose top-left corner is `topLeft` (y up), out
-    // of the way of a number in the middle.
+    // The share of a numbered cell's height the symbol's band at its top edge takes; the
+    // number sits in the rest, below it.
+    static constexpr float kBand = 0.4f;
+    // The square the symbol of a numbered cell `cell` across takes, whose top-left corner is
+    // `topLeft` (y up): the top-left corner of the band.
+    static Rect cornerBox(Vec2 topLeft, float cell);
+    // Draws the symbol there, clear of the number below.
     static void drawInCorner(DrawNode* node, Vec2 topLeft, float cell, int index,
                              const Color4F& ink);
 };

@@ -30,6 +30,18 @@ int32_t cellValue(const JCData& page, int32_t x, int32_t y) {
 
 }  // namespace
 
+std::string ZUBCanvasJC::widestText(const NumLine& line, size_t count) {
+    std::string widest;
+    for (size_t i = 0; i < count && i < line.dots.size(); ++i) {
+        const int32_t n = line.dots[i].count;
+        std::string text = n < 0 ? "*" : n == 0 ? " " : std::to_string(n);
+        if (text.size() > widest.size()) {
+            widest = std::move(text);
+        }
+    }
+    return widest.empty() ? " " : widest;
+}
+
 ZUBCanvasJC::ZUBCanvasJC(JCData* shown) : ZUBCanvas(shown) {
     JCData* p = page();
     if (p == nullptr) {
@@ -269,15 +281,20 @@ void ZUBCanvasJC::drawLabels() {
             const uint64_t depth = row == 0 ? p->dy : p->dx;
             for (uint64_t n = 0; n < count; ++n) {
                 const NumLine& line = p->getNumLine(row == 1, n);
-                for (size_t i = 0; i < line.dots.size() && i < depth; ++i) {
+                const size_t shown = std::min<size_t>(line.dots.size(), depth);
+                // One size for the whole line, the one its widest number takes.
+                ZUBDrawing::ClueLook look;
+                if (largeDigits_ || symbols_) {
+                    look = ZUBDrawing::clueLook(widestText(line, shown), s, largeDigits_, symbols_);
+                }
+                for (size_t i = 0; i < shown; ++i) {
                     const int cx = row == 0 ? static_cast<int>(n) : -1 - static_cast<int>(i);
                     const int cy = row == 0 ? -1 - static_cast<int>(i) : static_cast<int>(n);
                     const int visible = getVisibleColor(line, i);
                     auto label = ZUBDrawing::createNumLabel(line.dots[i].count, cx, cy,
                                                             clueTextColor(visible), tag++);
-                    if (largeDigits_) {
-                        label->setFontSize(
-                            ZUBDrawing::clueFontSize(label->getString(), s, largeDigits_));
+                    if (largeDigits_ || symbols_) {
+                        ZUBDrawing::applyClueLook(label.get(), Vec2(cx * s, -cy * s), s, look);
                     }
                     clueLabels_.push_back(node->addChild(std::move(label)));
                 }

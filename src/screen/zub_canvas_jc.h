@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,8 @@ class ZUBCanvasJC : public ZUBCanvas {
     int getVisibleColor(const NumLine& line, size_t index) const;
     // The colour a clue cell of visible value `value` is filled with.
     static Color4F clueFieldColor(int value);
+    // The widest text of the first `count` numbers of a clue line (digits are all as wide).
+    static std::string widestText(const NumLine& line, size_t count);
 
     // --- corner hint
     void initCustomDraw(DrawNode* node) override;

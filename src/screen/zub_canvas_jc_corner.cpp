@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "issue/jc_number.h"
 #include "kit/color_symbols.h"
@@ -180,17 +181,29 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
     }
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
     const float z = isPodsEmptyB ? 1 : 0;
+    // The numbers of a strip in one size, as on the canvas.
+    auto lookOf = [&](const std::vector<std::pair<int32_t, int32_t>>& clues) {
+        std::string widest = " ";
+        for (const auto& [count, colour] : clues) {
+            std::string text = count < 0 ? "*" : std::to_string(count);
+            if (text.size() > widest.size()) {
+                widest = std::move(text);
+            }
+        }
+        return ZUBDrawing::clueLook(widest, p, largeDigits_, symbols_);
+    };
     // One slot: its square in the colour, the number on it, the colour's symbol.
-    auto showSlot = [&](DrawNode* square, Label* label, int32_t count, int32_t colour) {
+    auto showSlot = [&](DrawNode* square, Label* label, int32_t count, int32_t colour,
+                        const ZUBDrawing::ClueLook& look) {
         ZUBDrawing::redrawFramedSquare(square, p + 2, colour);
         updateLabel(label, ZUB::CNDot{count, colour});
-        if (largeDigits_) {
-            label->setFontSize(ZUBDrawing::clueFontSize(label->getString(), p, true));
+        if (largeDigits_ || symbols_) {
+            ZUBDrawing::applyClueLook(label, square->getPosition(), p, look);
         }
         if (symbols_) {
             const Color3B ink =
                 ZUBDrawing::textColorOn(Color4F::from(ZUBDrawing::framedSquareColor(colour)));
-            ColorSymbols::drawInCorner(square, Vec2(0, 0), p + 2, colour % 16, Color4F::from(ink));
+            ColorSymbols::drawInCorner(square, Vec2(0, 0), p, colour % 16, Color4F::from(ink));
         }
     };
     const float n = static_cast<float>(angleData.rowClues.size());
@@ -202,7 +215,7 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
             square->setVisible(on);
             label->setVisible(on);
             if (on) {
-                showSlot(square, label, len, colour);
+                showSlot(square, label, len, colour, lookOf({{len, colour}}));
             }
         };
         showRun(runSquareH, runLabelH, runLenH, runColorH);
@@ -210,12 +223,13 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
     }
     auto showSlots = [&](std::vector<AnglePair>& slots,
                          const std::vector<std::pair<int32_t, int32_t>>& clues) {
+        const ZUBDrawing::ClueLook look = lookOf(clues);
         for (size_t i = 0; i < slots.size(); ++i) {
             const bool on = i < clues.size() && clues[i].first != 0;
             slots[i].square->setVisible(on);
             slots[i].label->setVisible(on);
             if (on) {
-                showSlot(slots[i].square, slots[i].label, clues[i].first, clues[i].second);
+                showSlot(slots[i].square, slots[i].label, clues[i].first, clues[i].second, look);
             }
         }
     };

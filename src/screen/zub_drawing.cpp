@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kit/color_symbols.h"
 #include "kit/screen_theme.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
@@ -122,12 +123,45 @@ Label* ZUBDrawing::createLabel(Node* parent, int number, Vec2 pos, float size, c
     return parent->addChild(createLabel(number, pos, size, text));
 }
 
-float ZUBDrawing::clueFontSize(const std::string& text, float size, bool large) {
-    if (!large || text.size() > 2) {
-        return 0.8f * size;
+float ZUBDrawing::clueTextWidth(const std::string& text) {
+    constexpr float kMeasure = 100;
+    Label measure(text, kFont, kMeasure);
+    return measure.getContentSize().width / kMeasure;
+}
+
+ZUBDrawing::ClueLook ZUBDrawing::clueLook(const std::string& widest, float size, bool large,
+                                          bool symbols) {
+    ClueLook look;
+    look.top = symbols ? ColorSymbols::kBand * size : 0;
+    look.height = size - look.top;
+    look.fontSize = 0.8f * size;
+    const float margin = 0.1f * size;
+    if (large) {
+        const float wide = clueTextWidth(widest);
+        look.fontSize = size;
+        if (wide > 0) {
+            look.fontSize = std::min(look.fontSize, (size - 2 * margin) / wide);
+        }
     }
-    // A digit is about 0.56 of the font size wide: two of them still fit the cell.
-    return (text.size() == 2 ? 0.86f : 0.96f) * size;
+    if (symbols) {
+        // The digits' ink stays below the band and inside the cell, with a margin.
+        const float edge = large ? 2 * margin : 0.08f * size;
+        look.fontSize = std::min(look.fontSize, (look.height - edge) / kDigitHeight);
+        const float wide = clueTextWidth(widest);
+        if (wide > 0) {
+            look.fontSize = std::min(look.fontSize, (size - edge) / wide);
+        }
+    }
+    return look;
+}
+
+void ZUBDrawing::applyClueLook(Label* label, Vec2 topLeft, float size, const ClueLook& look) {
+    if (label == nullptr) {
+        return;
+    }
+    label->setFontSize(look.fontSize);
+    label->setDimensions(size, look.height);
+    label->setPosition(topLeft.x + size / 2, topLeft.y - look.top - look.height / 2);
 }
 
 void ZUBDrawing::setLabelColor(Label* label, Color3B c) {

@@ -57,9 +57,25 @@ class ZUBDrawing {
     static Label* createLabel(Node* parent, int number, Vec2 pos, float size,
                               const char* text = nullptr);
     static void setLabelColor(Label* label, Color3B c);
-    // The font size of a clue number shown as `text` in a cell `size` across: 0.8 x size, or
-    // with `large` one step more as far as the text's width allows.
-    static float clueFontSize(const std::string& text, float size, bool large);
+    // Where a clue number stands in its cell `size` across: its label's box, from `top` below
+    // the cell's top edge and `height` tall (both in drawing units, full width), and its font.
+    struct ClueLook {
+        float fontSize = 0;
+        float top = 0;
+        float height = 0;
+    };
+    // The share of the font size a digit's ink is tall.
+    static constexpr float kDigitHeight = 0.716f;
+    // The look of the numbers of one clue line, `widest` being its widest text: 0.8 x size
+    // centred in the cell; with `large`, the largest that keeps a tenth of the cell free on
+    // every side of the widest, up to the cell's size; with `symbols`, below the band of the
+    // colour symbol at the cell's top edge.
+    static ClueLook clueLook(const std::string& widest, float size, bool large, bool symbols);
+    // The width of `text` set in the clue font, per unit of font size.
+    static float clueTextWidth(const std::string& text);
+    // Gives a label made by createLabel in a cell `size` across, whose top-left corner is
+    // `topLeft`, that look.
+    static void applyClueLook(Label* label, Vec2 topLeft, float size, const ClueLook& look);
     // A clue number centred in cell (x, y), coloured, with `tag` when it is not 0.
     static std::unique_ptr<Label> createNumLabel(int number, int x, int y, Color3B c, int tag);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "canvas_fixture.h"
@@ -281,21 +282,121 @@ TEST_F(CanvasTest, DarkThemeGridAndToolsRead) {
     EXPECT_GE(best, 3) << "the black tool button against the dark ground";
 }
 
-// The clue numbers grow one step where the cell takes them; numbers of three characters keep
-// their size.
-TEST_F(CanvasTest, LargeDigitsOneStepLarger) {
+// The ink box of a clue label's number in its parent's space: the set text's width, the
+// digits' height, centred on the label.
+Rect digitBox(const Label& label) {
+    const float f = label.getFontSize();
+    const float w = ZUBDrawing::clueTextWidth(label.getString()) * f;
+    const float h = ZUBDrawing::kDigitHeight * f;
+    const Vec2 c = label.getPosition();
+    return Rect(c.x - w / 2, c.y - h / 2, w, h);
+}
+
+float overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const float h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// With "Крупные цифры" every clue keeps a tenth of its cell free on each side, and the numbers
+// of one line share one size, the largest its widest number takes; without it the numbers are
+// 0.8 of the cell. Symbols, when shown, stay clear of the numbers.
+TEST_F(CanvasTest, ClueSizesAndMargins) {
+    // Row 0 has the clues 10 and 1, row 1 six ones; columns one or two ones each.
+    const std::vector<std::string> rows = {"111111111101", "101010101010", "000000000001"};
+    for (int large : {0, 1}) {
+        for (int symbols : {0, 1}) {
+            const std::string what =
+                std::string(large ? "large" : "usual") + (symbols ? " with symbols" : "");
+            JCOptions::instance().setInt(OptionKeys::kLargeDigits, large);
+            JCOptions::instance().setInt(OptionKeys::kColorSymbols, symbols);
+            ZUBDrawing::_scale = 0;
+            // Two colours, so that the symbols show.
+            std::vector<std::string> coloured = rows;
+            coloured[2] = "000000000002";
+            loadPages({pageXml(coloured, 2, "16777215-0-255")});
+            openScreen();
+            const float s = ZUBDrawing::_scale;
+            Node* layer = canvas->getDrawingLayer(ZUBCanvas::LayerLabels);
+            std::map<std::pair<bool, int>, std::set<float>> sizes;  // by line
+            int labels = 0;
+            for (int tag = ZUBCanvasJC::kClueTag;; ++tag) {
+                auto* label = static_cast<Label*>(layer->getChildByTag(tag));
+                if (label == nullptr) {
+                    break;
+                }
+                ++labels;
+                const Vec2 c = label->getPosition();
+                const int cx = static_cast<int>(std::floor(c.x / s));
+                const int cy = static_cast<int>(std::floor(-c.y / s));
+                const Rect cell(cx * s, -(cy + 1) * s, s, s);
+                const Rect ink = digitBox(*label);
+                const std::string at = what + " clue " + label->getString() + " in " +
+                                       std::to_string(cx) + "," + std::to_string(cy);
+                if (large) {
+                    const float m = 0.1f * s - 0.01f;
+                    EXPECT_GE(ink.minX() - cell.minX(), m) << at;
+                    EXPECT_GE(cell.maxX() - ink.maxX(), m) << at;
+                    EXPECT_GE(ink.minY() - cell.minY(), m) << at;
+                    EXPECT_GE(cell.maxY() - ink.maxY(), m) << at;
+                } else if (!symbols) {
+                    EXPECT_FLOAT_EQ(label->getFontSize(), 0.8f * s) << at;
+                }
+                if (symbols) {
+                    const Rect mark = ColorSymbols::cornerBox(Vec2(cell.minX(), cell.maxY()), s);
+                    EXPECT_EQ(overlap(mark, ink), 0) << at;
+                }
+                sizes[{cx < 0, cx < 0 ? cy : cx}].insert(label->getFontSize());
+            }
+            EXPECT_GT(labels, 10) << what;
+            for (const auto& [line, fonts] : sizes) {
+                EXPECT_EQ(fonts.size(), 1u) << what << " line " << line.second;
+            }
+            if (large && !symbols) {
+                // Row 0 holds "10": its "1" is as small as its "10"; row 1 is all larger.
+                const float row0 = *sizes[std::make_pair(true, 0)].begin();
+                const float row1 = *sizes[std::make_pair(true, 1)].begin();
+                EXPECT_LT(row0, row1) << what;
+                const float ten = ZUBDrawing::clueTextWidth("10") * row0;
+                EXPECT_NEAR(ten, 0.8f * s, 0.01f * s) << what << ": the widest fills the room";
+            }
+        }
+    }
+}
+
+// A colour's symbol in a numbered cell never meets the number, for every shape and every width
+// of number, and it is still some pixels across at the smallest zoom.
+TEST_F(CanvasTest, SymbolsStayClearOfNumbers) {
     const float s = 32;
-    EXPECT_FLOAT_EQ(ZUBDrawing::clueFontSize("7", s, false), 0.8f * s);
-    EXPECT_GT(ZUBDrawing::clueFontSize("7", s, true), ZUBDrawing::clueFontSize("12", s, true));
-    EXPECT_GT(ZUBDrawing::clueFontSize("12", s, true), 0.8f * s);
-    EXPECT_FLOAT_EQ(ZUBDrawing::clueFontSize("123", s, true), 0.8f * s);
-    JCOptions::instance().setInt(OptionKeys::kLargeDigits, 1);
-    loadPages({pageXml({"11011", "10100"}, 1, "15724527-0")});
+    for (int large : {0, 1}) {
+        for (const std::string text : {"1", "7", "12", "88", "100", "*"}) {
+            const ZUBDrawing::ClueLook look = ZUBDrawing::clueLook(text, s, large == 1, true);
+            auto label = ZUBDrawing::createLabel(0, Vec2(0, -s), s, text.c_str());
+            ZUBDrawing::applyClueLook(label.get(), Vec2(0, 0), s, look);
+            const Rect ink = digitBox(*label);
+            EXPECT_GE(ink.minX(), 0) << text;
+            EXPECT_LE(ink.maxX(), s) << text;
+            EXPECT_GE(ink.minY(), -s) << text;
+            for (int colour = 1; colour <= ColorSymbols::kCount; ++colour) {
+                DrawNode node(2);
+                ColorSymbols::drawInCorner(&node, Vec2(0, 0), s, colour, Color4F(0, 0, 0, 1));
+                const Rect mark = node.contentBounds();
+                ASSERT_GT(mark.size.width, 0) << colour;
+                EXPECT_EQ(overlap(mark, ink), 0)
+                    << "colour " << colour << " with " << text << (large ? " large" : "");
+            }
+        }
+    }
+    // The six-colour page at 540 x 960 zoomed out as far as it goes.
+    director->setWinSizeInPixels(Size(540, 960));
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 48);
+    JCOptions::instance().setInt(OptionKeys::kColorSymbols, 1);
+    loadPages({pageXml(stripes(), 6, kSixGreys)});
     openScreen();
-    auto* label = static_cast<Label*>(
-        canvas->getDrawingLayer(ZUBCanvas::LayerLabels)->getChildByTag(ZUBCanvasJC::kClueTag));
-    ASSERT_NE(label, nullptr);
-    EXPECT_FLOAT_EQ(label->getFontSize(), ZUBDrawing::clueFontSize("2", s, true));
+    const float least = canvas->zoomLimits().first * ZUBDrawing::_scale;
+    const float across = ColorSymbols::cornerBox(Vec2(), least).size.width;
+    std::printf("smallest cell %.1f px, its symbol %.1f px\n", least, across);
+    EXPECT_GE(across, 5);
 }
 
 // The legend of the marks shows the first time a page with such clues opens, never after.
