@@ -28,6 +28,15 @@ class ZUBCanvasJC : public ZUBCanvas {
         std::vector<std::pair<int32_t, int32_t>> colClues;
     };
 
+    // Where the corner hint stands: the top-right corner of the window, unless the panel would
+    // cover clues on screen there and another corner is free of them.
+    enum class Corner { TopRight, TopLeft, BottomRight, BottomLeft };
+    // What the corner hint is, told beside it the first time it shows.
+    static constexpr const char* kCornerTip = "Уголок: числа строки и столбца клетки под курсором";
+    static constexpr const char* kCornerTipRuns = ", у угла — длины отрезков через неё";
+    static constexpr int kCornerTipTag = 7300;
+    static constexpr float kCornerTipSeconds = 6;
+
     static constexpr int kClueTag = 5000;
     static constexpr int kPointTag = 15000;
     // The corner hint's cells never shrink below this to fit the window.
@@ -87,6 +96,8 @@ class ZUBCanvasJC : public ZUBCanvas {
         return horizontal ? AnglePair{runSquareH, runLabelH} : AnglePair{runSquareV, runLabelV};
     }
     DrawNode* getRowStrip() const { return rowStrip; }
+    DrawNode* getColStrip() const { return colStrip; }
+    Corner getCorner() const { return corner_; }
     int32_t getPodsM() const { return podsM; }
 
     const char* typeName() const override { return "ZUBCanvasJC"; }
@@ -98,6 +109,22 @@ class ZUBCanvasJC : public ZUBCanvas {
     void fitCornerPanel(const JCData& page, int buttonSize);
     // The corner hint's strips, `rowLength` across and `colLength` down from the corner.
     void placeStrips(float rowLength, float colLength);
+    // A rectangle of the panel in the top-right corner (window pixels), moved into `corner`:
+    // mirrored, and a button in from the edges with the buttons and the corner arrows.
+    Rect inCorner(const Rect& r, Corner corner) const;
+    // The corner whose panel of these strip lengths covers no clue on screen: the top-right
+    // one when it covers none, else the first free one, else the one farthest from the cursor.
+    Corner chooseCorner(float rowLength, float colLength) const;
+    // Puts every slot where the corner wants it.
+    void placeSlots();
+    // Tells what the panel is, the first time it shows.
+    void showCornerTip(DrawNode* node);
+    // What the panel's place depends on besides the cursor: the page's place on screen.
+    struct ViewKey {
+        Vec2 position;
+        float scale = 0;
+        bool operator==(const ViewKey&) const = default;
+    };
     // The drawing state the per-frame layers were last drawn for.
     struct FrameKey {
         ZUB::IntPoint start, cur;
@@ -121,6 +148,9 @@ class ZUBCanvasJC : public ZUBCanvas {
     DrawNode* rowStrip = nullptr;
     DrawNode* colStrip = nullptr;
     Size panelWin_;  // the window size the corner hint was built for
+    Corner corner_ = Corner::TopRight;
+    ViewKey viewKey_;
+    int32_t cornerButton_ = 64;  // the buttons' size, which the other corners keep clear of
     int32_t podsM = 24;
     int32_t podsFrameM = 4;
     bool isPods = true;

@@ -12,6 +12,7 @@
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
+#include "platform/ui/draw/layer_color.h"
 #include "screen/zub_canvas_jc.h"
 #include "screen/zub_drawing.h"
 #include "settings/jc_options.h"
@@ -19,6 +20,7 @@
 void ZUBCanvasJC::fitCornerPanel(const JCData& pg, int buttonSize) {
     const Size win = Director::getInstance()->getWinSizeInPixels();
     // Doubled for large buttons, which dense screens have.
+    cornerButton_ = buttonSize;
     if (buttonSize > 64) {
         podsM *= 2;
         podsFrameM *= 2;
@@ -40,10 +42,23 @@ void ZUBCanvasJC::fitCornerPanel(const JCData& pg, int buttonSize) {
 }
 
 Vec2 ZUBCanvasJC::slotOrigin(int a, int b) const {
-    const Size win = Director::getInstance()->getWinSizeInPixels();
+    const Size win =
+        panelWin_.width > 0 ? panelWin_ : Director::getInstance()->getWinSizeInPixels();
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
-    return Vec2(win.width - (a + 1) * (p + 1) - f - (a >= 1 ? f : 0),
-                win.height - b * (p + 1) - f - (b >= 1 ? f : 0));
+    const Vec2 o(win.width - (a + 1) * (p + 1) - f - (a >= 1 ? f : 0),
+                 win.height - b * (p + 1) - f - (b >= 1 ? f : 0));
+    // The square reaches right and down from its origin, its top-left corner.
+    const Rect moved = inCorner(Rect(o.x, o.y - (p + 2), p + 2, p + 2), corner_);
+    return Vec2(moved.minX(), moved.maxY());
+}
+
+Rect ZUBCanvasJC::inCorner(const Rect& r, Corner corner) const {
+    const bool left = corner == Corner::TopLeft || corner == Corner::BottomLeft;
+    const bool bottom = corner == Corner::BottomRight || corner == Corner::BottomLeft;
+    const float b = static_cast<float>(cornerButton_);
+    const float x = left ? panelWin_.width - r.maxX() + b : r.minX();
+    const float y = bottom ? panelWin_.height - r.maxY() + b : r.minY();
+    return Rect(x, y, r.size.width, r.size.height);
 }
 
 void ZUBCanvasJC::placeStrips(float rowLength, float colLength) {
@@ -52,12 +67,143 @@ void ZUBCanvasJC::placeStrips(float rowLength, float colLength) {
     const float f = static_cast<float>(podsFrameM), across = static_cast<float>(podsM) + 2 * f + 2;
     Color4F strip = ZUBDrawing::_lineColor;
     strip.a = 0.7f;
+    const float w = panelWin_.width, h = panelWin_.height;
     rowStrip->clear();
     rowStrip->drawSolidRect(Vec2(0, 0), Vec2(rowLength, across), strip);
-    rowStrip->setPosition(panelWin_.width - rowLength, panelWin_.height - across);
+    rowStrip->setPosition(
+        inCorner(Rect(w - rowLength, h - across, rowLength, across), corner_).origin);
     colStrip->clear();
     colStrip->drawSolidRect(Vec2(0, 0), Vec2(across, colLength), strip);
-    colStrip->setPosition(panelWin_.width - across, panelWin_.height - colLength);
+    colStrip->setPosition(
+        inCorner(Rect(w - across, h - colLength, across, colLength), corner_).origin);
+}
+
+ZUBCanvasJC::Corner ZUBCanvasJC::chooseCorner(float rowLength, float colLength) const {
+    JCData* pg = page();
+    const float s = ZUBDrawing::_scale;
+    if (pg == nullptr || s == 0 || hideNumberFields_) {
+        return Corner::TopRight;
+    }
+    const float f = static_cast<float>(podsFrameM), across = static_cast<float>(podsM) + 2 * f + 2;
+    const float w = panelWin_.width, h = panelWin_.height;
+    const Rect row(w - rowLength, h - across, rowLength, across);
+    const Rect col(w - across, h - colLength, across, colLength);
+    const Rect window(0, 0, w, h);
+    // The clue cells on screen, in window pixels.
+    const Vec2 o = convertToWorldSpace(Vec2(0, 0));
+    const float c = cellSize();
+    std::vector<Rect> clues;
+    auto add = [&](int cx, int cy) {
+        const Rect r(o.x + cx * c, o.y - (cy + 1) * c, c, c);
+        if (r.maxX() > window.minX() && r.minX() < window.maxX() && r.maxY() > window.minY() &&
+            r.minY() < window.maxY()) {
+            clues.push_back(r);
+        }
+    };
+    for (uint64_t x = 0; x < pg->width; ++x) {
+        const size_t n = std::min<size_t>(pg->getNumLine(false, x).dots.size(), pg->dy);
+        for (size_t i = 0; i < n; ++i) {
+            add(static_cast<int>(x), -1 - static_cast<int>(i));
+        }
+    }
+    for (uint64_t y = 0; y < pg->height; ++y) {
+        const size_t n = std::min<size_t>(pg->getNumLine(true, y).dots.size(), pg->dx);
+        for (size_t i = 0; i < n; ++i) {
+            add(-1 - static_cast<int>(i), static_cast<int>(y));
+        }
+    }
+    auto covers = [&](Corner k) {
+        const Rect a = inCorner(row, k), b = inCorner(col, k);
+        for (const Rect& r : clues) {
+            // Touching edges is no cover: a clue cell beside the panel stays whole in view.
+            auto meets = [&r](const Rect& q) {
+                return std::min(r.maxX(), q.maxX()) - std::max(r.minX(), q.minX()) > 0.5f &&
+                       std::min(r.maxY(), q.maxY()) - std::max(r.minY(), q.minY()) > 0.5f;
+            };
+            if (meets(a) || meets(b)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const Corner order[] = {Corner::TopRight, Corner::TopLeft, Corner::BottomRight,
+                            Corner::BottomLeft};
+    for (Corner k : order) {
+        if (!covers(k)) {
+            return k;
+        }
+    }
+    // Clues everywhere: out of the way of the cursor.
+    const Vec2 cursor(o.x + (dragCur.x + 0.5f) * c, o.y - (dragCur.y + 0.5f) * c);
+    Corner best = Corner::TopRight;
+    float far = -1;
+    for (Corner k : order) {
+        const Rect a = inCorner(Rect(w - across, h - across, across, across), k);
+        const float d = cursor.distance(a.origin + Vec2(across / 2, across / 2));
+        if (d > far) {
+            far = d;
+            best = k;
+        }
+    }
+    return best;
+}
+
+void ZUBCanvasJC::placeSlots() {
+    const float p = static_cast<float>(podsM);
+    auto place = [&](AnglePair pair, int a, int b) {
+        if (pair.square == nullptr) {
+            return;
+        }
+        const Vec2 o = slotOrigin(a, b);
+        pair.square->setPosition(o);
+        if (pair.label != nullptr) {
+            pair.label->setPosition(o.x + p / 2, o.y - p / 2);
+        }
+    };
+    place(AnglePair{runSquareH, runLabelH}, 1, 0);
+    place(AnglePair{runSquareV, runLabelV}, 0, 1);
+    const int r = isPodsEmptyB ? 3 : 1;
+    for (size_t i = 0; i < angleSquares[0].size(); ++i) {
+        place(angleSquares[0][i], r + static_cast<int>(i), 0);
+    }
+    for (size_t i = 0; i < angleSquares[1].size(); ++i) {
+        place(angleSquares[1][i], 0, r + static_cast<int>(i));
+    }
+}
+
+void ZUBCanvasJC::showCornerTip(DrawNode* node) {
+    JCOptions& options = JCOptions::instance();
+    if (options.is(OptionKeys::kCornerHintShown)) {
+        return;
+    }
+    // Stored as soon as it shows: once for good.
+    options.setInt(OptionKeys::kCornerHintShown, 1);
+    std::string text = kCornerTip;
+    if (isPodsEmptyB) {
+        text += kCornerTipRuns;
+    }
+    const float b = static_cast<float>(cornerButton_);
+    const float font = std::max(12.f, b * 0.3f);
+    const float pad = font * 0.4f;
+    const float across = static_cast<float>(podsM + 2 * podsFrameM + 2);
+    const float room = std::max(font * 6, std::min(panelWin_.width - across - 2 * b, font * 16));
+    auto label =
+        Label::createWithTTF(text, "fonts/arial.ttf", font, Size(room, 0), TextHAlign::Center);
+    const Size size = label->getContentSize();
+    const Size box(size.width + 2 * pad, size.height + 2 * pad);
+    // In the panel's inner corner, clear of both strips.
+    const float w = panelWin_.width, h = panelWin_.height;
+    const Rect place = inCorner(
+        Rect(w - across - pad - box.width, h - across - pad - box.height, box.width, box.height),
+        corner_);
+    auto tip = LayerColor::create(Color4B{40, 40, 40, 230}, box.width, box.height);
+    tip->setPosition(place.origin);
+    label->setColor(Color3B{255, 255, 255});
+    label->setPosition(box.width / 2, box.height / 2);
+    tip->addChild(std::move(label));
+    node->addChild(std::move(tip), 10, kCornerTipTag);
+    scheduleOnce([node](float) { node->removeChildByTag(kCornerTipTag); }, kCornerTipSeconds,
+                 "cornerTip");
 }
 
 Label* ZUBCanvasJC::drawAngleRect(DrawNode* node, int a, int b, AnglePair& pair) {
@@ -87,6 +233,8 @@ void ZUBCanvasJC::initCustomDraw(DrawNode* node) {
     const float dx = static_cast<float>(pg->dx), dy = static_cast<float>(pg->dy);
 
     panelWin_ = win;
+    corner_ = Corner::TopRight;
+    viewKey_ = ViewKey{};
     rowStrip = node->addChild(DrawNode::create(2));
     colStrip = node->addChild(DrawNode::create(2));
     placeStrips(3 * f + (dx + 3) * (p + 1), 3 * f + (dy + 3) * (p + 1));
@@ -169,16 +317,20 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
     if (!isPods || node == nullptr || rowStrip == nullptr) {
         return;
     }
-    if (!isStrokeRunning() && dragCur.x < 0) {
+    // Not over the finished picture, nor without a cursor.
+    if (isCleanPicture() || (!isStrokeRunning() && dragCur.x < 0)) {
         node->setVisible(false);
         return;
     }
     const bool moved = !(dragCur == cornerCell);
     if (moved) {
         computeCorner();
-    } else if (node->isVisible()) {
-        return;  // nothing the panel shows has changed
     }
+    const ViewKey view{getPosition(), getScale()};
+    if (!moved && node->isVisible() && view == viewKey_) {
+        return;  // nothing the panel shows, nor its place, has changed
+    }
+    viewKey_ = view;
     const float p = static_cast<float>(podsM), f = static_cast<float>(podsFrameM);
     const float z = isPodsEmptyB ? 1 : 0;
     // The numbers of a strip in one size, as on the canvas.
@@ -208,7 +360,13 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
     };
     const float n = static_cast<float>(angleData.rowClues.size());
     const float m = static_cast<float>(angleData.colClues.size());
-    placeStrips(3 * f + (n + 1 + 2 * z) * (p + 1), 3 * f + (m + 1 + 2 * z) * (p + 1));
+    const float rowLength = 3 * f + (n + 1 + 2 * z) * (p + 1);
+    const float colLength = 3 * f + (m + 1 + 2 * z) * (p + 1);
+    if (const Corner want = chooseCorner(rowLength, colLength); want != corner_) {
+        corner_ = want;
+        placeSlots();
+    }
+    placeStrips(rowLength, colLength);
     if (isPodsEmptyB) {
         auto showRun = [&](DrawNode* square, Label* label, int32_t len, int32_t colour) {
             const bool on = len != 0;
@@ -233,7 +391,18 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
             }
         }
     };
-    showSlots(angleSquares[0], angleData.rowClues);
-    showSlots(angleSquares[1], angleData.colClues);
+    // The clues read from left to right and from top to bottom, the first slot at the corner.
+    const bool left = corner_ == Corner::TopLeft || corner_ == Corner::BottomLeft;
+    const bool bottom = corner_ == Corner::BottomRight || corner_ == Corner::BottomLeft;
+    auto rowShown = angleData.rowClues, colShown = angleData.colClues;
+    if (left) {
+        std::reverse(rowShown.begin(), rowShown.end());
+    }
+    if (bottom) {
+        std::reverse(colShown.begin(), colShown.end());
+    }
+    showSlots(angleSquares[0], rowShown);
+    showSlots(angleSquares[1], colShown);
     node->setVisible(true);
+    showCornerTip(node);
 }

@@ -18,13 +18,28 @@ bool isSecret(OptionKey key) {
 
 JCOptions::JCOptions()
     : defaults{
-          {kOpt.text(), 3},           {kButtonSize.text(), 64},      {kPodsM.text(), 24},
-          {kPodsFrameM.text(), 4},    {kIsPods.text(), 1},           {kIsPodsB.text(), 1},
-          {kIsPodsEmptyB.text(), 1},  {kAutoScroll.text(), 1},       {kCornerScroll.text(), 1},
-          {kIsScaleHD.text(), 1},     {kHideNumberFields.text(), 0}, {kActiveEmptyPomet.text(), 0},
-          {kBottomButtons.text(), 0}, {kCurType.text(), 0},          {kLastNumber.text(), 0},
-          {kPay.text(), 0},           {kColorSymbols.text(), 0},     {kDarkTheme.text(), 0},
-          {kLargeDigits.text(), 0},   {kMarksLegendShown.text(), 0}, {kShowTime.text(), 1},
+          {kOpt.text(), 3},
+          {kButtonSize.text(), 64},
+          {kPodsM.text(), 24},
+          {kPodsFrameM.text(), 4},
+          {kIsPods.text(), 1},
+          {kIsPodsB.text(), 1},
+          {kIsPodsEmptyB.text(), 1},
+          {kAutoScroll.text(), 1},
+          {kCornerScroll.text(), 1},
+          {kIsScaleHD.text(), 1},
+          {kHideNumberFields.text(), 0},
+          {kActiveEmptyPomet.text(), 0},
+          {kBottomButtons.text(), 0},
+          {kCurType.text(), 0},
+          {kLastNumber.text(), 0},
+          {kPay.text(), 0},
+          {kColorSymbols.text(), 0},
+          {kDarkTheme.text(), 0},
+          {kLargeDigits.text(), 0},
+          {kMarksLegendShown.text(), 0},
+          {kShowTime.text(), 1},
+          {kCornerHintShown.text(), 0},
       } {}
 
 JCOptions& JCOptions::instance() {

@@ -39,6 +39,7 @@ inline constexpr OptionKey kColorSymbols{"ColorSymbols"};
 inline constexpr OptionKey kDarkTheme{"DarkTheme"};
 inline constexpr OptionKey kLargeDigits{"LargeDigits"};
 inline constexpr OptionKey kMarksLegendShown{"MarksLegendShown"};
+inline constexpr OptionKey kCornerHintShown{"CornerHintShown"};
 inline constexpr OptionKey kShowTime{"ShowTime"};
 
 }  // namespace OptionKeys

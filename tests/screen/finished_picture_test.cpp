@@ -65,6 +65,7 @@ TEST_F(FinishedPicture, SolvedPageShowsCleanUntilUndo) {
     EXPECT_EQ(canvas->crossesDrawn(), 0);
     director->getMessageOverlay().dismiss();
     director->step(0);
+    EXPECT_FALSE(hud->getCustomDrawNode()->isVisible()) << "the corner hint goes with the marks";
     CairoRenderer renderer(540, 960);
     renderer.renderFrame(*director);
     EXPECT_TRUE(test_support::matchesGoldenPng("finished_picture_540x960", renderer));
@@ -73,6 +74,8 @@ TEST_F(FinishedPicture, SolvedPageShowsCleanUntilUndo) {
     const size_t steps = page().solution.undoStack.size();
     hud->onClick(ZUBCanvasHudLayer::kUndo);
     EXPECT_FALSE(canvas->isCleanPicture());
+    director->step(0);
+    EXPECT_TRUE(hud->getCustomDrawNode()->isVisible()) << "and comes back with them";
     EXPECT_EQ(page().solution.undoStack.size(), steps - 1);
     EXPECT_GT(canvas->crossesDrawn(), 0);
     hud->onClick(ZUBCanvasHudLayer::kRedo);

@@ -17,6 +17,8 @@ class PuzzleScreenGolden : public CanvasTest {
     void SetUp() override {
         CanvasTest::SetUp();
         director->setWinSizeInPixels(Size(540, 960));
+        // The corner hint as it shows once its note has been seen.
+        JCOptions::instance().setInt(OptionKeys::kCornerHintShown, 1);
     }
     // The window point at the centre of cell (x, y) of whichever canvas the screen shows.
     Vec2 at(float x, float y) const {

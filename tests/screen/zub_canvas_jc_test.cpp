@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
+#include <algorithm>
+#include <cmath>
 
 #include "canvas_fixture.h"
 #include "kit/screen_theme.h"
@@ -322,6 +325,121 @@ TEST_F(CornerHint, RunsFollowThePageAfterUndoRedoAndClear) {
         EXPECT_EQ(canvas->getRunLenH(), c.len) << c.what;
         EXPECT_EQ(canvas->getRunColorH(), c.colour) << c.what;
         EXPECT_EQ(canvas->runSquare(true).label->getString(), std::to_string(c.len)) << c.what;
+    }
+}
+
+// The panel's own drawing in window pixels.
+Rect inWindow(const Node* n) {
+    const Rect r = n->contentBounds();
+    const Vec2 a = n->convertToWorldSpace(r.origin);
+    const Vec2 b = n->convertToWorldSpace(Vec2(r.maxX(), r.maxY()));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+// Where the top-right place would cover clues on screen the panel goes to a corner where it
+// covers none, its clues still in reading order; where it covers none it stays top right.
+TEST_F(CornerHint, KeepsClearOfTheCluesOnScreen) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < 20; ++y) {
+        std::string row;
+        for (int x = 0; x < 20; ++x) {
+            row += (x * 7 + y * 3) % 5 < 2 ? '1' : '0';
+        }
+        rows.push_back(row);
+    }
+    loadPages({pageXml(rows, 1, kBW)});
+    openScreen();
+    const float s = ZUBDrawing::_scale;
+    // The clue cells on screen.
+    auto clues = [&] {
+        std::vector<Rect> out;
+        const Vec2 o = canvas->convertToWorldSpace(Vec2());
+        const float c = canvas->cellSize();
+        auto add = [&](int cx, int cy) {
+            const Rect r(o.x + cx * c, o.y - (cy + 1) * c, c, c);
+            if (r.maxX() > 0 && r.minX() < 480 && r.maxY() > 0 && r.minY() < 800) {
+                out.push_back(r);
+            }
+        };
+        for (uint64_t x = 0; x < page().width; ++x) {
+            for (size_t i = 0; i < page().getNumLine(false, x).dots.size(); ++i) {
+                add(static_cast<int>(x), -1 - static_cast<int>(i));
+            }
+        }
+        for (uint64_t y = 0; y < page().height; ++y) {
+            for (size_t i = 0; i < page().getNumLine(true, y).dots.size(); ++i) {
+                add(-1 - static_cast<int>(i), static_cast<int>(y));
+            }
+        }
+        return out;
+    };
+    auto covered = [&] {
+        int n = 0;
+        for (const Rect& r : clues()) {
+            for (const Node* strip : {static_cast<Node*>(canvas->getRowStrip()),
+                                      static_cast<Node*>(canvas->getColStrip())}) {
+                const Rect q = inWindow(strip);
+                n += std::min(r.maxX(), q.maxX()) - std::max(r.minX(), q.minX()) > 0.5f &&
+                     std::min(r.maxY(), q.maxY()) - std::max(r.minY(), q.minY()) > 0.5f;
+            }
+        }
+        return n;
+    };
+    const struct {
+        const char* what;
+        Vec2 about;  // the cell zoomed about, by the factor
+        float zoom;
+        bool topRight;
+    } cases[] = {
+        {"the clues at the top, zoomed in", {17, -3}, 3, false},
+        {"the grid's lower part, zoomed in", {10, 17}, 3, true},
+    };
+    for (const auto& c : cases) {
+        canvas->restoreFirstLayout();
+        canvas->zoomAbout(canvas->convertToWorldSpace(Vec2(c.about.x * s, -c.about.y * s)), c.zoom);
+        stroke({12, 9}, {12, 9});
+        director->step(0);
+        ASSERT_TRUE(hud->getCustomDrawNode()->isVisible()) << c.what;
+        EXPECT_EQ(canvas->getCorner() == ZUBCanvasJC::Corner::TopRight, c.topRight) << c.what;
+        EXPECT_EQ(covered(), 0) << c.what;
+        // Row 9's clues read left to right in the row strip, whichever way it runs.
+        std::vector<std::pair<float, std::string>> shown;
+        for (const auto& slot : canvas->getAngleSquares(true)) {
+            if (slot.label->isVisible()) {
+                shown.emplace_back(slot.label->getPosition().x, slot.label->getString());
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        const NumLine& row = page().getNumLine(true, 9);
+        ASSERT_EQ(shown.size(), row.dots.size()) << c.what;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].second, std::to_string(row.dots[row.dots.size() - 1 - i].count))
+                << c.what << " slot " << i;
+        }
+    }
+}
+
+// The first time the panel shows, a note beside it tells what it is, for a while; never again.
+TEST_F(CornerHint, ExplainedTheFirstTimeItShows) {
+    loadPages({pageXml({"1100", "0011"}, 2, kTwo)});
+    for (int time = 0; time < 2; ++time) {
+        openScreen();
+        DrawNode* panel = hud->getCustomDrawNode();
+        stroke({1, 1}, {1, 1});
+        director->step(0);
+        ASSERT_TRUE(panel->isVisible());
+        Node* tip = panel->getChildByTag(ZUBCanvasJC::kCornerTipTag);
+        EXPECT_EQ(tip != nullptr, time == 0) << "showing " << time;
+        if (tip != nullptr) {
+            const auto* label = dynamic_cast<Label*>(tip->getChildren().front().get());
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString().rfind(ZUBCanvasJC::kCornerTip, 0), 0u);
+            const Rect r = inWindow(tip);
+            EXPECT_TRUE(r.minX() >= 0 && r.minY() >= 0 && r.maxX() <= 480 && r.maxY() <= 800);
+            director->step(ZUBCanvasJC::kCornerTipSeconds + 0.1f);
+            EXPECT_EQ(panel->getChildByTag(ZUBCanvasJC::kCornerTipTag), nullptr);
+        }
+        EXPECT_TRUE(JCOptions::instance().is(OptionKeys::kCornerHintShown));
     }
 }
 
