@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "issue/issue_notice.h"
 #include "model/jc_data.h"
 
 // An issue: its title and date, the paths of its files, its pages and the current page. The
@@ -82,13 +83,15 @@ class JCNumber {
     // Solutions and contest answers of the open issue (jc_number_solutions.cpp).
     void clear();
     // Reads the solution file; `playX3` (the X3 way of playing) chooses the file of a page
-    // that can be played both ways.
-    void loadSol(bool playX3);
+    // that can be played both ways. What the user is to be told about the files (each thing
+    // once in a run) comes back; the caller shows it.
+    IssueNotices loadSol(bool playX3);
     // Writes the history file of a real-time issue, then the solution file, when any page is
     // changed. Each file is replaced atomically; false when one could not be written, and the
     // pages then stay changed so that the next save writes again. The first failure after a
-    // success is shown to the user; until a save succeeds, loadSol keeps the changed pages.
-    bool saveSol();
+    // success comes back as a notice for the user; until a save succeeds, loadSol keeps the
+    // changed pages.
+    IssueSaved saveSol();
     void setSolutionExtension(const std::string& ext);
     // The real-time history file: the solution file's name followed by ".rt".
     std::string historyPath() const { return solutionPath + ".rt"; }
@@ -108,7 +111,8 @@ class JCNumber {
     // The contest pages (numbered from 1) whose answer template is longer than a solution
     // record keeps (JCData::kMaxAnswerChars): no answer to them can be saved or sent.
     std::vector<int> longAnswerPages() const;
-    void setPageAnswer(unsigned index, const std::string& text);
+    // Sets the answer of page `index` and saves; what the save has to tell the user.
+    IssueNotices setPageAnswer(unsigned index, const std::string& text);
 
     JCNumber() = default;
     // Saves the solutions (the open issue at program end), then goes.
@@ -124,9 +128,9 @@ class JCNumber {
     // The paths of the issue file `name` (".znum" added when it is missing).
     void setFileName(std::string& name);
     // Reads the history file; a damaged one is first copied beside itself.
-    void loadHistoryFile();
-    // Moves a solution file that does not fit the pages aside and tells the user.
-    void keepForeignSolution();
+    void loadHistoryFile(IssueNotices& notices);
+    // Moves a solution file that does not fit the pages aside; the user is to be told.
+    void keepForeignSolution(IssueNotices& notices);
     // After a history file was read whole: when it is later than the solution file (a save
     // stopped between the two), every page's cells and marks become the replay of its steps
     // (jc_number_mend.cpp).

@@ -16,7 +16,6 @@
 #include "issue/memory_stream.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/log.h"
-#include "platform/base/message_box.h"
 #include "platform/base/whole_file.h"
 
 namespace {
@@ -81,7 +80,10 @@ class StringOutStream : public std::ostream {
 }  // namespace
 
 JCNumber::~JCNumber() {
-    saveSol();
+    // At its end nobody is left to show anything: what a save would tell goes to the log.
+    for (const IssueNotice& notice : saveSol().notices) {
+        Log::error("%s", notice.text.c_str());
+    }
 }
 
 void JCNumber::setSolutionExtension(const std::string& ext) {
@@ -89,9 +91,10 @@ void JCNumber::setSolutionExtension(const std::string& ext) {
     solutionPath = dot == std::string::npos ? ext : path.substr(0, dot + 1) + ext;
 }
 
-void JCNumber::loadSol(bool playX3) {
+IssueNotices JCNumber::loadSol(bool playX3) {
+    IssueNotices notices;
     if (path.empty()) {
-        return;
+        return notices;
     }
     const JCData* first = pages.empty() ? nullptr : &pages.front();
     const char* ext = "zjs";
@@ -103,7 +106,7 @@ void JCNumber::loadSol(bool playX3) {
         // The last save of these pages failed: the files hold older work than the pages do.
         for (const JCData& page : pages) {
             if (page.isChanged()) {
-                return;
+                return notices;
             }
         }
     }
@@ -113,7 +116,7 @@ void JCNumber::loadSol(bool playX3) {
     if (read == WholeFile::Result::Ok && bytes.empty()) {
         // An empty file holds no solution: the pages keep their state.
     } else if (read == WholeFile::Result::Ok && !solutionFits(bytes)) {
-        keepForeignSolution();
+        keepForeignSolution(notices);
     } else if (read == WholeFile::Result::Ok) {
         MemoryInStream in(bytes.data(), bytes.size());
         for (JCData& page : pages) {
@@ -121,11 +124,12 @@ void JCNumber::loadSol(bool playX3) {
         }
     } else if (WholeFile::unreadable(read) && lockedFiles.insert(solutionPath).second) {
         // Taken as empty, the next save would write the blank pages over the user's work.
-        MessageBox::show(kUnreadableSolution, kReadErrorTitle);
+        notices.push_back({kUnreadableSolution, kReadErrorTitle});
     }
     if (isRealTime()) {
-        loadHistoryFile();
+        loadHistoryFile(notices);
     }
+    return notices;
 }
 
 bool JCNumber::solutionFits(const std::string& bytes) const {
@@ -140,7 +144,7 @@ bool JCNumber::solutionFits(const std::string& bytes) const {
     return rest.empty();
 }
 
-void JCNumber::keepForeignSolution() {
+void JCNumber::keepForeignSolution(IssueNotices& notices) {
     // Read, it would leave stray cells on the pages; written over at the next save, the work
     // it holds would be gone. It is moved aside whole, so the pages start empty and the next
     // save writes a new file.
@@ -148,22 +152,22 @@ void JCNumber::keepForeignSolution() {
     if (!kept.empty() && std::rename(solutionPath.c_str(), kept.c_str()) == 0) {
         Log::warning("%s does not fit the issue's pages: kept as %s", solutionPath.c_str(),
                      kept.c_str());
-        MessageBox::show(kForeignSolution, kReadErrorTitle);
+        notices.push_back({kForeignSolution, kReadErrorTitle});
         return;
     }
     Log::error("%s does not fit the issue's pages and cannot be moved aside", solutionPath.c_str());
     if (lockedFiles.insert(solutionPath).second) {
-        MessageBox::show(kUnreadableSolution, kReadErrorTitle);
+        notices.push_back({kUnreadableSolution, kReadErrorTitle});
     }
 }
 
-void JCNumber::loadHistoryFile() {
+void JCNumber::loadHistoryFile(IssueNotices& notices) {
     const std::string file = historyPath();
     EncryptedStreams::FileContent content =
         EncryptedStreams::ReadFile(file, build_settings::kRealTimeSeed, historyLimit());
     if (WholeFile::unreadable(content.file)) {
         if (lockedFiles.insert(file).second) {
-            MessageBox::show(kUnreadableHistory, kReadErrorTitle);
+            notices.push_back({kUnreadableHistory, kReadErrorTitle});
         }
         return;
     }
@@ -198,16 +202,17 @@ void JCNumber::setHistoryLimit(size_t bytes) {
     historyLimitBytes() = bytes == 0 ? kInflateCap : std::min(bytes, kInflateCap);
 }
 
-bool JCNumber::saveSol() {
+IssueSaved JCNumber::saveSol() {
+    IssueSaved saved;
     if (solutionPath.empty()) {
-        return true;
+        return saved;
     }
     bool anyChanged = false;
     for (const JCData& page : pages) {
         anyChanged = anyChanged || page.isChanged();
     }
     if (!anyChanged) {
-        return true;
+        return saved;
     }
 
     std::string records;
@@ -252,7 +257,7 @@ bool JCNumber::saveSol() {
         const bool fits = document.size() <= historyLimit();
         if (!fits && !historyFullTold) {
             historyFullTold = true;
-            MessageBox::show(kHistoryFull, kWriteErrorTitle);
+            saved.notices.push_back({kHistoryFull, kWriteErrorTitle});
         }
         bool written = false;
         if (fits) {
@@ -287,12 +292,14 @@ bool JCNumber::saveSol() {
     if (writeFailed && !saveFailureTold) {
         saveFailureTold = true;
         Log::error("the solutions of %s could not be saved", solutionPath.c_str());
-        MessageBox::show(failure == ENOSPC || failure == EDQUOT ? kSaveFailedNoSpace : kSaveFailed,
-                         kWriteErrorTitle);
+        saved.notices.push_back(
+            {failure == ENOSPC || failure == EDQUOT ? kSaveFailedNoSpace : kSaveFailed,
+             kWriteErrorTitle});
     } else if (!writeFailed) {
         saveFailureTold = false;
     }
-    return ok;
+    saved.ok = ok;
+    return saved;
 }
 
 std::string JCNumber::readHistoryFile(const std::string& file) {

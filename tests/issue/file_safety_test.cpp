@@ -44,8 +44,9 @@ class FileSafety : public kletka_test::VirtualClockTest {
         kletka_test::VirtualClockTest::TearDown();
     }
 
-    // The issue «12-5» of `count` small pages; solutions and history read from disk.
-    void open(JCNumber& number, size_t count = 2, bool realtime = true) const {
+    // The issue «12-5» of `count` small pages; solutions and history read from disk. What
+    // the user is to be told is kept in told_.
+    void open(JCNumber& number, size_t count = 2, bool realtime = true) {
         number.path = dir_.path("12-5.znum");
         number.pages.clear();
         for (size_t i = 0; i < count; ++i) {
@@ -53,7 +54,17 @@ class FileSafety : public kletka_test::VirtualClockTest {
             number.pages.back().realtime = realtime;
         }
         number.curPage = &number.pages.front();
-        number.loadSol(false);
+        keep(number.loadSol(false));
+    }
+    bool save(JCNumber& number) {
+        IssueSaved saved = number.saveSol();
+        keep(saved.notices);
+        return saved.ok;
+    }
+    void keep(const IssueNotices& notices) {
+        for (const IssueNotice& notice : notices) {
+            told_.push_back(notice.text);
+        }
     }
     // Gives page i of the open issue `steps` undo steps.
     void edit(JCNumber& number, size_t page, int steps) const {
@@ -64,6 +75,7 @@ class FileSafety : public kletka_test::VirtualClockTest {
     }
 
     test_support::PrivateDir dir_{"file_safety"};
+    std::vector<std::string> told_;
 };
 
 TEST_F(FileSafety, IssueFileThatIsNotARegularFileIsSkipped) {
@@ -160,7 +172,7 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
         JCNumber number;
         open(number, 2, false);
         edit(number, 0, 3);
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
     }
     const std::string solution = dir_.path("12-5.zjs");
     const std::string saved = test_support::fileText(solution);
@@ -177,13 +189,15 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
             });
         }
         test_support::ShownMessages shown;
+        told_.clear();
         JCNumber number;
         open(number, 2, false);
         WholeFile::setReadFunction(nullptr);
         open(number, 2, false);  // the page list is built again: not a second message
         edit(number, 1, 2);
-        EXPECT_FALSE(number.saveSol());
-        EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kUnreadableSolution});
+        EXPECT_FALSE(save(number));
+        EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kUnreadableSolution});
+        EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
         if (directory) {
             EXPECT_TRUE(fs::is_directory(solution));
         } else {
@@ -205,7 +219,7 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
         open(number, 3, false);
         edit(number, 0, 3);
         edit(number, 2, 3);
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
         threePages = test_support::fileText(solution);
         number.solutionPath.clear();
     }
@@ -240,22 +254,24 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
         fs::remove(solution + ".damaged-1");
         writeAll(solution, c.bytes);
         test_support::ShownMessages shown;
+        told_.clear();
         JCNumber number;
         open(number, 2, false);
         open(number, 2, false);  // the page list is built again: not a second message
         if (c.fits) {
-            EXPECT_TRUE(shown.texts.empty());
+            EXPECT_TRUE(told_.empty());
             EXPECT_FALSE(fs::exists(solution + ".damaged-1"));
             EXPECT_EQ(cells(number) == blank, c.bytes.empty());
             number.solutionPath.clear();
             continue;
         }
-        EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kForeignSolution});
+        EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kForeignSolution});
+        EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
         EXPECT_EQ(cells(number), blank);
         EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), c.bytes);
         EXPECT_FALSE(fs::exists(solution));
         edit(number, 1, 2);
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
         EXPECT_EQ(test_support::fileText(solution).size(), twoPages.size());
         EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), c.bytes);
         number.solutionPath.clear();
@@ -266,12 +282,14 @@ TEST_F(FileSafety, UnreadableHistoryFileIsNotWrittenOver) {
     const std::string history = dir_.path("12-5.zjs.rt");
     fs::create_directory(history);
     test_support::ShownMessages shown;
+    told_.clear();
     JCNumber number;
     open(number);
     edit(number, 0, 2);
-    EXPECT_FALSE(number.saveSol());
+    EXPECT_FALSE(save(number));
     EXPECT_TRUE(fs::is_directory(history));
-    EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kUnreadableHistory});
+    EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kUnreadableHistory});
+    EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
     number.solutionPath.clear();
 }
 
@@ -287,7 +305,7 @@ TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
             edit(number, i, 40 + static_cast<int>(i));
             steps.push_back(number.pages[i].solution.undoStack.size());
         }
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
     }
     const std::string history = dir_.path("12-5.zjs.rt");
     const std::string whole = test_support::fileText(history);
@@ -321,7 +339,7 @@ TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
         EXPECT_EQ(test_support::fileText(history + ".damaged-1"), cut);
         // The next save writes what was restored; the cut file stays.
         edit(number, kPages - 1, 1);
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
         EXPECT_EQ(test_support::fileText(history + ".damaged-1"), cut);
         EXPECT_FALSE(fs::exists(history + ".damaged-2"));
         JCNumber again;
@@ -342,24 +360,26 @@ TEST_F(FileSafety, HistoryAtTheLimitRoundTripsAndBeyondItIsNotWritten) {
         open(number);
         edit(number, 0, 30);
         steps = number.pages[0].solution.undoStack.size();
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
     }
     const size_t size = JCNumber::readHistoryFile(history).size();
     JCNumber::setHistoryLimit(size);
     test_support::ShownMessages shown;
+    told_.clear();
     JCNumber number;
     open(number);
     ASSERT_EQ(number.pages[0].solution.undoStack.size(), steps);
-    number.setPageAnswer(1, "X");  // saves the history again, at exactly the limit
+    keep(number.setPageAnswer(1, "X"));  // saves the history again, at exactly the limit
     EXPECT_EQ(JCNumber::readHistoryFile(history).size(), size);
     const std::string atLimit = test_support::fileText(history);
 
     edit(number, 1, 1);
-    EXPECT_FALSE(number.saveSol());
+    EXPECT_FALSE(save(number));
     edit(number, 1, 1);
-    EXPECT_FALSE(number.saveSol());
+    EXPECT_FALSE(save(number));
     EXPECT_EQ(test_support::fileText(history), atLimit);
-    EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kHistoryFull});
+    EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kHistoryFull});
+    EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
     JCNumber again;
     open(again);
     EXPECT_EQ(again.pages[0].solution.undoStack.size(), steps);

@@ -273,9 +273,13 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
                 fs::create_directory(AtomicFile::temporaryPath(number.historyPath()));
                 break;
         }
-        EXPECT_FALSE(number.saveSol());
-        EXPECT_FALSE(number.saveSol());  // told once, not at every autosave
-        EXPECT_EQ(shown.texts, std::vector<std::string>{c.message});
+        const IssueSaved first = number.saveSol();
+        EXPECT_FALSE(first);
+        EXPECT_EQ(first.notices, (IssueNotices{{c.message, JCNumber::kWriteErrorTitle}}));
+        const IssueSaved second = number.saveSol();
+        EXPECT_FALSE(second);
+        EXPECT_TRUE(second.notices.empty());  // told once, not at every autosave
+        EXPECT_TRUE(shown.texts.empty());     // told by whoever saved
         EXPECT_EQ(test_support::fileText(number.solutionPath), oldSolution);
         EXPECT_EQ(test_support::fileText(number.historyPath()) == oldHistory, !c.historyWritten);
         EXPECT_EQ(page.solution.changed, !c.historyWritten);
@@ -300,7 +304,7 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
         open(after, true);
         EXPECT_EQ(stepTimes(after.pages[0].solution.undoStack), (std::vector<int64_t>{0, 5}));
         EXPECT_EQ(after.pages[0].getField(1, 0), 1);
-        EXPECT_EQ(shown.texts.size(), 1u);
+        EXPECT_TRUE(shown.texts.empty());
     }
 }
 
