@@ -52,6 +52,9 @@ class JCNumber {
     static constexpr const char* kForeignSolution =
         "Файл решений не подходит к страницам этого номера. Он сохранён рядом под именем с "
         "окончанием «.damaged», а страницы начаты заново.";
+    static constexpr const char* kCutSolution =
+        "Файл решений этого номера обрезан. Его копия сохранена рядом под именем с окончанием "
+        "«.damaged», страницы с целыми записями восстановлены, остальные начаты заново.";
     static constexpr const char* kUnreadableHistory =
         "Файл истории решения этого номера не читается. Он оставлен как есть, а история до "
         "перезапуска программы в него не записывается.";
@@ -120,9 +123,15 @@ class JCNumber {
     JCNumber(const JCNumber&) = delete;
     JCNumber& operator=(const JCNumber&) = delete;
 
-    // Whether the bytes of a solution file are one record per page, each fitting its page
-    // (JCData::solRecordFits), and nothing after the last.
-    bool solutionFits(const std::string& bytes) const;
+    // How the bytes of a solution file lie over the pages: the pages whose records are whole,
+    // counted from the first, and the bytes those take. `foreign` when a record is one its page
+    // never writes (JCData::solRecordFit), or bytes follow the last page's record.
+    struct SolutionLayout {
+        size_t wholePages = 0;
+        size_t wholeBytes = 0;
+        bool foreign = false;
+    };
+    SolutionLayout solutionLayout(const std::string& bytes) const;
 
   private:
     // The paths of the issue file `name` (".znum" added when it is missing).
@@ -131,6 +140,9 @@ class JCNumber {
     void loadHistoryFile(IssueNotices& notices);
     // Moves a solution file that does not fit the pages aside; the user is to be told.
     void keepForeignSolution(IssueNotices& notices);
+    // Keeps a copy of a solution file cut short beside it, once in a run; the user is to be
+    // told. Without a copy the file is never written over.
+    void keepCutSolution(const std::string& bytes, IssueNotices& notices);
     // After a history file was read whole: when it is later than the solution file (a save
     // stopped between the two), every page's cells and marks become the replay of its steps
     // (jc_number_mend.cpp).

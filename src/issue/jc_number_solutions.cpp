@@ -115,12 +115,23 @@ IssueNotices JCNumber::loadSol(bool playX3) {
     const WholeFile::Result read = WholeFile::read(solutionPath, kMaxSolutionFile, bytes);
     if (read == WholeFile::Result::Ok && bytes.empty()) {
         // An empty file holds no solution: the pages keep their state.
-    } else if (read == WholeFile::Result::Ok && !solutionFits(bytes)) {
-        keepForeignSolution(notices);
     } else if (read == WholeFile::Result::Ok) {
-        MemoryInStream in(bytes.data(), bytes.size());
-        for (JCData& page : pages) {
-            page.readSolFrom(in);
+        const SolutionLayout layout = solutionLayout(bytes);
+        if (layout.foreign) {
+            keepForeignSolution(notices);
+        } else {
+            if (layout.wholePages < pages.size()) {
+                keepCutSolution(bytes, notices);
+                // The next save writes the file whole again.
+                for (size_t i = layout.wholePages; i < pages.size(); ++i) {
+                    pages[i].changed = true;
+                }
+            }
+            // Only whole records are read: a page whose record is cut starts empty.
+            MemoryInStream in(bytes.data(), layout.wholeBytes);
+            for (size_t i = 0; i < layout.wholePages; ++i) {
+                pages[i].readSolFrom(in);
+            }
         }
     } else if (WholeFile::unreadable(read) && lockedFiles.insert(solutionPath).second) {
         // Taken as empty, the next save would write the blank pages over the user's work.
@@ -132,16 +143,43 @@ IssueNotices JCNumber::loadSol(bool playX3) {
     return notices;
 }
 
-bool JCNumber::solutionFits(const std::string& bytes) const {
+JCNumber::SolutionLayout JCNumber::solutionLayout(const std::string& bytes) const {
+    SolutionLayout layout;
     std::string_view rest(bytes);
     for (const JCData& page : pages) {
         size_t size = 0;
-        if (!page.solRecordFits(rest, size)) {
-            return false;
+        const JCData::SolRecordFit fit = page.solRecordFit(rest, size);
+        if (fit == JCData::SolRecordFit::foreign) {
+            layout.foreign = true;
         }
+        if (fit != JCData::SolRecordFit::whole) {
+            return layout;
+        }
+        ++layout.wholePages;
+        layout.wholeBytes += size;
         rest.remove_prefix(size);
     }
-    return rest.empty();
+    layout.foreign = !rest.empty();
+    return layout;
+}
+
+void JCNumber::keepCutSolution(const std::string& bytes, IssueNotices& notices) {
+    if (!keptDamaged.insert(solutionPath).second) {
+        return;
+    }
+    // The next save writes the file whole again; what the cut took is only in the copy.
+    // Without a copy nothing is written over the file.
+    const std::string kept = damagedName(solutionPath);
+    if (kept.empty() || !AtomicFile::write(kept, bytes)) {
+        Log::error("%s is cut short and cannot be copied; it is not written", solutionPath.c_str());
+        if (lockedFiles.insert(solutionPath).second) {
+            notices.push_back({kUnreadableSolution, kReadErrorTitle});
+        }
+        return;
+    }
+    Log::warning("%s is cut short: kept as %s, the pages whose records are whole are restored",
+                 solutionPath.c_str(), kept.c_str());
+    notices.push_back({kCutSolution, kReadErrorTitle});
 }
 
 void JCNumber::keepForeignSolution(IssueNotices& notices) {

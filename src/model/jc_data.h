@@ -115,4 +115,8 @@ class JCData {
     // the page (and, on a linked-number page, from its counts), its counts are 7-bit pairs and
     // its points lie on the page. On true, `size` is the record's length in bytes.
     bool solRecordFits(std::string_view data, size_t& size) const;
+    // The same, telling a record that `data` ends inside of (its bytes so far could be one this
+    // page writes) from one this page never writes.
+    enum class SolRecordFit { whole, cut, foreign };
+    SolRecordFit solRecordFit(std::string_view data, size_t& size) const;
 };

@@ -208,9 +208,8 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
 }
 
 // A solution file that is not one record per page of the issue (that of a 3-page issue beside
-// a 2-page one, one cut short or with bytes after it) is moved aside whole: the user is told
-// once, the pages start empty and the next save writes a new file. An empty file is no
-// solution.
+// a 2-page one, or one with bytes after it) is moved aside whole: the user is told once, the
+// pages start empty and the next save writes a new file. An empty file is no solution.
 TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
     const std::string solution = dir_.path("12-5.zjs");
     std::string threePages;
@@ -231,7 +230,6 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
     };
     const Case cases[] = {
         {"three pages beside two", threePages, false},
-        {"cut short", twoPages.substr(0, twoPages.size() - 1), false},
         {"a byte after", twoPages + "x", false},
         {"empty", "", true},
         {"its own", twoPages, true},
@@ -275,6 +273,67 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
         EXPECT_EQ(test_support::fileText(solution).size(), twoPages.size());
         EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), c.bytes);
         number.solutionPath.clear();
+    }
+}
+
+// A solution file cut short: the pages whose records are whole keep their work, the others
+// start empty, a copy of the cut file stays beside it, the user is told once and the next save
+// writes the file whole.
+TEST_F(FileSafety, CutSolutionFileKeepsThePagesWhoseRecordsAreWhole) {
+    const std::string solution = dir_.path("12-5.zjs");
+    std::string whole;
+    std::vector<Grid> worked;
+    {
+        JCNumber number;
+        open(number, 3, false);
+        for (size_t page = 0; page < 3; ++page) {
+            edit(number, page, 3 + static_cast<int>(page));
+            worked.push_back(number.pages[page].solution.field);
+        }
+        ASSERT_TRUE(save(number));
+        whole = test_support::fileText(solution);
+        number.solutionPath.clear();
+    }
+    const size_t record = whole.size() / 3;
+    const struct {
+        const char* name;
+        size_t size;
+        size_t restored;  // pages whose records are whole
+    } cases[] = {
+        {"in the last record", 2 * record + record / 2, 2},
+        {"after the second record", 2 * record, 2},
+        {"after the first cell of the second", record + 1, 1},
+        {"in the first record", record / 2, 0},
+        {"one byte", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(solution + ".damaged-1");
+        const std::string cut = whole.substr(0, c.size);
+        writeAll(solution, cut);
+        test_support::ShownMessages shown;
+        told_.clear();
+        JCNumber number;
+        open(number, 3, false);
+        open(number, 3, false);  // the page list is built again: not a second message
+        EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kCutSolution});
+        EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), cut);
+        for (size_t page = 0; page < 3; ++page) {
+            EXPECT_EQ(number.pages[page].solution.field == worked[page], page < c.restored)
+                << "page " << page;
+        }
+        ASSERT_TRUE(save(number));
+        EXPECT_EQ(test_support::fileText(solution).size(), whole.size());
+        EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), cut);
+        EXPECT_FALSE(fs::exists(solution + ".damaged-2"));
+        number.solutionPath.clear();
+        JCNumber again;
+        open(again, 3, false);
+        for (size_t page = 0; page < c.restored; ++page) {
+            EXPECT_EQ(again.pages[page].solution.field, worked[page]) << "page " << page;
+        }
+        EXPECT_EQ(told_.size(), 1u);
+        again.solutionPath.clear();
     }
 }
 
