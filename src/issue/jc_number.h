@@ -102,8 +102,19 @@ class JCNumber {
     std::string historyDocument();
     // Gives each "page" element of a history document to the page its "number" names;
     // elements naming no page are skipped. A document cut short or damaged gives every page
-    // whose element parsed whole. False when the document did not parse to its end.
-    bool loadHistoryDocument(const std::string& text);
+    // whose element parsed whole. False when the document did not parse to its end. With
+    // `replaying`, a page takes its element only when it replays onto its cells
+    // (JCData::takeSavedHistory); `dropped` then counts the elements not taken.
+    bool loadHistoryDocument(const std::string& text, bool replaying = false,
+                             size_t* dropped = nullptr);
+    // The undo file of an issue not solved in real time: the history document of every page,
+    // written and read as the real-time history file is (docs/formats/undo-file.md).
+    std::string undoPath() const { return solutionPath + ".undo"; }
+    // The largest undo document written or read: the history limit, at most 8 MiB.
+    static size_t undoLimit();
+    // The history document within `limit` bytes: the longest histories give up their oldest
+    // steps until it fits. Marks every page's history saved.
+    std::string boundedHistoryDocument(size_t limit);
     // The decoded document of a real-time history file; empty when missing or unreadable.
     static std::string readHistoryFile(const std::string& file);
     bool isRealTime() const;
@@ -138,6 +149,10 @@ class JCNumber {
     void setFileName(std::string& name);
     // Reads the history file; a damaged one is first copied beside itself.
     void loadHistoryFile(IssueNotices& notices);
+    // Reads and writes the undo file (jc_number_undo.cpp); a history that does not replay
+    // onto its page's cells is dropped. A failed write is logged and tried again next save.
+    void loadUndoFile();
+    void saveUndoFile();
     // Moves a solution file that does not fit the pages aside; the user is to be told.
     void keepForeignSolution(IssueNotices& notices);
     // Keeps a copy of a solution file cut short beside it, once in a run; the user is to be

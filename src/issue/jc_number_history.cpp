@@ -50,7 +50,7 @@ std::string JCNumber::historyDocument() {
     return text;
 }
 
-bool JCNumber::loadHistoryDocument(const std::string& text) {
+bool JCNumber::loadHistoryDocument(const std::string& text, bool replaying, size_t* dropped) {
     if (text.empty()) {
         return true;
     }
@@ -77,8 +77,13 @@ bool JCNumber::loadHistoryDocument(const std::string& text) {
         }
         size_t index = 0;
         // An element that names no page is skipped.
-        if (pageIndex(element.attribute("number"), pages.size(), index)) {
+        if (!pageIndex(element.attribute("number"), pages.size(), index)) {
+            continue;
+        }
+        if (!replaying) {
             pages[index].loadRTS(element);
+        } else if (!pages[index].takeSavedHistory(element) && dropped != nullptr) {
+            ++*dropped;
         }
     }
     return static_cast<bool>(parsed);

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <ostream>
-#include <streambuf>
 #include <string_view>
 #include <vector>
 
@@ -46,36 +44,6 @@ std::string damagedName(const std::string& file) {
         }
     }
 }
-
-// An output stream that appends to a string.
-class StringOutStream : public std::ostream {
-  public:
-    explicit StringOutStream(std::string& text) : std::ostream(nullptr), buffer_(text) {
-        rdbuf(&buffer_);
-    }
-
-  private:
-    class Buffer : public std::streambuf {
-      public:
-        explicit Buffer(std::string& text) : text_(text) {}
-
-      protected:
-        std::streamsize xsputn(const char* data, std::streamsize count) override {
-            text_.append(data, static_cast<size_t>(count));
-            return count;
-        }
-        int_type overflow(int_type c) override {
-            if (!traits_type::eq_int_type(c, traits_type::eof())) {
-                text_.push_back(traits_type::to_char_type(c));
-            }
-            return traits_type::not_eof(c);
-        }
-
-      private:
-        std::string& text_;
-    };
-    Buffer buffer_;
-};
 
 }  // namespace
 
@@ -131,6 +99,9 @@ IssueNotices JCNumber::loadSol(bool playX3) {
             MemoryInStream in(bytes.data(), layout.wholeBytes);
             for (size_t i = 0; i < layout.wholePages; ++i) {
                 pages[i].readSolFrom(in);
+            }
+            if (!isRealTime()) {
+                loadUndoFile();
             }
         }
     } else if (WholeFile::unreadable(read) && lockedFiles.insert(solutionPath).second) {
@@ -319,6 +290,10 @@ IssueSaved JCNumber::saveSol() {
         if (!AtomicFile::write(solutionPath, records, isRealTime() ? &solutionTime : nullptr)) {
             writeFailed = true;
             failure = errno;
+        } else if (!isRealTime()) {
+            // After the solution file: a crash between the two leaves an older history, which
+            // does not replay onto the newer cells and is dropped when read.
+            saveUndoFile();
         }
     } else {
         ok = false;
