@@ -66,7 +66,11 @@ int32_t normalized(const JCDotCommand& dot, int32_t value) {
 }
 
 // Applies `to` at the command's address on `scratch`; true when the value there was `expected`.
+// A mark command toggling instead of setting (a value below 0) is never written: it fits nothing.
 bool stepFrom(JCDo& scratch, const JCDotCommand& dot, int32_t expected, int32_t to) {
+    if ((dot.x < 0 || dot.y < 0) && dot.value < 0) {
+        return false;
+    }
     JCDotCommand probe = dot;
     probe.solution = &scratch;
     probe.value = normalized(dot, to);
