@@ -238,6 +238,8 @@ class SaveCrash : public kletka_test::VirtualClockTest {
         std::filesystem::create_directories(dir_.path(""));
     }
 
+    int killedAtRename(int rename, bool after, bool mayFinish) const;
+
     issue_test::DataDir dir_;
     bool realtime_ = true;
 };
@@ -259,28 +261,38 @@ int killingRename(const char* from, const char* to) {
     return result;
 }
 
+// Runs the script in a child killed before or after its rename number `rename`; the last save
+// it finished, or -1 when it did not end as `mayFinish` allows (killed, or also done).
+int SaveCrash::killedAtRename(int rename, bool after, bool mayFinish) const {
+    clearFiles();
+    killAtRename = rename;
+    killAfterRename = after;
+    renames = 0;
+    AtomicFile::setRenameFunction(killingRename);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return -1;
+    }
+    const pid_t child = startChild(kSaves, pipeEnds[1]);
+    AtomicFile::setRenameFunction(nullptr);
+    close(pipeEnds[1]);
+    int status = 0;
+    const bool waited = waitpid(child, &status, 0) == child;
+    const int finished = lastReported(pipeEnds[0]);
+    close(pipeEnds[0]);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    const bool done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return waited && (killed || (mayFinish && done)) ? finished : -1;
+}
+
 TEST_F(SaveCrash, KilledAtEachRenameTheRestartReplaysTheHistoryAndKeepsEverySave) {
     const std::vector<State> states = expectedStates(kSaves);
     for (int rename = 1; rename <= 2 * kSaves; ++rename) {
         for (bool after : {false, true}) {
             SCOPED_TRACE("rename " + std::to_string(rename) + (after ? " after" : " before"));
-            clearFiles();
-            killAtRename = rename;
-            killAfterRename = after;
-            renames = 0;
-            AtomicFile::setRenameFunction(killingRename);
-            int pipeEnds[2];
-            ASSERT_EQ(pipe(pipeEnds), 0);
-            const pid_t child = startChild(kSaves, pipeEnds[1]);
-            AtomicFile::setRenameFunction(nullptr);
-            close(pipeEnds[1]);
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-            const int finished = lastReported(pipeEnds[0]);
-            close(pipeEnds[0]);
+            const int finished = killedAtRename(rename, after, false);
             // Each save renames the history file, then the solution file.
-            EXPECT_EQ(finished, (rename - 1) / 2);
+            ASSERT_EQ(finished, (rename - 1) / 2);
             checkRestart(states, finished);
         }
     }
@@ -292,25 +304,10 @@ TEST_F(SaveCrash, KilledAtEachRenameOfAPlainIssueTheCellsAreASaveAndTheHistoryFi
     for (int rename = 1; rename <= 2 * kSaves; ++rename) {
         for (bool after : {false, true}) {
             SCOPED_TRACE("rename " + std::to_string(rename) + (after ? " after" : " before"));
-            clearFiles();
-            killAtRename = rename;
-            killAfterRename = after;
-            renames = 0;
-            AtomicFile::setRenameFunction(killingRename);
-            int pipeEnds[2];
-            ASSERT_EQ(pipe(pipeEnds), 0);
-            const pid_t child = startChild(kSaves, pipeEnds[1]);
-            AtomicFile::setRenameFunction(nullptr);
-            close(pipeEnds[1]);
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
             // A save whose edits left every history as it was renames the solution file only,
             // so the last renames may lie beyond the script's end.
-            ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
-                        (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-                << status;
-            const int finished = lastReported(pipeEnds[0]);
-            close(pipeEnds[0]);
+            const int finished = killedAtRename(rename, after, true);
+            ASSERT_GE(finished, 0);
             checkPlainRestart(states, finished);
         }
     }
