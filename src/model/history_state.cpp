@@ -79,7 +79,7 @@ bool stepFrom(JCDo& scratch, const JCDotCommand& dot, int32_t expected, int32_t 
 
 }  // namespace
 
-bool JCDo::historyFitsCells() const {
+bool JCDo::historyFitsCells(bool pathsAllowed) const {
     // Both walks start from the present state, on scratch copies of the cells and marks.
     for (const bool backwards : {true, false}) {
         JCDo scratch;
@@ -89,6 +89,9 @@ bool JCDo::historyFitsCells() const {
         for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
             for (const auto& command : step->commands) {
                 const auto* dot = dynamic_cast<const JCDotCommand*>(command.get());
+                if (dot == nullptr && !pathsAllowed) {
+                    return false;
+                }
                 if (dot != nullptr &&
                     !(backwards ? stepFrom(scratch, *dot, dot->value, dot->back)
                                 : stepFrom(scratch, *dot, dot->back, dot->value))) {

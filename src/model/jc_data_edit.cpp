@@ -105,7 +105,7 @@ bool JCData::takeSavedHistory(const pugi::xml_node& page) {
     const int64_t timeBase = solution.timeBase;
     const bool changed = solution.changed;
     solution.load(page);
-    if (solution.historyFitsCells() && (!isPhil() || solution.getPhilPathes() == paths)) {
+    if (solution.historyFitsCells(isPhil()) && (!isPhil() || solution.getPhilPathes() == paths)) {
         return true;
     }
     // Not the history of these cells (the two files were not written together): never

@@ -121,8 +121,9 @@ class JCDo {
     size_t takeHistoryCells();
     // Whether the history replays onto the present cells and marks: undoing the committed
     // steps from the newest, every cell and mark command finds what it set; redoing the undone
-    // steps from the next, every one finds what it found. Paths are not looked at.
-    bool historyFitsCells() const;
+    // steps from the next, every one finds what it found. Path commands are not replayed; a
+    // history holding one fits only when `pathsAllowed` (a linked-number page).
+    bool historyFitsCells(bool pathsAllowed) const;
 
     // Linked-number paths.
     void addPhilPath(const PhilPath& path);

@@ -222,7 +222,7 @@ class SaveCrash : public kletka_test::VirtualClockTest {
         }
         EXPECT_TRUE(cellsKept) << "after save " << finished;
         for (size_t i = 0; i < number.pages.size(); ++i) {
-            EXPECT_TRUE(number.pages[i].solution.historyFitsCells()) << "page " << i;
+            EXPECT_TRUE(number.pages[i].solution.historyFitsCells(false)) << "page " << i;
             const size_t undo = found.undoTimes[i].size(), redo = found.redoCount[i];
             bool known = undo == 0 && redo == 0;
             for (const State* s : near) {
