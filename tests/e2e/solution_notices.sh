@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A solution file that does not fit the issue's pages, or cannot be read, is told to the user in
-# the same message box whichever way the issue is opened: from the command line with or without
-# a page, or from the issue list.
+# A solution file that does not fit the issue's pages, is cut short or cannot be read, is told to
+# the user in the same message box whichever way the issue is opened: from the command line with
+# or without a page, or from the issue list.
 set -euo pipefail
 # shellcheck source=run_setup.sh
 source "$(dirname "$0")/run_setup.sh"
@@ -11,6 +11,7 @@ hello=$src/../data/puzzles/bw/pynogram/hello.txt
 "$znum" pack "$out/1-1-9101.znum" "$hello" "$hello" >/dev/null || fail "znum pack"
 tab=$(printf '\t')
 foreign="Ошибка чтения${tab}Файл решений не подходит к страницам этого номера. Он сохранён рядом под именем с окончанием «.damaged», а страницы начаты заново."
+cut="Ошибка чтения${tab}Файл решений этого номера обрезан. Его копия сохранена рядом под именем с окончанием «.damaged», страницы с целыми записями восстановлены, остальные начаты заново."
 unreadable="Ошибка чтения${tab}Файл решений этого номера не читается. Он оставлен как есть, а решения до перезапуска программы в него не записываются."
 
 # spoil DATA KIND: puts a foreign or an unreadable solution file beside the issue.
@@ -18,6 +19,7 @@ spoil() {
     rm -rf "$1/1-1-9101.zjs"
     case $2 in
     foreign) head -c 5000 /dev/zero | tr '\0' x >"$1/1-1-9101.zjs" ;;  # more than its pages hold
+    cut) head -c 10 /dev/zero >"$1/1-1-9101.zjs" ;;
     unreadable) mkdir "$1/1-1-9101.zjs" ;;
     esac
 }
@@ -31,9 +33,12 @@ run() {
         >"$out/$name.txt" 2>"$out/$name.err" || fail "$name exited with $?: $(cat "$out/$name.err")"
 }
 
-for kind in foreign unreadable; do
-    expected=$foreign
-    [ "$kind" = unreadable ] && expected=$unreadable
+for kind in foreign cut unreadable; do
+    case $kind in
+    foreign) expected=$foreign ;;
+    cut) expected=$cut ;;
+    unreadable) expected=$unreadable ;;
+    esac
     for way in page issue list; do
         name=$kind-$way data=$out/$kind-$way-data
         mkdir -p "$data"
