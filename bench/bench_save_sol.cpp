@@ -1,6 +1,8 @@
 // Saving the solutions of an open issue, as the puzzle screen does every 20 seconds.
 //   BM_SaveRealTime/steps/sync: a real-time issue of 10 pages of 30 x 30 whose histories hold
 //     `steps` steps in all (strokes of 1 to 5 cells); solution file + scrambled history.
+//   BM_SavePlain/steps/sync: the same pages and steps not solved in real time: solution file +
+//     undo file, each save after a change of a history (an autosave after a stroke).
 //   BM_SaveLarge/dense/sync: 100 pages of 100 x 100, no history; dense = 1 gives pages of
 //     about 40 clues a line instead of about 13.
 //   BM_LargeRecords/dense: BM_SaveLarge's records built in memory, no file.
@@ -103,6 +105,28 @@ void BM_SaveRealTime(benchmark::State& state) {
     AtomicFile::setSync(true);
 }
 BENCHMARK(BM_SaveRealTime)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"steps", "sync"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SavePlain(benchmark::State& state) {
+    AtomicFile::setSync(state.range(1) != 0);
+    JCNumber number;
+    openIssue(number, 10, 30, false);
+    solve(number, state.range(0));
+    for (auto _ : state) {
+        number.pages[0].solution.changed = true;
+        if (!number.saveSol()) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(number.solutionPath) +
+                                                  std::filesystem::file_size(number.undoPath()));
+    number.clear();
+    AtomicFile::setSync(true);
+}
+BENCHMARK(BM_SavePlain)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
     ->ArgNames({"steps", "sync"})
     ->Unit(benchmark::kMillisecond);

@@ -129,6 +129,7 @@ struct RunOptions {
     bool pageGiven = false;
     int width = 540, height = 960;
     float dpi = 160;
+    IssueNotices notices;  // about the files of the issue given, shown once the screen is up
 };
 
 // Reads the arguments into `o`; an exit code when the run ends here (help, version, a bad
@@ -246,7 +247,7 @@ std::optional<int> prepareRun(RunOptions& o, OpenGame& game) {
         }
         if (!openIssueFromCommandLine(game, o.issueFile,
                                       o.pageGiven ? static_cast<int>(std::min(o.page, 100000L)) : 0,
-                                      error)) {
+                                      error, o.notices)) {
             std::fprintf(stderr, "kletka: %s\n", error.c_str());
             return 1;
         }
@@ -258,12 +259,14 @@ std::optional<int> prepareRun(RunOptions& o, OpenGame& game) {
     return std::nullopt;
 }
 
-// The puzzle screen of the page asked for, over the main screen of the start-up.
+// The puzzle screen of the page asked for, over the main screen of the start-up; then what
+// the issue's files have to tell, as opening from the list shows it.
 bool showPageAsked(const RunOptions& o) {
     if (o.pageGiven && !ScreenFactories::showPuzzleScreen(static_cast<int>(o.page - 1))) {
         std::fprintf(stderr, "kletka: page %ld cannot be shown\n", o.page);
         return false;
     }
+    OpenGame::tell(o.notices);
     return true;
 }
 

@@ -36,8 +36,8 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 
 }  // namespace
 
-bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
-                              std::string& error) {
+bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page, std::string& error,
+                              IssueNotices& notices) {
     const std::string name = std::filesystem::path(path).filename().string();
     const size_t extLength = std::char_traits<char>::length(kExtension);
     if (name.size() <= extLength || name.compare(name.size() - extLength, extLength, kExtension)) {
@@ -99,7 +99,7 @@ bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
     if (!base.isExistsOnDisk(number)) {
         base.addNumber(number, name, game.issue());
     }
-    game.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
+    notices = game.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
     JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
     if (page > 0) {
         game.selectPage(page - 1);

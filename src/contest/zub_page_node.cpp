@@ -270,7 +270,7 @@ void ZUBPages::ZUBPageNode::editBoxReturn(EditBox* box) {
     if (checked.mismatch) {
         MessageBox::show("Ответ не совпадает с шаблоном!", kRefusalTitle);
     }
-    number.setPageAnswer(static_cast<unsigned>(index), checked.answer);
+    OpenGame::tell(number.setPageAnswer(static_cast<unsigned>(index), checked.answer));
     box->setText(AnswerTemplate::shown(checked.answer));
 }
 

@@ -26,7 +26,7 @@ void ZUBPages::createControls() {
     removeAllItems();
     firstRow_ = 0;
     JCNumber& number = game_.issue();
-    game_.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
+    OpenGame::tell(game_.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType)));
     if (number.pages.empty()) {
         return;
     }

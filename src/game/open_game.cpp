@@ -1,6 +1,7 @@
 #include "game/open_game.h"
 
 #include "issue/solved_summary.h"
+#include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/ui/core/node.h"
 
@@ -30,9 +31,16 @@ int OpenGame::pageIndex() {
     return static_cast<int>(p - issue_.pages.data());
 }
 
-void OpenGame::loadSolutions(bool playX3) {
-    issue_.loadSol(playX3);
+IssueNotices OpenGame::loadSolutions(bool playX3) {
+    IssueNotices notices = issue_.loadSol(playX3);
     loadTimes();
+    return notices;
+}
+
+void OpenGame::tell(const IssueNotices& notices) {
+    for (const IssueNotice& notice : notices) {
+        MessageBox::show(notice.text, notice.title);
+    }
 }
 
 void OpenGame::loadTimes() {
@@ -43,17 +51,27 @@ void OpenGame::loadTimes() {
     times_.load(SolvingTimes::fileFor(issue_.solutionPath), issue_.pages.size());
 }
 
-bool OpenGame::save() {
-    const bool saved = issue_.saveSol();
+OpenGame::Saved OpenGame::save() {
+    Saved saved;
+    const IssueSaved solutions = issue_.saveSol();
+    saved.solutions = solutions.ok;
+    tell(solutions.notices);
     if (times_.path().empty() || !times_.changed()) {
         return saved;
     }
-    const bool timesSaved = times_.save();
-    if (timesSaved) {
+    saved.times = times_.save();
+    if (saved.times) {
         SolvedSummary::store(SolvedSummary::stemOf(issue_.path),
                              {times_.solvedCount(), static_cast<int>(times_.size())});
     }
-    return saved && timesSaved;
+    return saved;
+}
+
+std::string OpenGame::Saved::failed() const {
+    if (!solutions && !times) {
+        return "the solutions and the solving times";
+    }
+    return solutions ? "the solving times" : "the solutions";
 }
 
 bool OpenGame::isOpen(const std::string& name) const {

@@ -42,16 +42,28 @@ class OpenGame {
     int pageIndex();
 
     // Reads the saved solutions and solving times again (JCNumber::loadSol); `playX3` chooses
-    // the file of a page that can be played both ways.
-    void loadSolutions(bool playX3);
+    // the file of a page that can be played both ways. What the user is to be told about the
+    // files comes back, for the caller to tell() when its screen is up.
+    IssueNotices loadSolutions(bool playX3);
+    // One message box per notice: what every way of opening or saving an issue shows.
+    static void tell(const IssueNotices& notices);
     // The solving time of every page, and the clock that counts it on the puzzle screen.
     SolvingTimes& times() { return times_; }
     const SolvingTimes& times() const { return times_; }
     SolvingClock& clock() { return clock_; }
 
+    // What a save could not write; true when everything was written.
+    struct Saved {
+        bool solutions = true;  // the solution file and the history
+        bool times = true;      // the solving times
+        explicit operator bool() const { return solutions && times; }
+        // "the solutions", "the solving times" or both, for the log.
+        std::string failed() const;
+    };
     // Writes the solutions (and the history) of every changed page (JCNumber::saveSol), then
-    // the solving times and the issue's count of solved pages.
-    bool save();
+    // the solving times and the issue's count of solved pages; tells the user what the
+    // solutions' save has to tell.
+    Saved save();
     // Saves every kAutosaveSeconds while `view` is in the running scene, until `view` goes.
     void startAutosave(Node& view);
 

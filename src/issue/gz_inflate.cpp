@@ -29,6 +29,7 @@ bool reserve(InflatedBytes& out, size_t size) {
 bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windowBits, size_t cap) {
     out.size = 0;
     out.complete = false;
+    out.dataError = false;
     cap = std::min(cap, kInflateCap);
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) {
@@ -58,9 +59,11 @@ bool inflateBounded(InflatedBytes& out, const char* data, size_t size, int windo
         const int rc = inflate(&zs, Z_NO_FLUSH);
         produced = capacity - zs.avail_out;
         out.complete = rc == Z_STREAM_END;
-        // Grow only while zlib asks for room; an end of stream, a data error or input used
-        // up stop here, as does the last growth.
-        const bool wantsRoom = rc == Z_BUF_ERROR || (rc == Z_OK && zs.avail_in > 0);
+        out.dataError = rc != Z_OK && rc != Z_BUF_ERROR && rc != Z_STREAM_END;
+        // A full buffer is grown, also when the input is used up: zlib may still hold output
+        // of it. An end of stream, a data error, input used up with room left, or the last
+        // growth stop here.
+        const bool wantsRoom = rc == Z_BUF_ERROR || rc == Z_OK;
         if (!wantsRoom || zs.avail_out > 0 || k >= 15) {
             break;
         }

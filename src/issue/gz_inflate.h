@@ -11,9 +11,10 @@ struct InflatedBytes {
         void operator()(char* p) const { std::free(p); }
     };
     std::unique_ptr<char, FreeDeleter> data;
-    size_t size = 0;        // bytes inflated
-    size_t capacity = 0;    // bytes the block holds
-    bool complete = false;  // the stream's end was reached: nothing was cut or damaged
+    size_t size = 0;         // bytes inflated
+    size_t capacity = 0;     // bytes the block holds
+    bool complete = false;   // the stream's end was reached: nothing was cut or damaged
+    bool dataError = false;  // the stream holds bytes that are not deflate data
 };
 
 // Inflates a raw deflate stream (no zlib or gzip wrapper) held in memory. The output buffer

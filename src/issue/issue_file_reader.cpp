@@ -105,7 +105,9 @@ int JCNumber::loadContent(const std::string& packed) {
     // and a warm block of the right size saves growing one. Blocks of huge issues are let go.
     thread_local InflatedBytes inflated;
     int result = kUnreadable;
-    if (inflateBounded(inflated, packed.data(), packed.size(), -15)) {
+    // Bytes inflated before a data error are no issue: read as one, they give a version of
+    // chance.
+    if (inflateBounded(inflated, packed.data(), packed.size(), -15) && !inflated.dataError) {
         result = loadInflated(inflated.data.get(), inflated.size);
     }
     if (inflated.capacity > kKeptInflateBlock) {
@@ -118,6 +120,10 @@ int JCNumber::loadInflated(char* bytes, size_t size) {
     loadProblem.clear();
     const std::string_view data(bytes, size);
     MemoryInStream in(data.data(), data.size());
+    // Less than a header is no issue file, whatever its first bytes say.
+    if (size < kHeaderSize) {
+        return kUnreadable;
+    }
 
     const uint64_t version = static_cast<uint64_t>(sget4(in));
     if (version > kLastKnownVersion) {

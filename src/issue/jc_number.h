@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "issue/issue_notice.h"
 #include "model/jc_data.h"
 
 // An issue: its title and date, the paths of its files, its pages and the current page. The
@@ -51,6 +52,9 @@ class JCNumber {
     static constexpr const char* kForeignSolution =
         "Файл решений не подходит к страницам этого номера. Он сохранён рядом под именем с "
         "окончанием «.damaged», а страницы начаты заново.";
+    static constexpr const char* kCutSolution =
+        "Файл решений этого номера обрезан. Его копия сохранена рядом под именем с окончанием "
+        "«.damaged», страницы с целыми записями восстановлены, остальные начаты заново.";
     static constexpr const char* kUnreadableHistory =
         "Файл истории решения этого номера не читается. Он оставлен как есть, а история до "
         "перезапуска программы в него не записывается.";
@@ -82,13 +86,15 @@ class JCNumber {
     // Solutions and contest answers of the open issue (jc_number_solutions.cpp).
     void clear();
     // Reads the solution file; `playX3` (the X3 way of playing) chooses the file of a page
-    // that can be played both ways.
-    void loadSol(bool playX3);
+    // that can be played both ways. What the user is to be told about the files (each thing
+    // once in a run) comes back; the caller shows it.
+    IssueNotices loadSol(bool playX3);
     // Writes the history file of a real-time issue, then the solution file, when any page is
     // changed. Each file is replaced atomically; false when one could not be written, and the
     // pages then stay changed so that the next save writes again. The first failure after a
-    // success is shown to the user; until a save succeeds, loadSol keeps the changed pages.
-    bool saveSol();
+    // success comes back as a notice for the user; until a save succeeds, loadSol keeps the
+    // changed pages.
+    IssueSaved saveSol();
     void setSolutionExtension(const std::string& ext);
     // The real-time history file: the solution file's name followed by ".rt".
     std::string historyPath() const { return solutionPath + ".rt"; }
@@ -96,8 +102,19 @@ class JCNumber {
     std::string historyDocument();
     // Gives each "page" element of a history document to the page its "number" names;
     // elements naming no page are skipped. A document cut short or damaged gives every page
-    // whose element parsed whole. False when the document did not parse to its end.
-    bool loadHistoryDocument(const std::string& text);
+    // whose element parsed whole. False when the document did not parse to its end. With
+    // `replaying`, a page takes its element only when it replays onto its cells
+    // (JCData::takeSavedHistory); `dropped` then counts the elements not taken.
+    bool loadHistoryDocument(const std::string& text, bool replaying = false,
+                             size_t* dropped = nullptr);
+    // The undo file of an issue not solved in real time: the history document of every page,
+    // written and read as the real-time history file is (docs/formats/undo-file.md).
+    std::string undoPath() const { return solutionPath + ".undo"; }
+    // The largest undo document written or read: the history limit, at most 8 MiB.
+    static size_t undoLimit();
+    // The history document within `limit` bytes: the longest histories give up their oldest
+    // steps until it fits. Marks every page's history saved.
+    std::string boundedHistoryDocument(size_t limit);
     // The decoded document of a real-time history file; empty when missing or unreadable.
     static std::string readHistoryFile(const std::string& file);
     bool isRealTime() const;
@@ -108,7 +125,8 @@ class JCNumber {
     // The contest pages (numbered from 1) whose answer template is longer than a solution
     // record keeps (JCData::kMaxAnswerChars): no answer to them can be saved or sent.
     std::vector<int> longAnswerPages() const;
-    void setPageAnswer(unsigned index, const std::string& text);
+    // Sets the answer of page `index` and saves; what the save has to tell the user.
+    IssueNotices setPageAnswer(unsigned index, const std::string& text);
 
     JCNumber() = default;
     // Saves the solutions (the open issue at program end), then goes.
@@ -116,17 +134,30 @@ class JCNumber {
     JCNumber(const JCNumber&) = delete;
     JCNumber& operator=(const JCNumber&) = delete;
 
-    // Whether the bytes of a solution file are one record per page, each fitting its page
-    // (JCData::solRecordFits), and nothing after the last.
-    bool solutionFits(const std::string& bytes) const;
+    // How the bytes of a solution file lie over the pages: the pages whose records are whole,
+    // counted from the first, and the bytes those take. `foreign` when a record is one its page
+    // never writes (JCData::solRecordFit), or bytes follow the last page's record.
+    struct SolutionLayout {
+        size_t wholePages = 0;
+        size_t wholeBytes = 0;
+        bool foreign = false;
+    };
+    SolutionLayout solutionLayout(const std::string& bytes) const;
 
   private:
     // The paths of the issue file `name` (".znum" added when it is missing).
     void setFileName(std::string& name);
     // Reads the history file; a damaged one is first copied beside itself.
-    void loadHistoryFile();
-    // Moves a solution file that does not fit the pages aside and tells the user.
-    void keepForeignSolution();
+    void loadHistoryFile(IssueNotices& notices);
+    // Reads and writes the undo file (jc_number_undo.cpp); a history that does not replay
+    // onto its page's cells is dropped. A failed write is logged and tried again next save.
+    void loadUndoFile();
+    void saveUndoFile();
+    // Moves a solution file that does not fit the pages aside; the user is to be told.
+    void keepForeignSolution(IssueNotices& notices);
+    // Keeps a copy of a solution file cut short beside it, once in a run; the user is to be
+    // told. Without a copy the file is never written over.
+    void keepCutSolution(const std::string& bytes, IssueNotices& notices);
     // After a history file was read whole: when it is later than the solution file (a save
     // stopped between the two), every page's cells and marks become the replay of its steps
     // (jc_number_mend.cpp).

@@ -63,14 +63,14 @@ std::vector<int> JCNumber::longAnswerPages() const {
     return numbers;
 }
 
-void JCNumber::setPageAnswer(unsigned index, const std::string& text) {
+IssueNotices JCNumber::setPageAnswer(unsigned index, const std::string& text) {
     if (index >= pages.size()) {
-        return;
+        return {};
     }
     JCData& page = pages[index];
     if (page.answer != text) {
         page.answer = text;
         page.changed = true;
     }
-    saveSol();
+    return saveSol().notices;
 }

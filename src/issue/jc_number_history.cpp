@@ -1,4 +1,5 @@
-// The history document of a real-time issue: every page's history element in page order.
+// The history document of an issue: every page's history element in page order.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
@@ -50,7 +51,54 @@ std::string JCNumber::historyDocument() {
     return text;
 }
 
-bool JCNumber::loadHistoryDocument(const std::string& text) {
+std::string JCNumber::boundedHistoryDocument(size_t limit) {
+    const size_t count = pages.size();
+    std::vector<std::string> elements(count);
+    std::vector<size_t> skipUndo(count, 0), skipRedo(count, 0);
+    size_t size = std::char_traits<char>::length(kDocumentStart) +
+                  std::char_traits<char>::length(kDocumentEnd);
+    for (size_t i = 0; i < count; ++i) {
+        pages[i].saveRTS(elements[i], i);
+        size += elements[i].size();
+    }
+    // The longest history gives up about as many of its oldest steps as the excess takes,
+    // until the document fits: undo steps from the oldest, then redo steps from the last to
+    // be redone.
+    while (size > limit) {
+        const size_t i =
+            static_cast<size_t>(std::max_element(elements.begin(), elements.end(),
+                                                 [](const std::string& a, const std::string& b) {
+                                                     return a.size() < b.size();
+                                                 }) -
+                                elements.begin());
+        const JCDo& s = pages[i].solution;
+        const size_t undoLeft = s.undoStack.size() - skipUndo[i];
+        const size_t redoLeft = s.redoStack.size() - skipRedo[i];
+        const size_t stepBytes = elements[i].size() / std::max<size_t>(1, undoLeft + redoLeft);
+        const size_t excess = (size - limit) / std::max<size_t>(1, stepBytes);
+        if (undoLeft > 0) {
+            skipUndo[i] += std::clamp<size_t>(excess, 1, undoLeft);
+        } else if (redoLeft > 0) {
+            skipRedo[i] += std::clamp<size_t>(excess, 1, redoLeft);
+        } else {
+            break;  // no step left to give up: the bare page elements are all there is
+        }
+        size -= elements[i].size();
+        elements[i].clear();
+        pages[i].saveRTS(elements[i], i, skipUndo[i], skipRedo[i]);
+        size += elements[i].size();
+    }
+    std::string text;
+    text.reserve(size);
+    text = kDocumentStart;
+    for (const std::string& element : elements) {
+        text += element;
+    }
+    text += kDocumentEnd;
+    return text;
+}
+
+bool JCNumber::loadHistoryDocument(const std::string& text, bool replaying, size_t* dropped) {
     if (text.empty()) {
         return true;
     }
@@ -77,8 +125,13 @@ bool JCNumber::loadHistoryDocument(const std::string& text) {
         }
         size_t index = 0;
         // An element that names no page is skipped.
-        if (pageIndex(element.attribute("number"), pages.size(), index)) {
+        if (!pageIndex(element.attribute("number"), pages.size(), index)) {
+            continue;
+        }
+        if (!replaying) {
             pages[index].loadRTS(element);
+        } else if (!pages[index].takeSavedHistory(element) && dropped != nullptr) {
+            ++*dropped;
         }
     }
     return static_cast<bool>(parsed);

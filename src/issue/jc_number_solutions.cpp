@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <ostream>
-#include <streambuf>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +14,6 @@
 #include "issue/memory_stream.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/log.h"
-#include "platform/base/message_box.h"
 #include "platform/base/whole_file.h"
 
 namespace {
@@ -48,40 +45,13 @@ std::string damagedName(const std::string& file) {
     }
 }
 
-// An output stream that appends to a string.
-class StringOutStream : public std::ostream {
-  public:
-    explicit StringOutStream(std::string& text) : std::ostream(nullptr), buffer_(text) {
-        rdbuf(&buffer_);
-    }
-
-  private:
-    class Buffer : public std::streambuf {
-      public:
-        explicit Buffer(std::string& text) : text_(text) {}
-
-      protected:
-        std::streamsize xsputn(const char* data, std::streamsize count) override {
-            text_.append(data, static_cast<size_t>(count));
-            return count;
-        }
-        int_type overflow(int_type c) override {
-            if (!traits_type::eq_int_type(c, traits_type::eof())) {
-                text_.push_back(traits_type::to_char_type(c));
-            }
-            return traits_type::not_eof(c);
-        }
-
-      private:
-        std::string& text_;
-    };
-    Buffer buffer_;
-};
-
 }  // namespace
 
 JCNumber::~JCNumber() {
-    saveSol();
+    // At its end nobody is left to show anything: what a save would tell goes to the log.
+    for (const IssueNotice& notice : saveSol().notices) {
+        Log::error("%s", notice.text.c_str());
+    }
 }
 
 void JCNumber::setSolutionExtension(const std::string& ext) {
@@ -89,9 +59,10 @@ void JCNumber::setSolutionExtension(const std::string& ext) {
     solutionPath = dot == std::string::npos ? ext : path.substr(0, dot + 1) + ext;
 }
 
-void JCNumber::loadSol(bool playX3) {
+IssueNotices JCNumber::loadSol(bool playX3) {
+    IssueNotices notices;
     if (path.empty()) {
-        return;
+        return notices;
     }
     const JCData* first = pages.empty() ? nullptr : &pages.front();
     const char* ext = "zjs";
@@ -103,7 +74,7 @@ void JCNumber::loadSol(bool playX3) {
         // The last save of these pages failed: the files hold older work than the pages do.
         for (const JCData& page : pages) {
             if (page.isChanged()) {
-                return;
+                return notices;
             }
         }
     }
@@ -112,35 +83,77 @@ void JCNumber::loadSol(bool playX3) {
     const WholeFile::Result read = WholeFile::read(solutionPath, kMaxSolutionFile, bytes);
     if (read == WholeFile::Result::Ok && bytes.empty()) {
         // An empty file holds no solution: the pages keep their state.
-    } else if (read == WholeFile::Result::Ok && !solutionFits(bytes)) {
-        keepForeignSolution();
     } else if (read == WholeFile::Result::Ok) {
-        MemoryInStream in(bytes.data(), bytes.size());
-        for (JCData& page : pages) {
-            page.readSolFrom(in);
+        const SolutionLayout layout = solutionLayout(bytes);
+        if (layout.foreign) {
+            keepForeignSolution(notices);
+        } else {
+            if (layout.wholePages < pages.size()) {
+                keepCutSolution(bytes, notices);
+                // The next save writes the file whole again.
+                for (size_t i = layout.wholePages; i < pages.size(); ++i) {
+                    pages[i].changed = true;
+                }
+            }
+            // Only whole records are read: a page whose record is cut starts empty.
+            MemoryInStream in(bytes.data(), layout.wholeBytes);
+            for (size_t i = 0; i < layout.wholePages; ++i) {
+                pages[i].readSolFrom(in);
+            }
+            if (!isRealTime()) {
+                loadUndoFile();
+            }
         }
     } else if (WholeFile::unreadable(read) && lockedFiles.insert(solutionPath).second) {
         // Taken as empty, the next save would write the blank pages over the user's work.
-        MessageBox::show(kUnreadableSolution, kReadErrorTitle);
+        notices.push_back({kUnreadableSolution, kReadErrorTitle});
     }
     if (isRealTime()) {
-        loadHistoryFile();
+        loadHistoryFile(notices);
     }
+    return notices;
 }
 
-bool JCNumber::solutionFits(const std::string& bytes) const {
+JCNumber::SolutionLayout JCNumber::solutionLayout(const std::string& bytes) const {
+    SolutionLayout layout;
     std::string_view rest(bytes);
     for (const JCData& page : pages) {
         size_t size = 0;
-        if (!page.solRecordFits(rest, size)) {
-            return false;
+        const JCData::SolRecordFit fit = page.solRecordFit(rest, size);
+        if (fit == JCData::SolRecordFit::foreign) {
+            layout.foreign = true;
         }
+        if (fit != JCData::SolRecordFit::whole) {
+            return layout;
+        }
+        ++layout.wholePages;
+        layout.wholeBytes += size;
         rest.remove_prefix(size);
     }
-    return rest.empty();
+    layout.foreign = !rest.empty();
+    return layout;
 }
 
-void JCNumber::keepForeignSolution() {
+void JCNumber::keepCutSolution(const std::string& bytes, IssueNotices& notices) {
+    if (!keptDamaged.insert(solutionPath).second) {
+        return;
+    }
+    // The next save writes the file whole again; what the cut took is only in the copy.
+    // Without a copy nothing is written over the file.
+    const std::string kept = damagedName(solutionPath);
+    if (kept.empty() || !AtomicFile::write(kept, bytes)) {
+        Log::error("%s is cut short and cannot be copied; it is not written", solutionPath.c_str());
+        if (lockedFiles.insert(solutionPath).second) {
+            notices.push_back({kUnreadableSolution, kReadErrorTitle});
+        }
+        return;
+    }
+    Log::warning("%s is cut short: kept as %s, the pages whose records are whole are restored",
+                 solutionPath.c_str(), kept.c_str());
+    notices.push_back({kCutSolution, kReadErrorTitle});
+}
+
+void JCNumber::keepForeignSolution(IssueNotices& notices) {
     // Read, it would leave stray cells on the pages; written over at the next save, the work
     // it holds would be gone. It is moved aside whole, so the pages start empty and the next
     // save writes a new file.
@@ -148,22 +161,22 @@ void JCNumber::keepForeignSolution() {
     if (!kept.empty() && std::rename(solutionPath.c_str(), kept.c_str()) == 0) {
         Log::warning("%s does not fit the issue's pages: kept as %s", solutionPath.c_str(),
                      kept.c_str());
-        MessageBox::show(kForeignSolution, kReadErrorTitle);
+        notices.push_back({kForeignSolution, kReadErrorTitle});
         return;
     }
     Log::error("%s does not fit the issue's pages and cannot be moved aside", solutionPath.c_str());
     if (lockedFiles.insert(solutionPath).second) {
-        MessageBox::show(kUnreadableSolution, kReadErrorTitle);
+        notices.push_back({kUnreadableSolution, kReadErrorTitle});
     }
 }
 
-void JCNumber::loadHistoryFile() {
+void JCNumber::loadHistoryFile(IssueNotices& notices) {
     const std::string file = historyPath();
     EncryptedStreams::FileContent content =
         EncryptedStreams::ReadFile(file, build_settings::kRealTimeSeed, historyLimit());
     if (WholeFile::unreadable(content.file)) {
         if (lockedFiles.insert(file).second) {
-            MessageBox::show(kUnreadableHistory, kReadErrorTitle);
+            notices.push_back({kUnreadableHistory, kReadErrorTitle});
         }
         return;
     }
@@ -198,16 +211,17 @@ void JCNumber::setHistoryLimit(size_t bytes) {
     historyLimitBytes() = bytes == 0 ? kInflateCap : std::min(bytes, kInflateCap);
 }
 
-bool JCNumber::saveSol() {
+IssueSaved JCNumber::saveSol() {
+    IssueSaved saved;
     if (solutionPath.empty()) {
-        return true;
+        return saved;
     }
     bool anyChanged = false;
     for (const JCData& page : pages) {
         anyChanged = anyChanged || page.isChanged();
     }
     if (!anyChanged) {
-        return true;
+        return saved;
     }
 
     std::string records;
@@ -252,7 +266,7 @@ bool JCNumber::saveSol() {
         const bool fits = document.size() <= historyLimit();
         if (!fits && !historyFullTold) {
             historyFullTold = true;
-            MessageBox::show(kHistoryFull, kWriteErrorTitle);
+            saved.notices.push_back({kHistoryFull, kWriteErrorTitle});
         }
         bool written = false;
         if (fits) {
@@ -276,6 +290,10 @@ bool JCNumber::saveSol() {
         if (!AtomicFile::write(solutionPath, records, isRealTime() ? &solutionTime : nullptr)) {
             writeFailed = true;
             failure = errno;
+        } else if (!isRealTime()) {
+            // After the solution file: a crash between the two leaves an older history, which
+            // does not replay onto the newer cells and is dropped when read.
+            saveUndoFile();
         }
     } else {
         ok = false;
@@ -287,12 +305,14 @@ bool JCNumber::saveSol() {
     if (writeFailed && !saveFailureTold) {
         saveFailureTold = true;
         Log::error("the solutions of %s could not be saved", solutionPath.c_str());
-        MessageBox::show(failure == ENOSPC || failure == EDQUOT ? kSaveFailedNoSpace : kSaveFailed,
-                         kWriteErrorTitle);
+        saved.notices.push_back(
+            {failure == ENOSPC || failure == EDQUOT ? kSaveFailedNoSpace : kSaveFailed,
+             kWriteErrorTitle});
     } else if (!writeFailed) {
         saveFailureTold = false;
     }
-    return ok;
+    saved.ok = ok;
+    return saved;
 }
 
 std::string JCNumber::readHistoryFile(const std::string& file) {

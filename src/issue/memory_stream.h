@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <istream>
+#include <ostream>
 #include <streambuf>
+#include <string>
 
 // A stream buffer over bytes held elsewhere, without copying them.
 class MemoryBuffer : public std::streambuf {
@@ -39,4 +41,34 @@ class MemoryInStream : public std::istream {
 
   private:
     MemoryBuffer buffer_;
+};
+
+// An output stream that appends to a string.
+class StringOutStream : public std::ostream {
+  public:
+    explicit StringOutStream(std::string& text) : std::ostream(nullptr), buffer_(text) {
+        rdbuf(&buffer_);
+    }
+
+  private:
+    class Buffer : public std::streambuf {
+      public:
+        explicit Buffer(std::string& text) : text_(text) {}
+
+      protected:
+        std::streamsize xsputn(const char* data, std::streamsize count) override {
+            text_.append(data, static_cast<size_t>(count));
+            return count;
+        }
+        int_type overflow(int_type c) override {
+            if (!traits_type::eq_int_type(c, traits_type::eof())) {
+                text_.push_back(traits_type::to_char_type(c));
+            }
+            return traits_type::not_eof(c);
+        }
+
+      private:
+        std::string& text_;
+    };
+    Buffer buffer_;
 };

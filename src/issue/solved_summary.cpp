@@ -1,7 +1,10 @@
 #include "issue/solved_summary.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
+#include "issue/header_lines.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
@@ -28,6 +31,42 @@ bool plainStem(std::string_view stem) {
         }
     }
     return true;
+}
+
+// The issue's number: the last number of its stem ("33-306-2777" is issue 2777), which grows
+// from issue to issue; 0 when the stem ends without one.
+long issueNumber(std::string_view stem) {
+    const size_t dash = stem.rfind('-');
+    const std::string_view last = dash == std::string_view::npos ? stem : stem.substr(dash + 1);
+    long number = 0;
+    const auto [end, ec] = std::from_chars(last.data(), last.data() + last.size(), number);
+    return ec == std::errc() && end == last.data() + last.size() ? number : 0;
+}
+
+// Leaves out the lines of the oldest issues (the lowest numbers) but that of `kept` until the
+// text is within `most` bytes.
+void dropOldest(SolvedSummary::Counts& counts, const std::string& kept, size_t most) {
+    size_t size = SolvedSummary::format(counts).size();
+    if (size <= most) {
+        return;
+    }
+    std::vector<std::string> byAge;
+    for (const auto& entry : counts) {
+        if (entry.first != kept) {
+            byAge.push_back(entry.first);
+        }
+    }
+    std::stable_sort(byAge.begin(), byAge.end(), [](const std::string& a, const std::string& b) {
+        return issueNumber(a) < issueNumber(b);
+    });
+    for (const std::string& stem : byAge) {
+        if (size <= most) {
+            break;
+        }
+        size -= SolvedSummary::format({{stem, counts.at(stem)}}).size() -
+                std::char_traits<char>::length(SolvedSummary::kHeader) - 1;
+        counts.erase(stem);
+    }
 }
 
 }  // namespace
@@ -65,6 +104,8 @@ bool SolvedSummary::store(const std::string& stem, Count value) {
     } else {
         counts[stem] = value;
     }
+    // Never beyond what read() takes: a longer file would read as no counts at all.
+    dropOldest(counts, stem, kMaxFile);
     if (!AtomicFile::write(file, format(counts))) {
         Log::error("%s could not be written", file.c_str());
         return false;
@@ -81,33 +122,18 @@ std::string SolvedSummary::format(const Counts& counts) {
 }
 
 bool SolvedSummary::parse(std::string_view text, Counts& counts) {
-    bool first = true, whole = true;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            return false;
-        }
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        if (first) {
-            first = false;
-            if (line != kHeader) {
-                return false;
-            }
-            continue;
-        }
+    return readHeaderLines(text, kHeader, [&counts](std::string_view line) {
         const size_t a = line.find(' ');
         const size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
         Count c;
         if (b == std::string_view::npos || !plainStem(line.substr(0, a)) ||
             !count(line.substr(a + 1, b - a - 1), c.solved) ||
             !count(line.substr(b + 1), c.pages) || c.solved > c.pages) {
-            whole = false;
-            continue;
+            return false;
         }
         counts[std::string(line.substr(0, a))] = c;
-    }
-    return whole && !first;
+        return true;
+    });
 }
 
 std::string SolvedSummary::stemOf(const std::string& path) {

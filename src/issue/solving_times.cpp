@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "issue/header_lines.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/log.h"
 #include "platform/base/whole_file.h"
@@ -134,34 +135,17 @@ std::string SolvingTimes::format(const std::vector<Page>& pages) {
 }
 
 bool SolvingTimes::parse(std::string_view text, std::vector<Page>& pages) {
-    bool whole = true;
-    bool first = true;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            whole = false;  // a line cut short
-            break;
-        }
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        if (first) {
-            first = false;
-            if (line != kHeader) {
-                return false;  // another format, or none: nothing in it is taken
-            }
-            continue;
-        }
+    return readHeaderLines(text, kHeader, [&pages](std::string_view line) {
         std::string_view rest = line;
         const std::string_view indexText = word(rest), millisText = word(rest), state = word(rest);
         int64_t index = 0, millis = 0;
         if (!rest.empty() || !number(indexText, static_cast<int64_t>(pages.size()) - 1, index) ||
             !number(millisText, kMaxMillis, millis) || (state != "solved" && state != "solving")) {
-            whole = false;
-            continue;
+            return false;
         }
         pages[static_cast<size_t>(index)] = Page{millis, state == "solved"};
-    }
-    return whole && !first;
+        return true;
+    });
 }
 
 std::string SolvingTimes::clockText(int64_t millis) {

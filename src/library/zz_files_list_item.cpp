@@ -201,10 +201,10 @@ std::string ZUBFilesListItem::getFullPath(const std::string& name) {
 }
 
 void ZUBFilesListItem::removeSolutionFiles() const {
-    // The real-time history beside a solution goes with it: read back on the next open, it
-    // would bring the deleted moves back into the undo history and send them with the contest
-    // entry.
-    for (const char* extension : {".zjs", ".xjs", ".zjs.rt", ".xjs.rt", ".zjs.time", ".xjs.time"}) {
+    // The histories beside a solution go with it: read back on the next open, they would bring
+    // the deleted moves back into the undo history (and send them with the contest entry).
+    for (const char* extension : {".zjs", ".xjs", ".zjs.rt", ".xjs.rt", ".zjs.undo", ".xjs.undo",
+                                  ".zjs.time", ".xjs.time"}) {
         std::remove(getFullPath(getFilenameExt(extension)).c_str());
     }
     // The issue counts no solved page any more.

@@ -57,3 +57,48 @@ size_t JCDo::takeHistoryCells() {
     }
     return changedCount;
 }
+
+namespace {
+
+// A cell's value, or a mark's as 0 or 1, as a dot command reads it.
+int32_t normalized(const JCDotCommand& dot, int32_t value) {
+    return dot.x < 0 || dot.y < 0 ? (value != 0 ? 1 : 0) : value;
+}
+
+// Applies `to` at the command's address on `scratch`; true when the value there was `expected`.
+// A mark command toggling instead of setting (a value below 0) is never written: it fits nothing.
+bool stepFrom(JCDo& scratch, const JCDotCommand& dot, int32_t expected, int32_t to) {
+    if ((dot.x < 0 || dot.y < 0) && dot.value < 0) {
+        return false;
+    }
+    JCDotCommand probe = dot;
+    probe.solution = &scratch;
+    probe.value = normalized(dot, to);
+    return probe.redoDot() == normalized(dot, expected);
+}
+
+}  // namespace
+
+bool JCDo::historyFitsCells(bool pathsAllowed) const {
+    // Both walks start from the present state, on scratch copies of the cells and marks.
+    for (const bool backwards : {true, false}) {
+        JCDo scratch;
+        scratch.field = field;
+        scratch.lines = lines;
+        const std::vector<UndoGroup>& steps = backwards ? undoStack : redoStack;
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            for (const auto& command : step->commands) {
+                const auto* dot = dynamic_cast<const JCDotCommand*>(command.get());
+                if (dot == nullptr && !pathsAllowed) {
+                    return false;
+                }
+                if (dot != nullptr &&
+                    !(backwards ? stepFrom(scratch, *dot, dot->value, dot->back)
+                                : stepFrom(scratch, *dot, dot->back, dot->value))) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}

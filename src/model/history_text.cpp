@@ -99,7 +99,7 @@ void JCDo::UndoGroup::out(std::string& text, const char* tag) const {
 }
 
 void JCDo::save(std::string& text, uint64_t width, uint64_t height, uint64_t dx, uint64_t dy,
-                uint64_t number) {
+                uint64_t number, size_t skipUndo, size_t skipRedo) {
     setTimeBase(PlatformClock::seconds());
     text += "<page";
     appendAttribute(text, "width", static_cast<int32_t>(width));
@@ -109,11 +109,11 @@ void JCDo::save(std::string& text, uint64_t width, uint64_t height, uint64_t dx,
     appendAttribute(text, "time", static_cast<uint64_t>(timeBase));
     appendAttribute(text, "number", number);
     text += ">\n";
-    for (const UndoGroup& step : undoStack) {
-        step.out(text, "undo");
+    for (size_t i = skipUndo; i < undoStack.size(); ++i) {
+        undoStack[i].out(text, "undo");
     }
-    for (const UndoGroup& step : redoStack) {
-        step.out(text, "redo");
+    for (size_t i = skipRedo; i < redoStack.size(); ++i) {
+        redoStack[i].out(text, "redo");
     }
     text += "</page>\n";
     changed = false;

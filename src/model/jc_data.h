@@ -101,8 +101,12 @@ class JCData {
     void dropUndoGroup();
     bool undo();
     bool redo();
-    void saveRTS(std::string& text, uint64_t number);
+    void saveRTS(std::string& text, uint64_t number, size_t skipUndo = 0, size_t skipRedo = 0);
     void loadRTS(const pugi::xml_node& page);
+    // Takes the history of a saved "page" element when it replays onto the cells and marks
+    // (and, on a linked-number page, gives the paths) read from the solution record; otherwise
+    // the page keeps the history it has. False when the saved one was not taken.
+    bool takeSavedHistory(const pugi::xml_node& page);
 
     // --- Linked-number paths ---
     void setPathFill(const PhilPath& path, int32_t value);
@@ -115,4 +119,8 @@ class JCData {
     // the page (and, on a linked-number page, from its counts), its counts are 7-bit pairs and
     // its points lie on the page. On true, `size` is the record's length in bytes.
     bool solRecordFits(std::string_view data, size_t& size) const;
+    // The same, telling a record that `data` ends inside of (its bytes so far could be one this
+    // page writes) from one this page never writes.
+    enum class SolRecordFit { whole, cut, foreign };
+    SolRecordFit solRecordFit(std::string_view data, size_t& size) const;
 };

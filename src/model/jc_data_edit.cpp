@@ -90,10 +90,29 @@ bool JCData::redo() {
     return done;
 }
 
-void JCData::saveRTS(std::string& text, uint64_t number) {
-    solution.save(text, width, height, dx, dy, number);
+void JCData::saveRTS(std::string& text, uint64_t number, size_t skipUndo, size_t skipRedo) {
+    solution.save(text, width, height, dx, dy, number, skipUndo, skipRedo);
 }
 
 void JCData::loadRTS(const pugi::xml_node& page) {
     solution.load(page);
+}
+
+bool JCData::takeSavedHistory(const pugi::xml_node& page) {
+    const std::vector<PhilPath> paths = solution.getPhilPathes();
+    std::vector<JCDo::UndoGroup> undo = std::move(solution.undoStack);
+    std::vector<JCDo::UndoGroup> redo = std::move(solution.redoStack);
+    const int64_t timeBase = solution.timeBase;
+    const bool changed = solution.changed;
+    solution.load(page);
+    if (solution.historyFitsCells(isPhil()) && (!isPhil() || solution.getPhilPathes() == paths)) {
+        return true;
+    }
+    // Not the history of these cells (the two files were not written together): never
+    // applied, the page keeps what it had.
+    solution.undoStack = std::move(undo);
+    solution.redoStack = std::move(redo);
+    solution.timeBase = timeBase;
+    solution.changed = changed;
+    return false;
 }

@@ -108,8 +108,10 @@ class JCDo {
     void append();
     bool undo();
     bool redo();
+    // The page element; the first `skipUndo` steps of undoStack (the oldest) and the first
+    // `skipRedo` of redoStack (the last to be redone) are left out.
     void save(std::string& text, uint64_t width, uint64_t height, uint64_t dx, uint64_t dy,
-              uint64_t number);
+              uint64_t number, size_t skipUndo = 0, size_t skipRedo = 0);
     void load(const pugi::xml_node& page);
     // The cells and clue marks that the committed steps give a blank page (every cell 0, no
     // mark): what the history says the solution is.
@@ -117,6 +119,11 @@ class JCDo {
     // Sets every cell and mark that differs from replayHistory() to the replayed value,
     // directly (no command, no step); returns how many changed.
     size_t takeHistoryCells();
+    // Whether the history replays onto the present cells and marks: undoing the committed
+    // steps from the newest, every cell and mark command finds what it set; redoing the undone
+    // steps from the next, every one finds what it found. Path commands are not replayed; a
+    // history holding one fits only when `pathsAllowed` (a linked-number page).
+    bool historyFitsCells(bool pathsAllowed) const;
 
     // Linked-number paths.
     void addPhilPath(const PhilPath& path);

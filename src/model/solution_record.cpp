@@ -206,15 +206,21 @@ void JCData::writeSolTo(std::ostream& out) const {
 }
 
 bool JCData::solRecordFits(std::string_view data, size_t& size) const {
+    return solRecordFit(data, size) == SolRecordFit::whole;
+}
+
+JCData::SolRecordFit JCData::solRecordFit(std::string_view data, size_t& size) const {
     const uint64_t cells = width * height;
     if (!isPhil()) {
         const uint64_t bytes = cells + width * dy + height * dx + kAnswerBytes;
         size = static_cast<size_t>(bytes);
-        return bytes <= data.size();
+        return bytes <= data.size() ? SolRecordFit::whole : SolRecordFit::cut;
     }
     uint64_t at = cells;
+    bool cut = false;
     auto readCount = [&](uint64_t& count) {
         if (at + 2 > data.size()) {
+            cut = true;
             return false;
         }
         const auto low = static_cast<uint8_t>(data[at]), high = static_cast<uint8_t>(data[at + 1]);
@@ -224,23 +230,28 @@ bool JCData::solRecordFits(std::string_view data, size_t& size) const {
     };
     uint64_t paths = 0;
     if (!readCount(paths)) {
-        return false;
+        return cut ? SolRecordFit::cut : SolRecordFit::foreign;
     }
     for (uint64_t i = 0; i < paths; ++i) {
         uint64_t points = 0;
-        if (!readCount(points) || data.size() - at < 2 * points) {
-            return false;
+        if (!readCount(points)) {
+            return cut ? SolRecordFit::cut : SolRecordFit::foreign;
         }
-        for (uint64_t k = 0; k < points; ++k, at += 2) {
+        // The points that are there lie on the page, or the record is not this page's.
+        uint64_t k = 0;
+        for (; k < points && at + 2 <= data.size(); ++k, at += 2) {
             if (static_cast<uint8_t>(data[at]) >= width ||
                 static_cast<uint8_t>(data[at + 1]) >= height) {
-                return false;
+                return SolRecordFit::foreign;
             }
+        }
+        if (k < points) {
+            return SolRecordFit::cut;
         }
     }
     at += kAnswerBytes;
     size = static_cast<size_t>(at);
-    return at <= data.size();
+    return at <= data.size() ? SolRecordFit::whole : SolRecordFit::cut;
 }
 
 void JCData::readSolFrom(std::istream& in) {

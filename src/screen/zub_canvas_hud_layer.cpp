@@ -70,8 +70,8 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
 }
 
 void ZUBCanvasHudLayer::returnToMainScene() {
-    if (!game_.save()) {
-        Log::error("the solutions could not be saved");
+    if (const OpenGame::Saved saved = game_.save(); !saved) {
+        Log::error("%s could not be saved", saved.failed().c_str());
     }
     ScreenFactories::showMainScreen();
 }

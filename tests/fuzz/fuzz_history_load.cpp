@@ -1,5 +1,6 @@
 // Loads an arbitrary XML history into a small page, undoes and redoes every step, and writes
-// the history again: every command must stay inside the page.
+// the history again: every command must stay inside the page. A history checked against the
+// cells before it is taken must replay onto them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,6 +62,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (page.solution.field.size() != 5 || page.solution.field[4].size() != 4) {
         std::abort();
+    }
+
+    // A saved history is taken only where it replays onto the cells: taken, undoing every
+    // step and redoing as many gives the cells back exactly.
+    JCData saved = blank;
+    saved.solution.field[1][2] = 1;
+    saved.solution.field[3][0] = -1;
+    if (saved.takeSavedHistory(doc.first_child())) {
+        const Grid start = saved.solution.field;
+        size_t undone = 0;
+        while (saved.undo()) {
+            ++undone;
+        }
+        for (size_t i = 0; i < undone; ++i) {
+            saved.redo();
+        }
+        if (saved.solution.field != start) {
+            std::abort();
+        }
+    } else if (!saved.solution.undoStack.empty() || !saved.solution.redoStack.empty()) {
+        std::abort();  // not taken: the page keeps the history it had, none
     }
     return 0;
 }

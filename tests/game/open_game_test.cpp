@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/open_game.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/platform_data_path.h"
 #include "support/issue_file.h"
 #include "support/private_dir.h"
@@ -61,6 +63,50 @@ TEST_F(OpenGameTest, OnlyAPageOfTheIssueCanBePlayedAndClosingLeavesNone) {
     game.close();
     EXPECT_EQ(game.page(), nullptr);
     EXPECT_FALSE(game.isOpen("1-2-5.znum"));
+}
+
+// A save says which of its files could not be written: a times file that cannot be written is
+// not a failed save of the solutions, and only the solutions' failure is shown.
+TEST_F(OpenGameTest, ASaveSaysWhatCouldNotBeWritten) {
+    namespace fs = std::filesystem;
+    const struct {
+        bool solutionFails, timesFails;
+        const char* failed;
+    } cases[] = {
+        {false, true, "the solving times"},
+        {true, false, "the solutions"},
+        {true, true, "the solutions and the solving times"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failed);
+        test_support::ShownMessages shown;
+        OpenGame game;
+        ASSERT_EQ(game.open("1-2-5"), JCNumber::kLoaded);
+        EXPECT_TRUE(game.loadSolutions(false).empty());
+        const std::string solution = game.issue().solutionPath;
+        const std::string times = SolvingTimes::fileFor(solution);
+        // A directory where a file is to be: the save cannot put the file there.
+        if (c.solutionFails) {
+            fs::create_directory(AtomicFile::temporaryPath(solution));
+        }
+        if (c.timesFails) {
+            fs::create_directory(times);
+        }
+        game.page()->setFieldSingle(0, 0, 1);
+        game.times().add(0, 1500);
+        const OpenGame::Saved saved = game.save();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.solutions, !c.solutionFails);
+        EXPECT_EQ(saved.times, !c.timesFails);
+        EXPECT_EQ(saved.failed(), c.failed);
+        EXPECT_EQ(fs::is_regular_file(solution), !c.solutionFails);
+        EXPECT_EQ(shown.texts, c.solutionFails ? std::vector<std::string>{JCNumber::kSaveFailed}
+                                               : std::vector<std::string>{});
+        fs::remove_all(AtomicFile::temporaryPath(solution));
+        fs::remove_all(solution);
+        fs::remove_all(times);
+        game.close();
+    }
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ class FileSafety : public kletka_test::VirtualClockTest {
         kletka_test::VirtualClockTest::TearDown();
     }
 
-    // The issue «12-5» of `count` small pages; solutions and history read from disk.
-    void open(JCNumber& number, size_t count = 2, bool realtime = true) const {
+    // The issue «12-5» of `count` small pages; solutions and history read from disk. What
+    // the user is to be told is kept in told_.
+    void open(JCNumber& number, size_t count = 2, bool realtime = true) {
         number.path = dir_.path("12-5.znum");
         number.pages.clear();
         for (size_t i = 0; i < count; ++i) {
@@ -53,7 +54,17 @@ class FileSafety : public kletka_test::VirtualClockTest {
             number.pages.back().realtime = realtime;
         }
         number.curPage = &number.pages.front();
-        number.loadSol(false);
+        keep(number.loadSol(false));
+    }
+    bool save(JCNumber& number) {
+        IssueSaved saved = number.saveSol();
+        keep(saved.notices);
+        return saved.ok;
+    }
+    void keep(const IssueNotices& notices) {
+        for (const IssueNotice& notice : notices) {
+            told_.push_back(notice.text);
+        }
     }
     // Gives page i of the open issue `steps` undo steps.
     void edit(JCNumber& number, size_t page, int steps) const {
@@ -64,6 +75,7 @@ class FileSafety : public kletka_test::VirtualClockTest {
     }
 
     test_support::PrivateDir dir_{"file_safety"};
+    std::vector<std::string> told_;
 };
 
 TEST_F(FileSafety, IssueFileThatIsNotARegularFileIsSkipped) {
@@ -160,7 +172,7 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
         JCNumber number;
         open(number, 2, false);
         edit(number, 0, 3);
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
     }
     const std::string solution = dir_.path("12-5.zjs");
     const std::string saved = test_support::fileText(solution);
@@ -177,13 +189,15 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
             });
         }
         test_support::ShownMessages shown;
+        told_.clear();
         JCNumber number;
         open(number, 2, false);
         WholeFile::setReadFunction(nullptr);
         open(number, 2, false);  // the page list is built again: not a second message
         edit(number, 1, 2);
-        EXPECT_FALSE(number.saveSol());
-        EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kUnreadableSolution});
+        EXPECT_FALSE(save(number));
+        EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kUnreadableSolution});
+        EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
         if (directory) {
             EXPECT_TRUE(fs::is_directory(solution));
         } else {
@@ -194,9 +208,8 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
 }
 
 // A solution file that is not one record per page of the issue (that of a 3-page issue beside
-// a 2-page one, one cut short or with bytes after it) is moved aside whole: the user is told
-// once, the pages start empty and the next save writes a new file. An empty file is no
-// solution.
+// a 2-page one, or one with bytes after it) is moved aside whole: the user is told once, the
+// pages start empty and the next save writes a new file. An empty file is no solution.
 TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
     const std::string solution = dir_.path("12-5.zjs");
     std::string threePages;
@@ -205,7 +218,7 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
         open(number, 3, false);
         edit(number, 0, 3);
         edit(number, 2, 3);
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
         threePages = test_support::fileText(solution);
         number.solutionPath.clear();
     }
@@ -217,7 +230,6 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
     };
     const Case cases[] = {
         {"three pages beside two", threePages, false},
-        {"cut short", twoPages.substr(0, twoPages.size() - 1), false},
         {"a byte after", twoPages + "x", false},
         {"empty", "", true},
         {"its own", twoPages, true},
@@ -240,25 +252,88 @@ TEST_F(FileSafety, SolutionFileThatDoesNotFitThePagesIsKeptAside) {
         fs::remove(solution + ".damaged-1");
         writeAll(solution, c.bytes);
         test_support::ShownMessages shown;
+        told_.clear();
         JCNumber number;
         open(number, 2, false);
         open(number, 2, false);  // the page list is built again: not a second message
         if (c.fits) {
-            EXPECT_TRUE(shown.texts.empty());
+            EXPECT_TRUE(told_.empty());
             EXPECT_FALSE(fs::exists(solution + ".damaged-1"));
             EXPECT_EQ(cells(number) == blank, c.bytes.empty());
             number.solutionPath.clear();
             continue;
         }
-        EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kForeignSolution});
+        EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kForeignSolution});
+        EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
         EXPECT_EQ(cells(number), blank);
         EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), c.bytes);
         EXPECT_FALSE(fs::exists(solution));
         edit(number, 1, 2);
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
         EXPECT_EQ(test_support::fileText(solution).size(), twoPages.size());
         EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), c.bytes);
         number.solutionPath.clear();
+    }
+}
+
+// A solution file cut short: the pages whose records are whole keep their work, the others
+// start empty, a copy of the cut file stays beside it, the user is told once and the next save
+// writes the file whole.
+TEST_F(FileSafety, CutSolutionFileKeepsThePagesWhoseRecordsAreWhole) {
+    const std::string solution = dir_.path("12-5.zjs");
+    std::string whole;
+    std::vector<Grid> worked;
+    {
+        JCNumber number;
+        open(number, 3, false);
+        for (size_t page = 0; page < 3; ++page) {
+            edit(number, page, 3 + static_cast<int>(page));
+            worked.push_back(number.pages[page].solution.field);
+        }
+        ASSERT_TRUE(save(number));
+        whole = test_support::fileText(solution);
+        number.solutionPath.clear();
+    }
+    const size_t record = whole.size() / 3;
+    const struct {
+        const char* name;
+        size_t size;
+        size_t restored;  // pages whose records are whole
+    } cases[] = {
+        {"in the last record", 2 * record + record / 2, 2},
+        {"after the second record", 2 * record, 2},
+        {"after the first cell of the second", record + 1, 1},
+        {"in the first record", record / 2, 0},
+        {"one byte", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(solution + ".damaged-1");
+        const std::string cut = whole.substr(0, c.size);
+        writeAll(solution, cut);
+        test_support::ShownMessages shown;
+        told_.clear();
+        JCNumber number;
+        open(number, 3, false);
+        open(number, 3, false);  // the page list is built again: not a second message
+        EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kCutSolution});
+        EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), cut);
+        for (size_t page = 0; page < 3; ++page) {
+            EXPECT_EQ(number.pages[page].solution.field == worked[page], page < c.restored)
+                << "page " << page;
+        }
+        ASSERT_TRUE(save(number));
+        EXPECT_EQ(test_support::fileText(solution).size(), whole.size());
+        EXPECT_EQ(test_support::fileText(solution + ".damaged-1"), cut);
+        EXPECT_FALSE(fs::exists(solution + ".damaged-2"));
+        number.solutionPath.clear();
+        JCNumber again;
+        open(again, 3, false);
+        for (size_t page = 0; page < c.restored; ++page) {
+            EXPECT_EQ(again.pages[page].solution.field, worked[page]) << "page " << page;
+        }
+        EXPECT_EQ(told_.size(), 1u);
+        again.solutionPath.clear();
     }
 }
 
@@ -266,12 +341,14 @@ TEST_F(FileSafety, UnreadableHistoryFileIsNotWrittenOver) {
     const std::string history = dir_.path("12-5.zjs.rt");
     fs::create_directory(history);
     test_support::ShownMessages shown;
+    told_.clear();
     JCNumber number;
     open(number);
     edit(number, 0, 2);
-    EXPECT_FALSE(number.saveSol());
+    EXPECT_FALSE(save(number));
     EXPECT_TRUE(fs::is_directory(history));
-    EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kUnreadableHistory});
+    EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kUnreadableHistory});
+    EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
     number.solutionPath.clear();
 }
 
@@ -287,7 +364,7 @@ TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
             edit(number, i, 40 + static_cast<int>(i));
             steps.push_back(number.pages[i].solution.undoStack.size());
         }
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
     }
     const std::string history = dir_.path("12-5.zjs.rt");
     const std::string whole = test_support::fileText(history);
@@ -321,7 +398,7 @@ TEST_F(FileSafety, CutHistoryRestoresThePagesBeforeTheCut) {
         EXPECT_EQ(test_support::fileText(history + ".damaged-1"), cut);
         // The next save writes what was restored; the cut file stays.
         edit(number, kPages - 1, 1);
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
         EXPECT_EQ(test_support::fileText(history + ".damaged-1"), cut);
         EXPECT_FALSE(fs::exists(history + ".damaged-2"));
         JCNumber again;
@@ -342,24 +419,26 @@ TEST_F(FileSafety, HistoryAtTheLimitRoundTripsAndBeyondItIsNotWritten) {
         open(number);
         edit(number, 0, 30);
         steps = number.pages[0].solution.undoStack.size();
-        ASSERT_TRUE(number.saveSol());
+        ASSERT_TRUE(save(number));
     }
     const size_t size = JCNumber::readHistoryFile(history).size();
     JCNumber::setHistoryLimit(size);
     test_support::ShownMessages shown;
+    told_.clear();
     JCNumber number;
     open(number);
     ASSERT_EQ(number.pages[0].solution.undoStack.size(), steps);
-    number.setPageAnswer(1, "X");  // saves the history again, at exactly the limit
+    keep(number.setPageAnswer(1, "X"));  // saves the history again, at exactly the limit
     EXPECT_EQ(JCNumber::readHistoryFile(history).size(), size);
     const std::string atLimit = test_support::fileText(history);
 
     edit(number, 1, 1);
-    EXPECT_FALSE(number.saveSol());
+    EXPECT_FALSE(save(number));
     edit(number, 1, 1);
-    EXPECT_FALSE(number.saveSol());
+    EXPECT_FALSE(save(number));
     EXPECT_EQ(test_support::fileText(history), atLimit);
-    EXPECT_EQ(shown.texts, std::vector<std::string>{JCNumber::kHistoryFull});
+    EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kHistoryFull});
+    EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
     JCNumber again;
     open(again);
     EXPECT_EQ(again.pages[0].solution.undoStack.size(), steps);

@@ -84,4 +84,28 @@ TEST(LoadRobustness, MutatedAndTruncatedIssues) {
     EXPECT_GT(loaded, 0);  // some damage leaves a readable issue
 }
 
+// Random bytes often inflate a little before a data error, or to a few bytes of a short
+// stream; read as an issue, those bytes gave a version of chance and "made for a newer
+// version". Both are unreadable.
+TEST(LoadRobustness, BytesThatDoNotInflateToAnIssueAreUnreadable) {
+    std::mt19937 random(1000);
+    int dataErrors = 0, shortStreams = 0;
+    for (int i = 0; i < 200; ++i) {
+        std::string file(1000, '\0');
+        for (char& c : file) {
+            c = static_cast<char>(random());
+        }
+        InflatedBytes inflated;
+        ASSERT_TRUE(inflateBounded(inflated, file.data(), file.size(), -15));
+        if (inflated.size >= 4) {
+            (inflated.dataError ? dataErrors : shortStreams) += 1;
+        }
+        JCNumber number;
+        EXPECT_EQ(number.loadContent(file), JCNumber::kUnreadable) << "file " << i;
+    }
+    // Both cases that were misread are among them.
+    EXPECT_GT(dataErrors, 0);
+    EXPECT_GT(shortStreams, 0);
+}
+
 }  // namespace

@@ -206,6 +206,139 @@ TEST_F(NumberFiles, HistoryElementsNamingNoPageAreSkipped) {
     EXPECT_TRUE(fresh.pages[1].solution.undoStack.empty());
 }
 
+// Undo and redo outlive a restart on pages not solved in real time: the undo file beside the
+// solution file brings back every step, undone ones included, of cells, marks and paths.
+TEST_F(NumberFiles, UndoAndRedoOutliveARestart) {
+    auto openBoth = [this](JCNumber& number) {
+        number.path = dir_.path("12-5.znum");
+        number.pages = {makePage({"110", "011"}), makePhilPage(4, 4)};
+        number.curPage = &number.pages.front();
+        return number.loadSol(false);
+    };
+    {
+        JCNumber number;
+        openBoth(number);
+        JCData& cells = number.pages[0];
+        cells.setFieldSingle(0, 0, 1);
+        cells.setFieldSingle(1, 0, -1);
+        cells.setMark(true, 1, 0, true);
+        ASSERT_TRUE(cells.undo());  // the mark
+        JCData& paths = number.pages[1];
+        paths.setPathFill({{0, 0}, {1, 0}}, 1);
+        paths.setPathFill({{3, 3}, {3, 2}}, 1);
+        ASSERT_TRUE(paths.undo());  // the second path
+        ASSERT_TRUE(number.saveSol());
+        EXPECT_TRUE(fs::exists(number.undoPath()));
+        EXPECT_FALSE(fs::exists(number.historyPath()));
+        number.solutionPath.clear();
+    }
+    JCNumber fresh;
+    EXPECT_TRUE(openBoth(fresh).empty());
+    JCData& cells = fresh.pages[0];
+    EXPECT_EQ(cells.solution.undoStack.size(), 2u);
+    EXPECT_EQ(cells.solution.redoStack.size(), 1u);
+    ASSERT_TRUE(cells.redo());
+    EXPECT_TRUE(cells.getNumLine(true, 1).dot(0).marked);
+    ASSERT_TRUE(cells.undo());
+    ASSERT_TRUE(cells.undo());
+    EXPECT_EQ(cells.getField(1, 0), 0);
+    EXPECT_EQ(cells.getField(0, 0), 1);
+    ASSERT_TRUE(cells.undo());
+    EXPECT_EQ(cells.getField(0, 0), 0);
+    EXPECT_FALSE(cells.undo());
+    JCData& paths = fresh.pages[1];
+    EXPECT_EQ(paths.solution.undoStack.size(), 1u);
+    ASSERT_TRUE(paths.redo());
+    EXPECT_EQ(paths.solution.getPhilPathes().size(), 2u);
+    EXPECT_EQ(paths.getField(3, 2), 1);
+    fresh.solutionPath.clear();
+}
+
+// The undo file is written after the solution file; when the two disagree (a crash between
+// them, or files put back by hand) a history that does not replay onto the cells read is
+// dropped, never applied. A damaged or missing one gives no history; the cells stay.
+TEST_F(NumberFiles, AnUndoFileThatDoesNotReplayOntoTheSolutionsIsDropped) {
+    std::string solution1, undo1, solution2, undo2;
+    {
+        JCNumber number;
+        open(number);
+        JCData& page = number.pages[0];
+        page.setFieldSingle(0, 0, 1);
+        page.setFieldSingle(1, 0, 1);
+        ASSERT_TRUE(number.saveSol());
+        solution1 = test_support::fileText(number.solutionPath);
+        undo1 = test_support::fileText(number.undoPath());
+        page.setFieldSingle(1, 0, -1);  // a cell the first history set
+        ASSERT_TRUE(number.saveSol());
+        solution2 = test_support::fileText(number.solutionPath);
+        undo2 = test_support::fileText(number.undoPath());
+        number.solutionPath.clear();
+    }
+    const struct {
+        const char* name;
+        const std::string& solution;
+        std::string undo;
+        int32_t cell;  // (1, 0) as read
+        size_t steps;  // of page 0
+    } cases[] = {
+        {"both of one save", solution2, undo2, -1, 3},
+        {"a history older than the solutions", solution2, undo1, -1, 0},
+        {"a history newer than the solutions", solution1, undo2, 1, 0},
+        {"a damaged history", solution2, undo2.substr(0, 6) + "garbage", -1, 0},
+        {"no history", solution2, "", -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JCNumber probe;
+        probe.path = dir_.path("12-5.znum");
+        probe.setSolutionExtension("zjs");
+        std::ofstream(probe.solutionPath, std::ios::binary) << c.solution;
+        fs::remove(probe.undoPath());
+        if (!c.undo.empty()) {
+            std::ofstream(probe.undoPath(), std::ios::binary) << c.undo;
+        }
+        probe.solutionPath.clear();
+        JCNumber number;
+        open(number);
+        const JCData& page = number.pages[0];
+        EXPECT_EQ(page.getField(1, 0), c.cell);
+        EXPECT_EQ(page.getField(0, 0), 1);
+        EXPECT_EQ(page.solution.undoStack.size(), c.steps);
+        EXPECT_TRUE(page.solution.redoStack.empty());
+        number.solutionPath.clear();
+    }
+}
+
+// The undo file stays within its limit: the oldest steps go, the newest stay and replay.
+TEST_F(NumberFiles, UndoFileAtItsLimitKeepsTheNewestSteps) {
+    JCNumber::setHistoryLimit(4000);
+    {
+        JCNumber number;
+        open(number);
+        JCData& page = number.pages[0];
+        for (int step = 0; step < 200; ++step) {
+            page.setFieldSingle(0, 0, step % 2 == 0 ? 1 : -1);
+        }
+        ASSERT_TRUE(number.saveSol());
+        number.solutionPath.clear();
+    }
+    JCNumber number;
+    open(number);
+    EXPECT_LE(JCNumber::readHistoryFile(number.undoPath()).size(), 4000u);
+    JCData& page = number.pages[0];
+    const size_t kept = page.solution.undoStack.size();
+    EXPECT_GT(kept, 30u);  // close to the limit, not far below it
+    EXPECT_LT(kept, 200u);
+    // Every step kept undoes: the newest crossed the filled cell.
+    for (size_t step = 0; step < kept; ++step) {
+        EXPECT_EQ(page.getField(0, 0), step % 2 == 0 ? -1 : 1);
+        ASSERT_TRUE(page.undo());
+    }
+    EXPECT_FALSE(page.undo());
+    JCNumber::setHistoryLimit(0);
+    number.solutionPath.clear();
+}
+
 // The rename hook refuses what `refused` ends with ("" refuses every rename).
 const char* refused = "";
 int refusedError = EIO;
@@ -273,9 +406,13 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
                 fs::create_directory(AtomicFile::temporaryPath(number.historyPath()));
                 break;
         }
-        EXPECT_FALSE(number.saveSol());
-        EXPECT_FALSE(number.saveSol());  // told once, not at every autosave
-        EXPECT_EQ(shown.texts, std::vector<std::string>{c.message});
+        const IssueSaved first = number.saveSol();
+        EXPECT_FALSE(first);
+        EXPECT_EQ(first.notices, (IssueNotices{{c.message, JCNumber::kWriteErrorTitle}}));
+        const IssueSaved second = number.saveSol();
+        EXPECT_FALSE(second);
+        EXPECT_TRUE(second.notices.empty());  // told once, not at every autosave
+        EXPECT_TRUE(shown.texts.empty());     // told by whoever saved
         EXPECT_EQ(test_support::fileText(number.solutionPath), oldSolution);
         EXPECT_EQ(test_support::fileText(number.historyPath()) == oldHistory, !c.historyWritten);
         EXPECT_EQ(page.solution.changed, !c.historyWritten);
@@ -300,7 +437,7 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
         open(after, true);
         EXPECT_EQ(stepTimes(after.pages[0].solution.undoStack), (std::vector<int64_t>{0, 5}));
         EXPECT_EQ(after.pages[0].getField(1, 0), 1);
-        EXPECT_EQ(shown.texts.size(), 1u);
+        EXPECT_TRUE(shown.texts.empty());
     }
 }
 

@@ -1,9 +1,15 @@
 // Issue files packed from the public puzzles open with every goal intact.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "issue/gz_inflate.h"
 #include "issue/jc_number.h"
 #include "issue_writer.h"
 #include "puzzle_import.h"
+#include "support/private_dir.h"
 
 namespace {
 
@@ -114,6 +120,96 @@ TEST(PackRoundTrip, XmlPagesKeepLinesAndNumberedCells) {
     ASSERT_EQ(back.philDots.size(), 1u);
     EXPECT_EQ(back.philDots[0].number, 5);
     EXPECT_TRUE(back.getNumLine(true, 1).mixed);
+}
+
+// A page of random cells: `density` of them coloured, in up to `colours` colours.
+JCData randomPage(std::mt19937& random, uint64_t width, uint64_t height, int colours,
+                  double density) {
+    JCData page;
+    page.width = width;
+    page.height = height;
+    page.colorCount = static_cast<uint64_t>(colours);
+    page.colors = {0xFFFFFF};
+    for (int c = 1; c <= colours; ++c) {
+        page.colors.push_back(static_cast<int64_t>(random() & 0xFFFFFF));
+    }
+    page.name = std::to_string(random() % 10000);
+    page.picture.assign(width, height, 0);
+    std::bernoulli_distribution filled(density);
+    std::uniform_int_distribution<int> colour(1, colours);
+    for (uint64_t x = 0; x < width; ++x) {
+        for (uint64_t y = 0; y < height; ++y) {
+            page.picture[x][y] = filled(random) ? colour(random) : 0;
+        }
+    }
+    return page;
+}
+
+// Issues of random pages, packed by the writer, read back equal in both forms. Their inflated
+// sizes are spread over one to many times the packed size, so that the end of the data falls
+// on every side of the inflater's growth steps (twice, four and eight times the input).
+TEST(PackRoundTrip, RandomIssuesReadBackEqualAroundEveryGrowthStep) {
+    std::mt19937 random(20260103);
+    // Widths the binary records can hold: every cell named in the five-cell bytes.
+    std::uniform_int_distribution<int> fives(1, 8), side(1, 40), count(1, 4), colours(1, 5);
+    std::uniform_real_distribution<double> density(0.0, 1.0);
+    std::set<int> ratios;  // the growth step each content's size needs
+    for (int round = 0; round < 600; ++round) {
+        std::vector<JCData> pages;
+        const int n = count(random);
+        for (int i = 0; i < n; ++i) {
+            pages.push_back(randomPage(random, 5 * fives(random), side(random), colours(random),
+                                       density(random) * density(random)));
+        }
+        for (const kimport::IssueFormat format :
+             {kimport::IssueFormat::binary, kimport::IssueFormat::xml}) {
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << " format " << static_cast<int>(format));
+            std::string content, error;
+            ASSERT_TRUE(kimport::buildIssueContent(pages, {"Т", "Д", format}, content, error))
+                << error;
+            const std::string packed = kimport::deflateRaw(content);
+            int step = 1;
+            while ((packed.size() << step) < content.size()) {
+                ++step;
+            }
+            ratios.insert(step);
+            JCNumber number;
+            ASSERT_EQ(number.loadContent(packed), JCNumber::kLoaded)
+                << packed.size() << " bytes inflating to " << content.size();
+            ASSERT_EQ(number.pages.size(), pages.size());
+            for (size_t i = 0; i < pages.size(); ++i) {
+                EXPECT_EQ(number.pages[i].picture, pages[i].picture);
+                EXPECT_EQ(number.pages[i].colorCount, pages[i].colorCount);
+                EXPECT_EQ(number.pages[i].name, pages[i].name);
+            }
+            std::string inflated;
+            ASSERT_TRUE(gzinflate(inflated, packed));
+            EXPECT_EQ(inflated, content);
+        }
+    }
+    // Contents needing the first buffer, and each of the first growths.
+    for (int step : {1, 2, 3, 4}) {
+        EXPECT_EQ(ratios.count(step), 1u) << "no content of " << step << " growth steps";
+    }
+}
+
+// A page file that znum pack took and the reader then refused: 209 bytes inflating to 422,
+// where the input ends as the first buffer fills and zlib still holds output.
+TEST(PackRoundTrip, PageWhoseEndFillsTheFirstBufferReadsWhole) {
+    test_support::PrivateDir dir("pack_fill");
+    const std::string source = dir.path("m.xml");
+    std::ofstream(source) << "<pages><page name=\"7576\" usedcolcount=\"1\" "
+                             "usedcolors=\"15060879-8629003\" sizex=\"12\" sizey=\"5\">"
+                             "0101100111111111010001010110001100101110001010010101000110"
+                             "11</page></pages>";
+    std::vector<JCData> pages;
+    std::string error, packed;
+    ASSERT_TRUE(kimport::importSource(source, pages, error)) << error;
+    ASSERT_TRUE(kimport::buildIssue(pages, {}, packed, error)) << error;
+    JCNumber number;
+    ASSERT_EQ(number.loadContent(packed), JCNumber::kLoaded) << packed.size() << " bytes";
+    EXPECT_EQ(number.pages.at(0).picture, pages.at(0).picture);
 }
 
 TEST(PackRoundTrip, ImportErrorsAreReported) {

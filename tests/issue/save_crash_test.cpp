@@ -135,7 +135,7 @@ class SaveCrash : public kletka_test::VirtualClockTest {
         number.path = dir_.path("12-5.znum");
         number.pages = blankPages();
         for (JCData& page : number.pages) {
-            page.realtime = true;
+            page.realtime = realtime_;
         }
         number.curPage = &number.pages.front();
         number.loadSol(false);
@@ -205,12 +205,43 @@ class SaveCrash : public kletka_test::VirtualClockTest {
         number.solutionPath.clear();  // read only
     }
 
+    // The same for an issue not solved in real time, whose undo file is written after the
+    // solution file: the cells are those of the last finished save or of the one under way, and
+    // the history read is none or that of one of those saves, and replays onto the cells.
+    void checkPlainRestart(const std::vector<State>& states, int finished) const {
+        JCNumber number;
+        open(number);
+        const State found = stateOf(number);
+        std::vector<const State*> near = {&states[static_cast<size_t>(finished)]};
+        if (static_cast<size_t>(finished) + 1 < states.size()) {
+            near.push_back(&states[static_cast<size_t>(finished) + 1]);
+        }
+        bool cellsKept = false;
+        for (const State* s : near) {
+            cellsKept = cellsKept || (found.cells == s->cells && found.marks == s->marks);
+        }
+        EXPECT_TRUE(cellsKept) << "after save " << finished;
+        for (size_t i = 0; i < number.pages.size(); ++i) {
+            EXPECT_TRUE(number.pages[i].solution.historyFitsCells(false)) << "page " << i;
+            const size_t undo = found.undoTimes[i].size(), redo = found.redoCount[i];
+            bool known = undo == 0 && redo == 0;
+            for (const State* s : near) {
+                known = known || (undo == s->undoTimes[i].size() && redo == s->redoCount[i]);
+            }
+            EXPECT_TRUE(known) << "page " << i << ": " << undo << " steps, " << redo << " undone";
+        }
+        number.solutionPath.clear();  // read only
+    }
+
     void clearFiles() const {
         std::filesystem::remove_all(dir_.path(""));
         std::filesystem::create_directories(dir_.path(""));
     }
 
+    int killedAtRename(int rename, bool after, bool mayFinish) const;
+
     issue_test::DataDir dir_;
+    bool realtime_ = true;
 };
 
 // The rename the child stops at, and whether before or after it.
@@ -230,29 +261,54 @@ int killingRename(const char* from, const char* to) {
     return result;
 }
 
+// Runs the script in a child killed before or after its rename number `rename`; the last save
+// it finished, or -1 when it did not end as `mayFinish` allows (killed, or also done).
+int SaveCrash::killedAtRename(int rename, bool after, bool mayFinish) const {
+    clearFiles();
+    killAtRename = rename;
+    killAfterRename = after;
+    renames = 0;
+    AtomicFile::setRenameFunction(killingRename);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return -1;
+    }
+    const pid_t child = startChild(kSaves, pipeEnds[1]);
+    AtomicFile::setRenameFunction(nullptr);
+    close(pipeEnds[1]);
+    int status = 0;
+    const bool waited = waitpid(child, &status, 0) == child;
+    const int finished = lastReported(pipeEnds[0]);
+    close(pipeEnds[0]);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    const bool done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return waited && (killed || (mayFinish && done)) ? finished : -1;
+}
+
 TEST_F(SaveCrash, KilledAtEachRenameTheRestartReplaysTheHistoryAndKeepsEverySave) {
     const std::vector<State> states = expectedStates(kSaves);
     for (int rename = 1; rename <= 2 * kSaves; ++rename) {
         for (bool after : {false, true}) {
             SCOPED_TRACE("rename " + std::to_string(rename) + (after ? " after" : " before"));
-            clearFiles();
-            killAtRename = rename;
-            killAfterRename = after;
-            renames = 0;
-            AtomicFile::setRenameFunction(killingRename);
-            int pipeEnds[2];
-            ASSERT_EQ(pipe(pipeEnds), 0);
-            const pid_t child = startChild(kSaves, pipeEnds[1]);
-            AtomicFile::setRenameFunction(nullptr);
-            close(pipeEnds[1]);
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-            const int finished = lastReported(pipeEnds[0]);
-            close(pipeEnds[0]);
+            const int finished = killedAtRename(rename, after, false);
             // Each save renames the history file, then the solution file.
-            EXPECT_EQ(finished, (rename - 1) / 2);
+            ASSERT_EQ(finished, (rename - 1) / 2);
             checkRestart(states, finished);
+        }
+    }
+}
+
+TEST_F(SaveCrash, KilledAtEachRenameOfAPlainIssueTheCellsAreASaveAndTheHistoryFitsThem) {
+    realtime_ = false;
+    const std::vector<State> states = expectedStates(kSaves);
+    for (int rename = 1; rename <= 2 * kSaves; ++rename) {
+        for (bool after : {false, true}) {
+            SCOPED_TRACE("rename " + std::to_string(rename) + (after ? " after" : " before"));
+            // A save whose edits left every history as it was renames the solution file only,
+            // so the last renames may lie beyond the script's end.
+            const int finished = killedAtRename(rename, after, true);
+            ASSERT_GE(finished, 0);
+            checkPlainRestart(states, finished);
         }
     }
 }

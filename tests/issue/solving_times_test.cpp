@@ -157,4 +157,39 @@ TEST_F(TimesFile, SolvedSummary) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
+// The summary is never written beyond what its reader takes: at the size limit the lines of the
+// oldest issues (the lowest issue numbers) go, and the line just stored stays.
+TEST_F(TimesFile, SolvedSummaryAtItsLimitDropsTheOldestIssues) {
+    SolvedSummary::Counts counts;
+    // Valid lines to 10 bytes under the limit, as in the file that was found written past it:
+    // issues numbered from 100000 on, lines of 19 bytes and, to come out exact, a few of 20.
+    const size_t most = SolvedSummary::kMaxFile - 10;
+    size_t size = std::char_traits<char>::length(SolvedSummary::kHeader) + 1;
+    for (long n = 100000; size + 19 <= most; ++n, size += 19) {
+        counts["33-306-" + std::to_string(n)] = {1, 12};
+    }
+    for (auto it = counts.begin(); size < most; ++it, ++size) {
+        it->second.solved = 10;
+    }
+    ASSERT_EQ(SolvedSummary::format(counts).size(), most);
+    const std::string path = PlatformDataPath::getPath(SolvedSummary::kFileName);
+    writeFile(path, SolvedSummary::format(counts));
+    ASSERT_EQ(SolvedSummary::read().size(), counts.size());
+
+    for (const char* stem : {"33-306-999999", "1-1-100000"}) {
+        SCOPED_TRACE(stem);
+        ASSERT_TRUE(SolvedSummary::store(stem, {12, 12}));
+        EXPECT_LE(readFile(path).size(), SolvedSummary::kMaxFile);
+        const SolvedSummary::Counts read = SolvedSummary::read();
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.at(stem), (SolvedSummary::Count{12, 12}));
+        EXPECT_GE(read.size(), counts.size() - 1);
+    }
+    // The oldest issues went, the newest stayed.
+    const SolvedSummary::Counts read = SolvedSummary::read();
+    EXPECT_EQ(read.count("33-306-100000"), 0u);
+    EXPECT_EQ(read.count("33-306-100001"), 0u);
+    EXPECT_EQ(read.count(std::prev(counts.end())->first), 1u);
+}
+
 }  // namespace

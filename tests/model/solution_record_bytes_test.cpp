@@ -230,31 +230,37 @@ TEST_F(SolutionRecordTest, RecordFitsThePageItWasWrittenFor) {
     phil.setPathFill({{0, 0}, {1, 0}}, 1);
     const std::string philWritten = record(phil);
     const std::string cells(16, '\0'), answer(32, '\0');
+    using Fit = JCData::SolRecordFit;
     struct Case {
         const char* name;
         const JCData* page;
         std::string data;
-        bool fits;
+        Fit fit;
         size_t size;
     };
     const Case cases[] = {
-        {"nonogram as written", &nonogram, written, true, written.size()},
-        {"followed by more", &nonogram, written + "xyz", true, written.size()},
-        {"one byte short", &nonogram, written.substr(0, written.size() - 1), false, 0},
-        {"empty", &nonogram, "", false, 0},
-        {"linked-number as written", &phil, philWritten, true, philWritten.size()},
-        {"no paths", &phil, cells + bytes({0, 0}) + answer, true, 16 + 2 + 32},
-        {"empty path", &phil, cells + bytes({1, 0, 0, 0}) + answer, true, 16 + 4 + 32},
-        {"point off the page", &phil, cells + bytes({1, 0, 1, 0, 4, 0}) + answer, false, 0},
-        {"count above 7 bits", &phil, cells + bytes({0x81, 0, 1, 0, 0, 0}) + answer, false, 0},
-        {"points past the end", &phil, cells + bytes({1, 0, 9, 0, 0, 0}), false, 0},
-        {"answer cut short", &phil, philWritten.substr(0, philWritten.size() - 1), false, 0},
+        {"nonogram as written", &nonogram, written, Fit::whole, written.size()},
+        {"followed by more", &nonogram, written + "xyz", Fit::whole, written.size()},
+        {"one byte short", &nonogram, written.substr(0, written.size() - 1), Fit::cut, 0},
+        {"empty", &nonogram, "", Fit::cut, 0},
+        {"linked-number as written", &phil, philWritten, Fit::whole, philWritten.size()},
+        {"no paths", &phil, cells + bytes({0, 0}) + answer, Fit::whole, 16 + 2 + 32},
+        {"empty path", &phil, cells + bytes({1, 0, 0, 0}) + answer, Fit::whole, 16 + 4 + 32},
+        {"point off the page", &phil, cells + bytes({1, 0, 1, 0, 4, 0}) + answer, Fit::foreign, 0},
+        {"count above 7 bits", &phil, cells + bytes({0x81, 0, 1, 0, 0, 0}) + answer, Fit::foreign,
+         0},
+        {"points past the end", &phil, cells + bytes({1, 0, 9, 0, 0, 0}), Fit::cut, 0},
+        {"cut after a point off the page", &phil, cells + bytes({1, 0, 9, 0, 0, 7}), Fit::foreign,
+         0},
+        {"cut in the count", &phil, cells + bytes({1}), Fit::cut, 0},
+        {"answer cut short", &phil, philWritten.substr(0, philWritten.size() - 1), Fit::cut, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         size_t size = 0;
-        EXPECT_EQ(c.page->solRecordFits(c.data, size), c.fits);
-        if (c.fits) {
+        EXPECT_EQ(c.page->solRecordFit(c.data, size), c.fit);
+        EXPECT_EQ(c.page->solRecordFits(c.data, size), c.fit == Fit::whole);
+        if (c.fit == Fit::whole) {
             EXPECT_EQ(size, c.size);
         }
     }
