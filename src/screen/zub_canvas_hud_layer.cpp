@@ -51,7 +51,13 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
     const ScreenTheme::Palette& look = ScreenTheme::palette();
     scene->addChild(LayerGradient::create(look.puzzleTop, look.puzzleBottom, side, side), -1);
     ZUBCanvas* canvas = scene->addChild(ZUBCanvasFactory::create(*page), 0);
-    game.startAutosave(*canvas);
+    if (MidEnd* play = canvas->midEnd()) {
+        play->setSaver([&game] { return game.save(); });
+        // Saves while the canvas is in the running scene, until it goes.
+        play->startAutosave([canvas](std::function<void()> tick, float seconds) {
+            canvas->schedule([tick = std::move(tick)](float) { tick(); }, seconds, "autosave");
+        });
+    }
     auto layer = std::make_unique<ZUBCanvasHudLayer>(game);
     if (!layer->init()) {
         return nullptr;

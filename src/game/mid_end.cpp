@@ -1,0 +1,123 @@
+#include "game/mid_end.h"
+
+#include "game/solving_clock.h"
+#include "issue/solving_times.h"
+#include "model/jc_data.h"
+#include "settings/jc_options.h"
+#include "solver/field_solver.h"
+
+MidEnd::MidEnd(JCData& page, std::unique_ptr<PuzzleKind> kind)
+    : page_(page), kind_(std::move(kind)) {
+    kind_->open(page_);
+    if (kind_->hinted()) {
+        // The hints of the page as it opens make no step of its history.
+        page_.beginUndoGroup();
+        runHints(page_, nullptr, JCOptions::instance().getHints());
+        page_.dropUndoGroup();
+    }
+}
+
+MoveReport MidEnd::play(const PuzzleMove& move) {
+    MoveReport report;
+    page_.beginUndoGroup();
+    report.applied = kind_->apply(page_, move);
+    if (!report.applied) {
+        page_.dropUndoGroup();  // nothing was recorded
+        report.status = status();
+        return report;
+    }
+    if (kind_->hinted()) {
+        // The move and the dots and marks of its hint run are one undo step.
+        const wxRect* area = move.type == PuzzleMove::Type::Run ? &move.run : nullptr;
+        runHints(page_, area, JCOptions::instance().getHints());
+    }
+    page_.endUndoGroup();
+    dirty_ = true;
+    report.status = status();
+    return report;
+}
+
+MoveReport MidEnd::applyRun(const wxRect& run, int32_t value) {
+    PuzzleMove move;
+    move.run = run;
+    move.value = value;
+    const bool applied = play(move).applied;
+    MoveReport report = check();
+    report.applied = applied;
+    return report;
+}
+
+bool MidEnd::undo() {
+    const bool done = page_.undo();
+    dirty_ = dirty_ || done;
+    forgetSolveUnlessCorrect();
+    return done;
+}
+
+bool MidEnd::redo() {
+    const bool done = page_.redo();
+    dirty_ = dirty_ || done;
+    forgetSolveUnlessCorrect();
+    return done;
+}
+
+void MidEnd::clear() {
+    page_.clearSol();
+    kind_->cleared(page_);
+    dirty_ = true;
+    forgetSolveUnlessCorrect();
+}
+
+void MidEnd::forgetSolveUnlessCorrect() {
+    if (status() != PageStatus::Correct) {
+        announced_ = false;
+    }
+}
+
+MoveReport MidEnd::check() {
+    MoveReport report;
+    report.status = status();
+    switch (report.status) {
+        case PageStatus::Unfinished:
+            announced_ = false;
+            break;
+        case PageStatus::Wrong:
+            announced_ = false;
+            if (!errorShown_) {
+                errorShown_ = true;
+                report.box = kWrongText;
+            }
+            break;
+        case PageStatus::Correct:
+            if (clock_ == nullptr) {
+                report.box = kSolvedText;
+                report.solvedNow = true;
+            } else if (!announced_) {
+                announced_ = true;
+                clock_->solve();  // the time stops at the first solve
+                report.box = kSolvedText;
+                report.box += "\nВремя: ";
+                report.box += SolvingTimes::clockText(clock_->shownMillis());
+                report.solvedNow = true;
+            }
+            break;
+    }
+    return report;
+}
+
+void MidEnd::setClock(SolvingClock* clock) {
+    clock_ = clock;
+    announced_ = clock_ != nullptr && clock_->shownSolved() && status() == PageStatus::Correct;
+}
+
+bool MidEnd::save() {
+    if (!save_ || !save_()) {
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void MidEnd::startAutosave(const Timer& timer) {
+    timer([this] { save(); }, kAutosaveSeconds);
+}
