@@ -2,6 +2,7 @@
 
 #include "game/solving_clock.h"
 #include "issue/solving_times.h"
+#include "model/commands.h"
 #include "model/jc_data.h"
 #include "settings/jc_options.h"
 #include "solver/field_solver.h"
@@ -18,6 +19,9 @@ MidEnd::MidEnd(JCData& page, std::unique_ptr<PuzzleKind> kind)
 }
 
 MoveReport MidEnd::play(const PuzzleMove& move) {
+    if (move.type != PuzzleMove::Type::RemovePath) {
+        endStroke();
+    }
     MoveReport report;
     page_.beginUndoGroup();
     report.applied = kind_->apply(page_, move);
@@ -47,7 +51,36 @@ MoveReport MidEnd::applyRun(const wxRect& run, int32_t value) {
     return report;
 }
 
+void MidEnd::beginStroke() {
+    endStroke();
+    inStroke_ = true;
+    strokeFrom_ = page_.solution.undoStack.size();
+}
+
+void MidEnd::endStroke() {
+    if (!inStroke_) {
+        return;
+    }
+    inStroke_ = false;
+    std::vector<JCDo::UndoGroup>& steps = page_.solution.undoStack;
+    if (steps.size() <= strokeFrom_ + 1) {
+        return;
+    }
+    // Each step of the stroke freed another path: their cells never overlap, so one step
+    // holds all their commands in the order they were recorded.
+    JCDo::UndoGroup& first = steps[strokeFrom_];
+    for (size_t i = strokeFrom_ + 1; i < steps.size(); ++i) {
+        for (auto& command : steps[i].commands) {
+            first.commands.push_back(std::move(command));
+        }
+        first.time = steps[i].time;
+    }
+    first.forgetIndex();
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(strokeFrom_ + 1), steps.end());
+}
+
 bool MidEnd::undo() {
+    endStroke();
     const bool done = page_.undo();
     dirty_ = dirty_ || done;
     forgetSolveUnlessCorrect();
@@ -55,6 +88,7 @@ bool MidEnd::undo() {
 }
 
 bool MidEnd::redo() {
+    endStroke();
     const bool done = page_.redo();
     dirty_ = dirty_ || done;
     forgetSolveUnlessCorrect();
@@ -62,6 +96,7 @@ bool MidEnd::redo() {
 }
 
 void MidEnd::clear() {
+    endStroke();
     page_.clearSol();
     kind_->cleared(page_);
     dirty_ = true;

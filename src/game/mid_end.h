@@ -43,6 +43,11 @@ class MidEnd {
     MoveReport play(const PuzzleMove& move);
     // The cells of `run` with `value` (a stroke or a key), then the completion check.
     MoveReport applyRun(const wxRect& run, int32_t value);
+    // The removals of one stroke (the right button over several paths) make one undo step:
+    // the steps recorded between the two calls are joined when the stroke ends. Any other move,
+    // an undo or a redo ends the stroke first.
+    void beginStroke();
+    void endStroke();
     bool undo();
     bool redo();
     // Clears the page (one undo step); what the kind shows from the start comes back.
@@ -73,6 +78,8 @@ class MidEnd {
 
     JCData& page_;
     std::unique_ptr<PuzzleKind> kind_;
+    bool inStroke_ = false;
+    size_t strokeFrom_ = 0;  // the first step of the running stroke
     SolvingClock* clock_ = nullptr;
     std::function<bool()> save_;
     bool announced_ = false;  // the solve of the page as it is now was announced

@@ -162,7 +162,8 @@ TEST_F(MidEndTest, NonogramMarksAreOneStepAndCrossesOnlyWithTheSetting) {
 
 TEST_F(MidEndTest, LinkedNumberPathsAndTheirRemovalAreStepsUndoTakesBackExactly) {
     // 3 . 3 / 2 2 .
-    const JCData page = PageBuilder(3, 2).philDots({{0, 0, 3}, {2, 0, 3}, {0, 1, 2}, {1, 1, 2}}).build();
+    const JCData page =
+        PageBuilder(3, 2).philDots({{0, 0, 3}, {2, 0, 3}, {0, 1, 2}, {1, 1, 2}}).build();
     OpenGame game;
     MidEnd& m = play(game, page, std::make_unique<LinkedNumberKind>());
     auto& kind = static_cast<LinkedNumberKind&>(m.kind());
