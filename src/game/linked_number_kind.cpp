@@ -57,6 +57,23 @@ bool LinkedNumberKind::apply(JCData& page, const PuzzleMove& move) {
     return false;
 }
 
+void LinkedNumberKind::clear(JCData& page) {
+    const std::vector<PhilPath> paths = page.solution.getPhilPathes();
+    page.beginUndoGroup();
+    for (const PhilPath& path : paths) {
+        page.removePathFill(path);
+    }
+    // A covered cell no path explains (a damaged record) is freed as well.
+    for (uint64_t x = 0; x < page.width; ++x) {
+        for (uint64_t y = 0; y < page.height; ++y) {
+            if (page.getField(x, y) != 0) {
+                page.setFieldSingle(x, y, 0);
+            }
+        }
+    }
+    page.endUndoGroup();
+}
+
 PageStatus LinkedNumberKind::status(const JCData& page) const {
     for (size_t x = 0; x < numbers_.width(); ++x) {
         for (size_t y = 0; y < numbers_.height(); ++y) {

@@ -9,6 +9,9 @@ class LinkedNumberKind : public PuzzleKind {
     // Lays the page's numbers out as a grid (the page loses its clue areas).
     void open(JCData& page) override;
     bool apply(JCData& page, const PuzzleMove& move) override;
+    // Takes every path back in one undo step: undo brings the paths back with their cells
+    // (the page's own clear would keep the covered cells and lose the paths).
+    void clear(JCData& page) override;
     PageStatus status(const JCData& page) const override;
 
     // The page's numbers by [x][y], 0 for a cell without one.

@@ -97,8 +97,7 @@ bool MidEnd::redo() {
 
 void MidEnd::clear() {
     endStroke();
-    page_.clearSol();
-    kind_->cleared(page_);
+    kind_->clear(page_);
     dirty_ = true;
     forgetSolveUnlessCorrect();
 }

@@ -39,7 +39,8 @@ class PuzzleKind {
     virtual bool apply(JCData& page, const PuzzleMove& move) = 0;
     // Whether the hint run follows the moves of this kind.
     virtual bool hinted() const { return false; }
-    // The page was cleared: what must show from the start shows again, outside the history.
-    virtual void cleared(JCData& /*page*/) {}
+    // Clears the page as one undo step (the page's own clear by default); what must show from
+    // the start shows again, outside the history.
+    virtual void clear(JCData& page);
     virtual PageStatus status(const JCData& page) const = 0;
 };

@@ -101,6 +101,11 @@ bool X3Kind::apply(JCData& page, const PuzzleMove& move) {
     return true;
 }
 
+void X3Kind::clear(JCData& page) {
+    page.clearSol();
+    makeLayout(page);
+}
+
 PageStatus X3Kind::status(const JCData& page) const {
     return NonogramKind::pictureStatus(page);
 }

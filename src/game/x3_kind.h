@@ -13,7 +13,8 @@ class X3Kind : public PuzzleKind {
   public:
     void open(JCData& page) override { makeLayout(page); }
     bool apply(JCData& page, const PuzzleMove& move) override;
-    void cleared(JCData& page) override { makeLayout(page); }
+    // The page's clear, then the digit-0 cells open again.
+    void clear(JCData& page) override;
     PageStatus status(const JCData& page) const override;
 
     // Builds the layout of the page and opens its digit-0 cells outside the history.

@@ -181,6 +181,24 @@ TEST_F(PhilCanvas, ColourButtonRemovesATouchedPathAsOneUndoStep) {
     EXPECT_TRUE(labelShown(0, 0));
 }
 
+// Clearing takes every path back in one step; undo brings the paths back, not bare cells.
+TEST_F(PhilCanvas, ClearIsOneStepThatUndoTakesBackWithThePaths) {
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    drag({{0, 2}, {1, 2}, {2, 2}, {3, 2}});
+    const std::vector<PhilPath> paths = page().solution.getPhilPathes();
+    canvas->clearSol();
+    EXPECT_TRUE(page().solution.getPhilPathes().empty());
+    EXPECT_EQ(page().getField(1, 0), 0);
+    EXPECT_TRUE(labelShown(0, 0));
+    canvas->undo();
+    EXPECT_EQ(page().solution.getPhilPathes(), paths);
+    EXPECT_EQ(page().getField(1, 2), 1);
+    EXPECT_FALSE(labelShown(0, 0));
+    EXPECT_FALSE(labelShown(3, 2));
+    canvas->undo();
+    EXPECT_EQ(page().solution.getPhilPathes().size(), 1u) << "the history before the clear stays";
+}
+
 TEST_F(PhilCanvas, IndicatorShowsTheLengthUpToNine) {
     // A wide empty page: a 9 and room to drag past it.
     JCNumber& number = issue();

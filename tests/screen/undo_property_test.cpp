@@ -80,10 +80,10 @@ class UndoProperty : public CanvasTest {
 
     using Cells = std::vector<std::pair<int, int>>;
     // `steps` random moves: strokes of the left, right and middle buttons between random
-    // cells (through the cells between, in an L) or along one of `strokes`, tool keys, pencil
-    // marks, undo and redo. Every move that changes the page must be one step: each undo
-    // brings back the page as it was before the last such move, each redo as it was after.
-    // Returns the number of steps that undo can take back; `moves` counts the moves that
+    // cells (through the cells between, in an L) or along one of `strokes` (and then clear
+    // too), tool keys, pencil marks, undo and redo. Every move that changes the page must be one
+    // step: each undo brings back the page as it was before the last such move, each redo as it was
+    // after. Returns the number of steps that undo can take back; `moves` counts the moves that
     // changed the page.
     size_t playRandomly(unsigned seed, int steps, const std::string& toolKeys,
                         const std::vector<Cells>& strokes, int& moves) {
@@ -93,8 +93,12 @@ class UndoProperty : public CanvasTest {
         std::vector<std::string> before, after;  // the expected undo and redo
         std::string now = pageState(page());
         for (int i = 0; i < steps; ++i) {
-            const int what = pick(strokes.empty() ? 10 : 12);
-            if (what >= 10) {
+            const int what = pick(strokes.empty() ? 10 : 13);
+            if (what == 12) {
+                // A double tap on clear: on a linked-number page one step like any other.
+                hud->onClick(ZUBCanvasHudLayer::kClear);
+                hud->onClick(ZUBCanvasHudLayer::kClear);
+            } else if (what >= 10) {
                 drag(strokes[static_cast<size_t>(pick(static_cast<int>(strokes.size())))],
                      PointerButton::Left);
             } else if (what < 7) {
@@ -187,8 +191,8 @@ TEST_F(UndoProperty, X3StrokesAndKeys) {
     EXPECT_GT(movesMade, 60);
 }
 
-// Paths drawn by the left button, removed by a touch with the colour button or by the right
-// button; each removal is one step of its own.
+// Paths drawn by the left button, removed by a touch with the colour button, by the right
+// button or by clear; each stroke and each clear is one step.
 TEST_F(UndoProperty, LinkedNumberStrokesAndKeys) {
     const std::string phil =
         "<phil x=\"0\" y=\"0\" number=\"3\"/><phil x=\"2\" y=\"0\" number=\"3\"/>"
