@@ -1,11 +1,32 @@
 #include "game/mid_end.h"
 
+#include <algorithm>
+
 #include "game/solving_clock.h"
 #include "issue/solving_times.h"
 #include "model/commands.h"
 #include "model/jc_data.h"
 #include "settings/jc_options.h"
 #include "solver/field_solver.h"
+
+namespace {
+
+// The smallest rectangle holding every cell of `path`.
+wxRect around(const PhilPath& path) {
+    if (path.empty()) {
+        return {};
+    }
+    int32_t x0 = path[0].x, y0 = path[0].y, x1 = x0, y1 = y0;
+    for (const wxPoint& p : path) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
 
 MidEnd::MidEnd(JCData& page, std::unique_ptr<PuzzleKind> kind)
     : page_(page), kind_(std::move(kind)) {
@@ -30,10 +51,27 @@ MoveReport MidEnd::play(const PuzzleMove& move) {
         report.status = status();
         return report;
     }
+    const wxRect whole{0, 0, static_cast<int32_t>(page_.width), static_cast<int32_t>(page_.height)};
+    switch (move.type) {
+        case PuzzleMove::Type::Run:
+            report.redraw = move.run;
+            break;
+        case PuzzleMove::Type::Marks:
+            report.redraw = whole;
+            break;
+        case PuzzleMove::Type::AddPath:
+            report.redraw = around(move.path);
+            break;
+        case PuzzleMove::Type::RemovePath:
+            report.redraw = whole;  // where the removed path lay only the kind knows
+            break;
+    }
     if (kind_->hinted()) {
         // The move and the dots and marks of its hint run are one undo step.
         const wxRect* area = move.type == PuzzleMove::Type::Run ? &move.run : nullptr;
-        runHints(page_, area, JCOptions::instance().getHints());
+        if (runHints(page_, area, JCOptions::instance().getHints())) {
+            report.redraw = whole;
+        }
     }
     page_.endUndoGroup();
     dirty_ = true;
@@ -45,9 +83,10 @@ MoveReport MidEnd::applyRun(const wxRect& run, int32_t value) {
     PuzzleMove move;
     move.run = run;
     move.value = value;
-    const bool applied = play(move).applied;
+    const MoveReport played = play(move);
     MoveReport report = check();
-    report.applied = applied;
+    report.applied = played.applied;
+    report.redraw = played.redraw;
     return report;
 }
 

@@ -12,6 +12,9 @@ class SolvingClock;
 struct MoveReport {
     bool applied = false;  // the page took the move
     PageStatus status = PageStatus::Unfinished;
+    // The cells whose look the move may have changed (empty when none); after a hint run the
+    // whole page, clue marks included.
+    wxRect redraw;
     std::string box;         // the completion box to show now; empty for none
     bool solvedNow = false;  // the box announces a solve
 };

@@ -92,6 +92,7 @@ TEST_F(MidEndTest, NonogramRunsAreStepsWithTheirHintsAndTheSolveIsAnnouncedOnceP
 
     MoveReport r = m.applyRun(cells(0, 0, 2, 1), 1);
     EXPECT_TRUE(r.applied);
+    EXPECT_EQ(r.redraw.width * r.redraw.height, 9) << "a hint run redraws the page";
     EXPECT_EQ(r.status, PageStatus::Unfinished);
     EXPECT_TRUE(r.box.empty());
     // The hint run crossed the rest of the row and column 0 in the same step.
@@ -182,6 +183,10 @@ TEST_F(MidEndTest, LinkedNumberPathsAndTheirRemovalAreStepsUndoTakesBackExactly)
     two.path = {{0, 1}, {1, 1}};
     MoveReport r = m.play(two);
     ASSERT_TRUE(r.applied);
+    EXPECT_EQ(r.redraw.x, 0);
+    EXPECT_EQ(r.redraw.y, 1);
+    EXPECT_EQ(r.redraw.width, 2);
+    EXPECT_EQ(r.redraw.height, 1);
     EXPECT_EQ(r.status, PageStatus::Correct);
     EXPECT_TRUE(m.check().solvedNow);
     const std::string solved = field(m.page());
@@ -242,7 +247,9 @@ TEST_F(MidEndTest, X3RunsOpenOrCloseAsOneStepAndClearReopensTheZeroDigits) {
     EXPECT_EQ(m.status(), PageStatus::Correct);
     const std::string solved = field(m.page());
     // A run over an open corner closes the whole run; undo opens it again at once.
-    m.applyRun(cells(0, 0, 4, 1), 1);
+    const MoveReport closed = m.applyRun(cells(0, 0, 4, 1), 1);
+    EXPECT_EQ(closed.redraw.width, 4) << "no hints: the run alone";
+    EXPECT_EQ(closed.redraw.height, 1);
     EXPECT_EQ(field(m.page()).substr(0, 5), "..../");
     EXPECT_TRUE(m.undo());
     EXPECT_EQ(field(m.page()), solved);
