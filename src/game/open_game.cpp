@@ -3,7 +3,6 @@
 #include "issue/solved_summary.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
-#include "platform/ui/core/node.h"
 
 int OpenGame::open(const std::string& name) {
     times_.clear();
@@ -84,8 +83,4 @@ bool OpenGame::selectPage(int index) {
     }
     issue_.curPage = &issue_.pages[static_cast<size_t>(index)];
     return true;
-}
-
-void OpenGame::startAutosave(Node& view) {
-    view.schedule([this](float) { save(); }, kAutosaveSeconds, "autosave");
 }

@@ -5,17 +5,12 @@
 #include "issue/jc_number.h"
 #include "issue/solving_times.h"
 
-class Node;
-
 // The game the user has open: the issue with its pages (each page keeps its solution and its
-// undo history), the page being played and the autosave of the puzzle screen. The app holds one
+// undo history), the page being played and the saving of its work. The app holds one
 // for its whole run and hands it to the screens that show or change the issue; a test makes a
 // fresh one for each case.
 class OpenGame {
   public:
-    // Seconds between two saves while the puzzle screen is shown.
-    static constexpr float kAutosaveSeconds = 20;
-
     OpenGame() : clock_(times_) {}
     OpenGame(const OpenGame&) = delete;
     OpenGame& operator=(const OpenGame&) = delete;
@@ -64,8 +59,6 @@ class OpenGame {
     // the solving times and the issue's count of solved pages; tells the user what the
     // solutions' save has to tell.
     Saved save();
-    // Saves every kAutosaveSeconds while `view` is in the running scene, until `view` goes.
-    void startAutosave(Node& view);
 
     // Reads the times of the solution file now chosen (loadSolutions does it too).
     void loadTimes();

@@ -38,8 +38,9 @@ void JCBaseCommand::assignPath(const PhilPath& path, bool add) {
     }
     if (add) {
         solution->appendPhilPath(path, 1);
-    } else if (!path.empty()) {
-        solution->removePhilPathAt(path.front(), false);
+    } else {
+        // The command's own cells: a path taken back earlier may share the first cell.
+        solution->appendPhilPath(path, 0);
     }
 }
 

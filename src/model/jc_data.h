@@ -110,6 +110,9 @@ class JCData {
 
     // --- Linked-number paths ---
     void setPathFill(const PhilPath& path, int32_t value);
+    // Frees the path's cells and takes the path back, as one undo step when no explicit group
+    // is open; undo brings both back.
+    void removePathFill(const PhilPath& path);
     void fillPhilField(Grid& grid);
 
     // --- Solution records ---

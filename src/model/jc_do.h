@@ -127,6 +127,8 @@ class JCDo {
 
     // Linked-number paths.
     void addPhilPath(const PhilPath& path);
+    // Records the removal of a path (a path command of value 0) in the current step.
+    void removePhilPath(const PhilPath& path);
     void appendPhilPath(const PhilPath& path, int32_t value);
     void removePhilPathAt(wxPoint cell, bool move);
     const std::vector<PhilPath>& getPhilPathes() const;

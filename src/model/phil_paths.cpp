@@ -10,6 +10,10 @@ void JCDo::addPhilPath(const PhilPath& path) {
     group.commands.push_back(std::make_unique<JCPathCommand>(this, path, 1));
 }
 
+void JCDo::removePhilPath(const PhilPath& path) {
+    group.commands.push_back(std::make_unique<JCPathCommand>(this, path, 0));
+}
+
 void JCDo::appendPhilPath(const PhilPath& path, int32_t value) {
     for (const wxPoint& p : path) {
         if (field.contains(p.x, p.y)) {
@@ -19,15 +23,19 @@ void JCDo::appendPhilPath(const PhilPath& path, int32_t value) {
 }
 
 void JCDo::removePhilPathAt(wxPoint cell, bool move) {
+    const std::vector<PhilPath> live = getPhilPathes();
     for (size_t i = 0; i < undoStack.size(); ++i) {
-        // Only the last path of a step is a candidate.
+        // Only the last path a step adds is a candidate, and only while no later step removed
+        // it.
         const PhilPath* last = nullptr;
         for (const auto& command : undoStack[i].commands) {
-            if (const auto* path = dynamic_cast<const JCPathCommand*>(command.get())) {
+            if (const auto* path = dynamic_cast<const JCPathCommand*>(command.get());
+                path != nullptr && path->value > 0) {
                 last = &path->path;
             }
         }
-        if (last == nullptr || std::find(last->begin(), last->end(), cell) == last->end()) {
+        if (last == nullptr || std::find(last->begin(), last->end(), cell) == last->end() ||
+            std::find(live.begin(), live.end(), *last) == live.end()) {
             continue;
         }
         appendPhilPath(*last, 0);
@@ -46,10 +54,16 @@ const std::vector<PhilPath>& JCDo::getPhilPathes() const {
     // solutions (and so asks for the paths) when it goes at program end.
     static std::vector<PhilPath>& paths = *new std::vector<PhilPath>;
     paths.clear();
+    // A command of value 0 takes back the path an earlier one added.
     for (const UndoGroup& step : undoStack) {
         for (const auto& command : step.commands) {
             if (const auto* path = dynamic_cast<const JCPathCommand*>(command.get())) {
-                paths.push_back(path->path);
+                if (path->value > 0) {
+                    paths.push_back(path->path);
+                } else if (auto it = std::find(paths.begin(), paths.end(), path->path);
+                           it != paths.end()) {
+                    paths.erase(it);
+                }
             }
         }
     }
@@ -61,6 +75,14 @@ void JCData::setPathFill(const PhilPath& path, int32_t value) {
         solution.setField(p.x, p.y, value);
     }
     solution.addPhilPath(path);
+    commit();
+}
+
+void JCData::removePathFill(const PhilPath& path) {
+    for (const wxPoint& p : path) {
+        solution.setField(p.x, p.y, 0);
+    }
+    solution.removePhilPath(path);
     commit();
 }
 

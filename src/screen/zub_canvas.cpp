@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/solving_clock.h"
-#include "issue/jc_number.h"
-#include "issue/solving_times.h"
 #include "kit/color_symbols.h"
 #include "kit/screen_theme.h"
 #include "model/jc_data.h"
@@ -611,83 +608,61 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
 
 // --- page operations
 
+PuzzleKind* ZUBCanvas::playAs(std::unique_ptr<PuzzleKind> kind) {
+    if (page_ == nullptr) {
+        return nullptr;
+    }
+    PuzzleKind* raw = kind.get();
+    midEnd_ = std::make_unique<MidEnd>(*page_, std::move(kind));
+    return raw;
+}
+
 void ZUBCanvas::clearSol() {
     setCleanPicture(false);
-    if (JCData* p = page()) {
-        p->clearSol();
+    if (midEnd_) {
+        midEnd_->clear();
         updateAfterChanged();
     }
 }
 
 void ZUBCanvas::undo() {
     setCleanPicture(false);
-    if (JCData* p = page()) {
-        p->undo();
+    if (midEnd_) {
+        midEnd_->undo();
         updateAfterChanged();
     }
 }
 
 void ZUBCanvas::redo() {
     setCleanPicture(false);
-    if (JCData* p = page()) {
-        p->redo();
+    if (midEnd_) {
+        midEnd_->redo();
         updateAfterChanged();
     }
 }
 
 ZUBCanvas::SolutionState ZUBCanvas::solutionState() const {
-    JCData* p = page();
-    if (p == nullptr) {
-        return SolutionState::Unfinished;
-    }
-    bool error = false;
-    for (uint64_t x = 0; x < p->width; ++x) {
-        for (uint64_t y = 0; y < p->height; ++y) {
-            const int32_t v = p->getField(x, y);
-            int32_t a = p->getIOField(x, y);
-            if (a < 0) {
-                a = 0;
-            }
-            if (v == 0 && a != 0) {
-                return SolutionState::Unfinished;
-            }
-            // A cross where the answer holds a colour is as wrong as a wrong colour.
-            if ((v > 0 && v != a) || (v < 0 && a != 0)) {
-                error = true;
-            }
-        }
-    }
-    return error ? SolutionState::Wrong : SolutionState::Correct;
+    return midEnd_ ? midEnd_->status() : SolutionState::Unfinished;
 }
 
 void ZUBCanvas::checkIsSolutionComplete() {
-    switch (solutionState()) {
-        case SolutionState::Unfinished:
-            return;
-        case SolutionState::Wrong:
-            if (!errorShown) {
-                errorShown = true;
-                MessageBox::show(kWrongText, kSolvedTitle);
-            }
-            return;
-        case SolutionState::Correct:
-            solvedWithoutErrors();
-            return;
+    if (midEnd_) {
+        showReport(midEnd_->check());
     }
 }
 
-void ZUBCanvas::solvedWithoutErrors() {
-    if (clock_ == nullptr) {
-        MessageBox::show(kSolvedText, kSolvedTitle);
-    } else if (clock_->solve()) {
-        MessageBox::show(
-            std::string(kSolvedText) + "\nВремя: " + SolvingTimes::clockText(clock_->shownMillis()),
-            kSolvedTitle);
-    } else {
-        return;  // solved before: the user works on with the marks
+void ZUBCanvas::showReport(const MoveReport& report) {
+    if (!report.box.empty()) {
+        MessageBox::show(report.box, kSolvedTitle);
     }
-    if (isPageJC()) {
+    if (report.solvedNow && isPageJC()) {
         setCleanPicture(true);
+    }
+}
+
+void ZUBCanvas::setClock(SolvingClock* clock) {
+    if (midEnd_) {
+        midEnd_->setClock(clock);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/mid_end.h"
 #include "platform/ui/core/touch_listener.h"
 #include "platform/ui/widgets/widget.h"
 #include "screen/zub_types.h"
@@ -41,11 +42,11 @@ class ZUBCanvas : public Widget {
     static constexpr int32_t kErase = 0;
     // How long the cells a check found wrong stay red.
     static constexpr float kCheckSeconds = 2;
-    static constexpr const char* kSolvedTitle = "Решение завершено";
-    static constexpr const char* kSolvedText = "Решено без ошибок";
-    static constexpr const char* kWrongText = "Ошибка в решении!";
+    static constexpr const char* kSolvedTitle = MidEnd::kSolvedTitle;
+    static constexpr const char* kSolvedText = MidEnd::kSolvedText;
+    static constexpr const char* kWrongText = MidEnd::kWrongText;
 
-    enum class SolutionState { Unfinished, Wrong, Correct };
+    using SolutionState = PageStatus;
 
     // The canvas of `page` (the page being played); without a page it shows nothing.
     explicit ZUBCanvas(JCData* page);
@@ -68,23 +69,25 @@ class ZUBCanvas : public Widget {
     // The canvas's own drawing on a node of the puzzle screen, over the canvas (corner hint).
     virtual void initCustomDraw(DrawNode* /*node*/) {}
     virtual void updateCustomDraw(DrawNode* /*node*/) {}
-    virtual void clearSol();
-    virtual void undo();
-    virtual void redo();
+    // Clear, undo and redo go through the mid-end; the canvas redraws.
+    void clearSol();
+    void undo();
+    void redo();
     // Redraws what a change of the page affects.
     virtual void updateAfterChanged() = 0;
     virtual int getTouchedDotColor(ZUB::IntPoint p);
-    // Applies the finished stroke to the page.
+    // Hands the finished stroke to the mid-end as a move.
     virtual void appendDrag() = 0;
-    virtual void checkIsSolutionComplete();
-    // The page's cells against its answer (a cross where the answer holds a colour is wrong).
+    // Asks the mid-end whether the stroke solved the page and shows what it says.
+    void checkIsSolutionComplete();
+    // The page's cells against what solves it.
     SolutionState solutionState() const;
-    // The page is solved without errors: told once a page when a clock counts its time (with
-    // the time), each time without one; the nonogram picture then shows clean. A page solved
-    // before keeps its marks.
-    void solvedWithoutErrors();
+    // Shows the box the mid-end asks for; a solved nonogram then shows its clean picture.
+    void showReport(const MoveReport& report);
     // The counting of the page's solving time; null when nothing counts it.
-    void setClock(SolvingClock* clock) { clock_ = clock; }
+    void setClock(SolvingClock* clock);
+    // The mid-end that plays the page; null without a page.
+    MidEnd* midEnd() const { return midEnd_.get(); }
 
     // --- the finished picture: crosses, dots, pencil marks and the cursor hidden
     void setCleanPicture(bool clean);
@@ -186,6 +189,8 @@ class ZUBCanvas : public Widget {
     void describe(JsonWriter& out) const override;
 
   protected:
+    // Plays the page as `kind` (nothing without a page); the kind, or null.
+    PuzzleKind* playAs(std::unique_ptr<PuzzleKind> kind);
     // The part of the window the first layout fits the page into: beside the puzzle screen's
     // buttons (left or bottom edge), a quarter button in from every edge.
     Rect freeWindowArea() const;
@@ -205,7 +210,6 @@ class ZUBCanvas : public Widget {
     float edgeZone = 32;
     Vec2 scrollDir;
     int64_t lastScrollTime = 0;  // microseconds; 0 = none yet
-    bool errorShown = false;
     std::map<DrawingLayers, DrawNode*> layers;
 
   private:
@@ -225,7 +229,7 @@ class ZUBCanvas : public Widget {
     std::function<void()> strokeWithoutTool_;
 
     JCData* page_ = nullptr;
-    SolvingClock* clock_ = nullptr;
+    std::unique_ptr<MidEnd> midEnd_;
     bool clean_ = false;
     bool swallowStroke_ = false;  // the touch that brought the marks back paints nothing
     DrawNode* checkLayer_ = nullptr;

@@ -101,6 +101,9 @@ bool ZUBCanvas::desktopBegan(const Touches& touches) {
                 return false;
             case RightStroke::Erase:
                 desktop_ = DesktopStroke::Erase;
+                if (midEnd_) {
+                    midEnd_->beginStroke();  // what the stroke erases is one undo step
+                }
                 erasedAt_ = getTouchedDot(touches);
                 eraseAt(erasedAt_);
                 break;
@@ -148,6 +151,9 @@ bool ZUBCanvas::desktopEnded(const Touches& touches, bool cancelled) {
     const DesktopStroke was = desktop_;
     desktop_ = DesktopStroke::None;
     desktopId_ = -1;
+    if (was == DesktopStroke::Erase && midEnd_) {
+        midEnd_->endStroke();
+    }
     if (was != DesktopStroke::Cross) {
         return true;
     }

@@ -58,7 +58,13 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
     auto scene = Scene::create();
     ScreenTheme::dressScene(scene.get(), ScreenTheme::Backdrop::Puzzle, 2 * b);
     ZUBCanvas* canvas = scene->addChild(ZUBCanvasFactory::create(*page), 0);
-    game.startAutosave(*canvas);
+    if (MidEnd* play = canvas->midEnd()) {
+        play->setSaver([&game] { return static_cast<bool>(game.save()); });
+        // Saves while the canvas is in the running scene, until it goes.
+        play->startAutosave([canvas](std::function<void()> tick, float seconds) {
+            canvas->schedule([tick = std::move(tick)](float) { tick(); }, seconds, "autosave");
+        });
+    }
     auto layer = std::make_unique<ZUBCanvasHudLayer>(game);
     if (!layer->init()) {
         return nullptr;

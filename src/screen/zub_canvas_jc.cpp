@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "issue/jc_number.h"
+#include "game/nonogram_kind.h"
 #include "kit/color_symbols.h"
 #include "kit/screen_theme.h"
 #include "model/jc_data.h"
@@ -11,7 +11,6 @@
 #include "platform/ui/draw/label.h"
 #include "screen/zub_drawing.h"
 #include "settings/jc_options.h"
-#include "solver/field_solver.h"
 
 namespace {
 
@@ -59,21 +58,13 @@ ZUBCanvasJC::ZUBCanvasJC(JCData* shown) : ZUBCanvas(shown) {
     hideNumberFields_ = options.is(OptionKeys::kHideNumberFields);
     largeDigits_ = options.is(OptionKeys::kLargeDigits);
     symbols_ = ColorSymbols::shownFor(colorCount);
-    p->beginUndoGroup();
-    test(nullptr);
-    p->dropUndoGroup();
+    playAs(std::make_unique<NonogramKind>());
     scheduleUpdate();
 }
 
 void ZUBCanvasJC::onEnter() {
     ZUBCanvas::onEnter();
     framesDrawn_ = false;
-}
-
-void ZUBCanvasJC::test(const wxRect* area) {
-    if (JCData* p = page()) {
-        runHints(*p, area, JCOptions::instance().getHints());
-    }
 }
 
 Rect ZUBCanvasJC::getBoundingBox() const {
@@ -134,8 +125,7 @@ void ZUBCanvasJC::update(float /*dt*/) {
 
 void ZUBCanvasJC::appendDrag() {
     cornerCell = ZUB::IntPoint();
-    JCData* p = page();
-    if (p == nullptr || !isInside(dragStart) || !isInside(dragCur)) {
+    if (midEnd() == nullptr || !isInside(dragStart) || !isInside(dragCur)) {
         return;
     }
     wxRect run;
@@ -151,11 +141,10 @@ void ZUBCanvasJC::appendDrag() {
         }
         ++marksVersion_;
     } else {
-        // The stroke and the dots and marks of its hint run are one undo step.
-        p->beginUndoGroup();
-        p->setFieldRect(run, drawValue);
-        test(&run);
-        p->endUndoGroup();
+        PuzzleMove move;
+        move.run = run;
+        move.value = drawValue;
+        midEnd()->play(move);
     }
     updateAfterChanged();
 }
@@ -169,19 +158,15 @@ void ZUBCanvasJC::toggleMarks(bool on) {
 }
 
 void ZUBCanvasJC::applyMarks() {
-    JCData* p = page();
-    if (p == nullptr) {
+    if (midEnd() == nullptr) {
         return;
     }
-    const bool crosses = JCOptions::instance().is(OptionKeys::kActiveEmptyPomet);
-    p->beginUndoGroup();
+    PuzzleMove move;
+    move.type = PuzzleMove::Type::Marks;
     for (const auto& [cell, mark] : pomet.getAll()) {
-        if (mark > 0 || crosses) {
-            p->setFieldSingle(static_cast<uint64_t>(cell.x), static_cast<uint64_t>(cell.y), mark);
-        }
+        move.cells.emplace_back(wxPoint{cell.x, cell.y}, mark);
     }
-    test(nullptr);
-    p->endUndoGroup();
+    midEnd()->play(move);
     pomet.clear();
     pomet.active = false;
     ++marksVersion_;

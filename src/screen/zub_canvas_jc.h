@@ -42,7 +42,8 @@ class ZUBCanvasJC : public ZUBCanvas {
     // The corner hint's cells never shrink below this to fit the window.
     static constexpr int32_t kMinPodsM = 12;
 
-    // Runs the hints over the whole page, outside the history.
+    // Plays the page as a nonogram (the mid-end runs the hints over the whole page, outside
+    // the history).
     explicit ZUBCanvasJC(JCData* page);
 
     bool isPageJC() const override { return true; }
@@ -54,10 +55,6 @@ class ZUBCanvasJC : public ZUBCanvas {
     void appendDrag() override;
     void update(float dt) override;
     void onEnter() override;
-
-    // The hint run over the lines through `area` (the whole page when null) of the page, at
-    // the level of the settings.
-    void test(const wxRect* area);
 
     // --- pencil marks
     void toggleMarks(bool on);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/linked_number_kind.h"
 #include "kit/png_helper.h"
 #include "model/jc_data.h"
 #include "platform/base/json_writer.h"
@@ -23,9 +24,13 @@ wxPoint toPoint(ZUB::IntPoint p) {
 }  // namespace
 
 ZUBCanvasPhil::ZUBCanvasPhil(JCData* shown) : ZUBCanvas(shown) {
-    if (JCData* p = page()) {
-        p->fillPhilField(numberGrid);
-    }
+    // The kind lays the page's numbers out as it opens.
+    kind_ = static_cast<LinkedNumberKind*>(playAs(std::make_unique<LinkedNumberKind>()));
+}
+
+const Grid& ZUBCanvasPhil::numbers() const {
+    static const Grid none;
+    return kind_ != nullptr ? kind_->numbers() : none;
 }
 
 void ZUBCanvasPhil::onEnter() {
@@ -38,6 +43,7 @@ void ZUBCanvasPhil::update(float /*dt*/) {
 }
 
 Label* ZUBCanvasPhil::numberLabel(int32_t x, int32_t y) const {
+    const Grid& numberGrid = numbers();
     if (!numberGrid.contains(x, y)) {
         return nullptr;
     }
@@ -51,6 +57,7 @@ void ZUBCanvasPhil::updatePicture() {
     testScale();
     drawMainField();
     drawNetLines();
+    const Grid& numberGrid = numbers();
     DrawNode* layer = getDrawingLayer(LayerLabels);
     labels_.assign(numberGrid.width() * numberGrid.height(), nullptr);
     if (layer != nullptr) {
@@ -94,6 +101,7 @@ void ZUBCanvasPhil::updateAfterChanged() {
     if (p == nullptr) {
         return;
     }
+    const Grid& numberGrid = numbers();
     for (size_t x = 0; x < numberGrid.width(); ++x) {
         for (size_t y = 0; y < numberGrid.height(); ++y) {
             if (numberGrid[x][y] > 0) {
@@ -194,7 +202,7 @@ void ZUBCanvasPhil::customTouchesBegan(ZUB::IntPoint p) {
         dragStart = ZUB::IntPoint();
         return;
     }
-    if (numberGrid[p.x][p.y] == 0) {
+    if (numbers()[p.x][p.y] == 0) {
         return;  // a path starts only on a number (or goes on from where it was left)
     }
     curPath.assign(1, toPoint(p));
@@ -217,19 +225,16 @@ void ZUBCanvasPhil::customTouchesEnds(ZUB::IntPoint p) {
 }
 
 bool ZUBCanvasPhil::removePathAt(ZUB::IntPoint p) {
-    JCData* pg = page();
-    if (pg == nullptr || !isInside(p)) {
+    if (midEnd() == nullptr || !isInside(p)) {
         return false;
     }
-    const std::vector<PhilPath> paths = pg->solution.getPhilPathes();
-    const auto covering = std::find_if(paths.begin(), paths.end(), [&](const PhilPath& path) {
-        return std::find(path.begin(), path.end(), toPoint(p)) != path.end();
-    });
-    if (covering == paths.end()) {
+    PuzzleMove move;
+    move.type = PuzzleMove::Type::RemovePath;
+    move.cell = toPoint(p);
+    if (!midEnd()->play(move).applied) {
         return false;
     }
-    updatePathLabels(*covering, true);
-    pg->solution.removePhilPathAt(toPoint(p), true);
+    // The freed numbers show again.
     updateAfterChanged();
     return true;
 }
@@ -247,6 +252,7 @@ bool ZUBCanvasPhil::canTake(int32_t x, int32_t y) const {
     if (pg == nullptr || pg->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y)) != 0) {
         return false;
     }
+    const Grid& numberGrid = numbers();
     const int32_t n = numberGrid[x][y];
     const int32_t start = numberGrid[curPath.front().x][curPath.front().y];
     return n == 0 || (n == start && n == static_cast<int32_t>(curPath.size()) + 1);
@@ -293,38 +299,17 @@ void ZUBCanvasPhil::increaseDragPath() {
 }
 
 void ZUBCanvasPhil::assignDragPath() {
-    JCData* pg = page();
-    const auto n = static_cast<int32_t>(curPath.size());
-    bool valid = pg != nullptr && n >= 1;
-    for (int32_t i = 0; valid && i < n; ++i) {
-        const wxPoint c = curPath[static_cast<size_t>(i)];
-        const bool end = i == 0 || i == n - 1;
-        valid = pg->getField(static_cast<uint64_t>(c.x), static_cast<uint64_t>(c.y)) == 0 &&
-                numberGrid[c.x][c.y] == (end ? n : 0);
-    }
-    if (valid) {
-        const PhilPath path = curPath;
-        pg->setPathFill(path, 1);
-        updatePathLabels(path, false);
-        checkIsSolutionComplete();
-        updateAfterChanged();
-    }
-    curPath.clear();
-}
-
-void ZUBCanvasPhil::checkIsSolutionComplete() {
-    JCData* p = page();
-    if (p == nullptr) {
-        return;
-    }
-    for (size_t x = 0; x < numberGrid.width(); ++x) {
-        for (size_t y = 0; y < numberGrid.height(); ++y) {
-            if (numberGrid[x][y] > 0 && p->getField(x, y) == 0) {
-                return;
-            }
+    if (midEnd() != nullptr) {
+        PuzzleMove move;
+        move.type = PuzzleMove::Type::AddPath;
+        move.path = curPath;
+        if (midEnd()->play(move).applied) {
+            updatePathLabels(move.path, false);
+            checkIsSolutionComplete();
+            updateAfterChanged();
         }
     }
-    solvedWithoutErrors();
+    curPath.clear();
 }
 
 void ZUBCanvasPhil::describe(JsonWriter& out) const {

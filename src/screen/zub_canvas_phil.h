@@ -13,6 +13,8 @@
 // path is committed to the page when the finger lifts. With the colour button selected, a
 // touch on a covered cell removes its path, as does a right-button stroke over it. Numbers covered
 // by paths are hidden, and a message tells when every number is covered.
+class LinkedNumberKind;
+
 class ZUBCanvasPhil : public ZUBCanvas {
   public:
     static constexpr int kNumberTag = 2000;  // + x + y * width: the number labels
@@ -25,7 +27,6 @@ class ZUBCanvasPhil : public ZUBCanvas {
     void updateCustomDraw(DrawNode* node) override;
     void updateAfterChanged() override;
     void appendDrag() override {}
-    void checkIsSolutionComplete() override;
     void customTouchesBegan(ZUB::IntPoint p) override;
     void customTouchesMove(ZUB::IntPoint p) override;
     void customTouchesEnds(ZUB::IntPoint p) override;
@@ -34,7 +35,8 @@ class ZUBCanvasPhil : public ZUBCanvas {
     // The right button removes the paths it passes over.
     RightStroke rightStroke() const override { return RightStroke::Erase; }
     void eraseAt(ZUB::IntPoint p) override;
-    // Removes the path covering cell `p` (one undo step); false when none does.
+    // Removes the path covering cell `p` (one undo step that undo takes back); false when
+    // none does.
     bool removePathAt(ZUB::IntPoint p);
 
     // Shows or hides the labels of the path's first and last cells.
@@ -45,8 +47,11 @@ class ZUBCanvasPhil : public ZUBCanvas {
     void drawCurPath();
     // Extends the path being drawn towards the finger's cell.
     void increaseDragPath();
-    // Commits the path being drawn when it is valid, then forgets it.
+    // Hands the path being drawn to the mid-end, which commits it when it is valid, then
+    // forgets it.
     void assignDragPath();
+    // The page's numbers by [x][y] (empty without a page).
+    const Grid& numbers() const;
 
     const PhilPath& getCurPath() const { return curPath; }
     // The number label of a cell; null for a cell without a number.
@@ -59,7 +64,7 @@ class ZUBCanvasPhil : public ZUBCanvas {
     // Whether the walk of increaseDragPath may take the cell.
     bool canTake(int32_t x, int32_t y) const;
 
-    Grid numberGrid;
+    LinkedNumberKind* kind_ = nullptr;  // owned by the mid-end; null without a page
     PhilPath curPath;
     std::vector<Label*> labels_;  // by x + y * width, null where there is no number
     PhilPath drawnPath_;          // what drawCurPath drew last

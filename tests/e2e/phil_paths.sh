@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drags paths on a small linked-number page headless: a path of 3 between two 3s commits and
 # hides both numbers, a drag from a 3 to a 4 commits nothing, the length indicator counts 2 to
-# 8 and stays at 9, touching a committed path with the colour button removes it with one redo
-# step, the success message comes once after the last path, and the paths survive the back
+# 8 and stays at 9, touching a committed path with the colour button removes it as one undo
+# step that undo takes back, the success message comes once after the last path, and the paths survive the back
 # key and a restart.
 set -euo pipefail
 # shellcheck source=run_setup.sh
@@ -18,7 +18,7 @@ run() {  # name, script; the app on page 1 of the issue
         fail "$1 exited with $?: $(cat "$out/$1.err")"
 }
 
-colour="#7001" redo="#6002"
+colour="#7001" undo="#6001" redo="#6002"
 
 {
     echo "# From a 3 down onto the 4: not taken, nothing committed"
@@ -41,15 +41,18 @@ colour="#7001" redo="#6002"
     echo "move $(cell 8 4)"
     echo "up $(cell 8 4)"
     echo "dump nine"
-    echo "# With the colour button, a touch on the path of 3 removes it; redo brings it back"
+    echo "# With the colour button, a touch on the path of 3 removes it; undo brings it back,"
+    echo "# redo removes it again"
     echo "tap $colour"
     echo "tap $(cell 1 0)"
     echo "dump removed"
     echo "tap $colour"
+    echo "tap $undo"
+    echo "dump undone"
     echo "tap $redo"
     echo "dump redone"
-    echo "tap $redo"
-    echo "dump redone_again"
+    echo "tap $undo"
+    echo "dump undone_again"
     path "0,2 1,2 2,2 3,2"
     path "9,0"
     echo "shot almost"
@@ -83,9 +86,12 @@ visible "$d/nine.json" 2040 9 && fail "the path of 9 was not committed"
 visible "$d/removed.json" 2000 3 || fail "removing the path did not bring back its first 3"
 visible "$d/removed.json" 2002 3 || fail "removing the path did not bring back its second 3"
 visible "$d/removed.json" 2040 9 && fail "removing one path brought back another"
-visible "$d/redone.json" 2000 3 && fail "redo did not bring back the removed path"
-cmp -s <(grep -o '"type":"Label"[^}]*' "$d/redone.json") \
-    <(grep -o '"type":"Label"[^}]*' "$d/redone_again.json") || fail "a second redo changed something"
+visible "$d/undone.json" 2000 3 && fail "undo did not bring back the removed path"
+visible "$d/undone.json" 2040 9 && fail "undo of the removal took back the path of 9"
+visible "$d/redone.json" 2000 3 || fail "redo did not remove the path again"
+numbers() { grep -o '"type":"Label","tag":20[0-9][0-9],[^}]*' "$1"; }
+cmp -s <(numbers "$d/undone.json") <(numbers "$d/undone_again.json") ||
+    fail "undo, redo, undo is not undo"
 
 [ "$(grep -c . "$d/messages.log")" -eq 1 ] || fail "not one message: $(cat "$d/messages.log")"
 grep -q "^Решение завершено$(printf '\t')Решено без ошибок\\\\nВремя: [0-9]*:[0-9][0-9]\$" "$d/messages.log" ||

@@ -124,3 +124,40 @@ TEST_F(PathsTest, FillPhilFieldLaysOutTheNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A removal is a step of its own that keeps the earlier steps; undoing a later path that starts
+// on the same cell as a removed one frees only its own cells, never those of the removed path
+// now covered by another.
+TEST_F(PathsTest, RemovalIsAStepAndUndoFreesOnlyTheCommandsOwnCells) {
+    const PhilPath again = {{0, 0}, {0, 1}, {1, 1}};
+    const PhilPath over = {{1, 0}, {2, 0}};
+    page.setPathFill(kFirst, 1);
+    page.removePathFill(kFirst);
+    ASSERT_EQ(page.solution.undoStack.size(), 2u);
+    EXPECT_TRUE(page.solution.getPhilPathes().empty());
+    EXPECT_EQ(covered(), 0);
+    page.setPathFill(over, 1);
+    page.setPathFill(again, 1);
+    ASSERT_TRUE(page.undo());
+    EXPECT_EQ(page.solution.field[1][0], 1);
+    EXPECT_EQ(page.solution.field[2][0], 1);
+    EXPECT_EQ(page.solution.field[0][0], 0);
+    EXPECT_EQ(page.solution.getPhilPathes(), std::vector<PhilPath>{over});
+    // Back before the removal: the first path and its cells return.
+    ASSERT_TRUE(page.undo());
+    ASSERT_TRUE(page.undo());
+    EXPECT_EQ(page.solution.getPhilPathes(), std::vector<PhilPath>{kFirst});
+    EXPECT_EQ(covered(), 3);
+    // A touch finds only paths that are still there.
+    page.redo();
+    page.solution.removePhilPathAt({1, 0}, true);
+    EXPECT_EQ(page.solution.redoStack.size(), 2u) << "nothing removed";
+    // The history written and read back keeps the removal.
+    std::string text;
+    page.saveRTS(text, 0);
+    EXPECT_NE(text.find("<pathcommand color=\"0\">"), std::string::npos) << text;
+}
+
+}  // namespace

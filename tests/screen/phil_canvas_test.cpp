@@ -151,7 +151,7 @@ TEST_F(PhilCanvas, SingleOneCommitsOnATap) {
     EXPECT_FALSE(labelShown(5, 0));
 }
 
-TEST_F(PhilCanvas, ColourButtonRemovesATouchedPathWithOneRedoStep) {
+TEST_F(PhilCanvas, ColourButtonRemovesATouchedPathAsOneUndoStep) {
     drag({{0, 0}, {1, 0}, {2, 0}});
     drag({{0, 2}, {1, 2}, {2, 2}, {3, 2}});
     // Without the colour button a touch on a covered cell removes nothing.
@@ -164,16 +164,39 @@ TEST_F(PhilCanvas, ColourButtonRemovesATouchedPathWithOneRedoStep) {
     canvas->customTouchesEnds({1, 0});
     ASSERT_EQ(page().solution.getPhilPathes().size(), 1u);
     EXPECT_EQ(page().solution.getPhilPathes()[0].size(), 4u);
-    EXPECT_EQ(page().solution.redoStack.size(), 1u);
+    EXPECT_EQ(page().solution.undoStack.size(), 3u);
+    EXPECT_TRUE(page().solution.redoStack.empty());
     EXPECT_EQ(page().getField(1, 0), 0);
     EXPECT_TRUE(labelShown(0, 0));
     EXPECT_TRUE(labelShown(2, 0));
     EXPECT_FALSE(labelShown(0, 2));
     EXPECT_TRUE(page().isChanged());
 
-    canvas->redo();
+    canvas->undo();
     EXPECT_EQ(page().solution.getPhilPathes().size(), 2u);
+    EXPECT_EQ(page().getField(1, 0), 1);
     EXPECT_FALSE(labelShown(0, 0));
+    canvas->redo();
+    EXPECT_EQ(page().solution.getPhilPathes().size(), 1u);
+    EXPECT_TRUE(labelShown(0, 0));
+}
+
+// Clearing takes every path back in one step; undo brings the paths back, not bare cells.
+TEST_F(PhilCanvas, ClearIsOneStepThatUndoTakesBackWithThePaths) {
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    drag({{0, 2}, {1, 2}, {2, 2}, {3, 2}});
+    const std::vector<PhilPath> paths = page().solution.getPhilPathes();
+    canvas->clearSol();
+    EXPECT_TRUE(page().solution.getPhilPathes().empty());
+    EXPECT_EQ(page().getField(1, 0), 0);
+    EXPECT_TRUE(labelShown(0, 0));
+    canvas->undo();
+    EXPECT_EQ(page().solution.getPhilPathes(), paths);
+    EXPECT_EQ(page().getField(1, 2), 1);
+    EXPECT_FALSE(labelShown(0, 0));
+    EXPECT_FALSE(labelShown(3, 2));
+    canvas->undo();
+    EXPECT_EQ(page().solution.getPhilPathes().size(), 1u) << "the history before the clear stays";
 }
 
 TEST_F(PhilCanvas, IndicatorShowsTheLengthUpToNine) {

@@ -339,7 +339,7 @@ TEST_F(CanvasStroke, PaintEraseCrossAndNoTool) {
     EXPECT_EQ(canvas->getDragStart(), ZUB::IntPoint());
 }
 
-// The success is told once a page, with its time, and the picture then shows clean until a
+// The success is told once a solve, with its time, and the picture then shows clean until a
 // touch brings the marks back; the error is told once a canvas.
 TEST_F(CanvasStroke, CompletionMessages) {
     const std::string solved = "Решено без ошибок\nВремя: 0:00";
@@ -365,12 +365,13 @@ TEST_F(CanvasStroke, CompletionMessages) {
     EXPECT_EQ(messages, (std::vector<std::string>{solved, wrong}));  // the error once
     stroke({9, 7}, {9, 7});                                          // erased
     stroke({9, 6}, {9, 6});
-    EXPECT_EQ(messages, (std::vector<std::string>{solved, wrong})) << "solved before: no box";
-    EXPECT_FALSE(canvas->isCleanPicture()) << "solved before: the marks stay";
+    EXPECT_EQ(messages, (std::vector<std::string>{solved, wrong, solved})) << "a new solve";
+    EXPECT_TRUE(canvas->isCleanPicture());
+    stroke({9, 7}, {9, 7});  // the marks back
     // A cross on a cell the answer fills is an error, never a success.
     canvas->setDrawValue(-1);
     stroke({3, 0}, {3, 0});
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.size(), 3u);
     EXPECT_FALSE(canvas->isCleanPicture());
 }
 
