@@ -48,36 +48,14 @@ ZUBCanvas::ZUBCanvas(JCData* shown) : page_(shown) {
     listener->swallowTouches = true;
     listener->otherButtons = true;
     listener->onTouchesBegan = [this](const Touches& t) {
-        if (!desktopBegan(t)) {
-            touchesBegan(t);
-        }
+        strokeBegan(t);
         return true;
     };
-    listener->onTouchesMoved = [this](const Touches& t) {
-        if (!desktopMoved(t)) {
-            touchesMoved(t);
-        }
-    };
-    listener->onTouchesEnded = [this](const Touches& t) {
-        if (!desktopEnded(t, false)) {
-            touchesEnded(t);
-        }
-    };
+    listener->onTouchesMoved = [this](const Touches& t) { strokeMoved(t); };
+    listener->onTouchesEnded = [this](const Touches& t) { strokeEnded(t, false); };
+    listener->onTouchesCancelled = [this](const Touches& t) { strokeEnded(t, true); };
     listener->onHover = [this](const MouseEvent& e) { hoverAt(e); };
     listener->onWheel = [this](const MouseEvent& e) { return wheelAt(e); };
-    listener->onTouchesCancelled = [this](const Touches& t) {
-        if (desktopEnded(t, true)) {
-            return;
-        }
-        for (const Touch& touch : t) {
-            down_.erase(touch.id);
-        }
-        cancelStroke();
-        pinchBase = 0;
-        if (down_.empty()) {
-            multiTouch_ = false;
-        }
-    };
     addTouchListener(std::move(listener));
 }
 
@@ -144,6 +122,17 @@ void ZUBCanvas::touchesEnded(const Touches& touches) {
     }
     scrollDir = Vec2();
     lastScrollTime = 0;
+}
+
+void ZUBCanvas::cancelTouches(const Touches& touches) {
+    for (const Touch& t : touches) {
+        down_.erase(t.id);
+    }
+    cancelStroke();
+    pinchBase = 0;
+    if (down_.empty()) {
+        multiTouch_ = false;
+    }
 }
 
 void ZUBCanvas::cancelStroke() {

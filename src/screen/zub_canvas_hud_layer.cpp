@@ -79,6 +79,8 @@ bool ZUBCanvasHudLayer::init() {
     keys->onKeyReleased = [this](KeyCode key) {
         if (key == KeyCode::Back) {
             returnToMainScene();
+        } else if (key == KeyCode::Shift && canvas != nullptr) {
+            canvas->endKeyStroke();  // the run of Shift and the arrows is applied
         }
     };
     keys->onKeyDown = [this](const KeyEvent& e) { return onKey(e); };
@@ -122,6 +124,10 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
         canvas->page()->helpful) {
         addButton("check", kCheck, position);
     }
+    // Where no back key of the device's own leads back, a button does.
+    if (!Director::getInstance()->hasHardwareBackKey()) {
+        addButton("leave", kBack, position);
+    }
     customDrawNode = addChild(DrawNode::create(2), 100);
     timeLabel_ = nullptr;
     checkNote_ = nullptr;
@@ -153,6 +159,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     canvas->setDrawValue(ZUBCanvas::kNoTool);
     canvas->setPropagateTouchEvents(false);
     canvas->setStrokeWithoutToolHandler([this] { pulseTools(); });
+    canvas->setChooseToolHandler([this] { pressToggle(kColor + 1); });
     if (JCOptions::instance().is(OptionKeys::kCornerScroll)) {
         const Size win = Director::getInstance()->getWinSizeInPixels();
         const float half = static_cast<float>(b / 2);
@@ -256,6 +263,9 @@ void ZUBCanvasHudLayer::onClick(int tag) {
         case kCheck:
             runCheck();
             break;
+        case kBack:
+            returnToMainScene();
+            return;
         case kClear:
             if (ZUBCanvasJC* jc = asJC(canvas); jc != nullptr && jc->isMarksMode()) {
                 // In pencil-mark mode the marks are dropped; the page stays.

@@ -28,6 +28,7 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
         kCheck = 6005,      // check on demand, on pages with hints
         kCheckNote = 6006,  // what the check found
         kTime = 6007,       // the solving time
+        kBack = 6008,       // back to the main screen, where there is no back key
         kCross = 6999,
         kColor = 7000,  // + colour index
         kArrowBottomRight = 7100,
@@ -69,8 +70,11 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     // --- mouse and keys
     // What a key does on the puzzle screen: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z redo, 1 to 9
     // the colour's toggle, X the cross, P pencil marks, + and - zoom about the window's
-    // centre, Home and 0 the first layout, the arrows move the page a cell, Delete the clear
-    // button. False when the key means nothing here.
+    // centre, Home and 0 the first layout, Delete the clear button. On a nonogram the arrows
+    // move the cell cursor (Ctrl: five cells, Shift: a run with the tool), and at the cursor
+    // Space or Enter applies the tool, X crosses, Backspace clears; with Alt (and on the other
+    // pages without it) the arrows move the page a cell. False when the key means nothing
+    // here.
     bool onKey(const KeyEvent& e);
     // Taps the toggle `tag` as a finger would: false when there is none.
     bool pressToggle(int tag);

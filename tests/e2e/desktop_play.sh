@@ -2,7 +2,8 @@
 # Desktop play, headless: on a black-and-white page (hello, 22 x 7, with hints) a right-button
 # stroke crosses and is one undo step, the middle button and Space with the left move the page
 # and change no cell, zooming stops at both limits and Home (or 0) gives the first layout back,
-# every key does what its button does, the cursor cell follows the pointer, tooltips come after
+# every key does what its button does, Alt with the arrows moves the page, the cursor cell
+# follows the pointer, tooltips come after
 # 0.6 s, and a stroke without a tool makes the tool buttons pulse once; on the lists the wheel
 # scrolls, the arrows move the focus and Enter opens the row, and no key acts while an edit box
 # has the focus; on a linked-number page a right-button stroke removes paths; a first start
@@ -120,8 +121,8 @@ for row in "${keys[@]}"; do
 done
 cmp -s <(saved key-colour) "$out/untouched.cells" && fail "the keys changed nothing"
 
-# Arrows move the page a cell (zoomed in, so that it is free to move).
-game arrows "key plus;key plus;key plus;dump before;key left;dump left;key up;dump up;key right;key down;dump back"
+# Alt with the arrows moves the page a cell (zoomed in, so that it is free to move).
+game arrows "key plus;key plus;key plus;dump before;key alt+left;dump left;key alt+up;dump up;key alt+right;key alt+down;dump back"
 c=$(field arrows before cellSize)
 near "$(field arrows left gridX)" "$(awk -v x="$(field arrows before gridX)" -v c="$c" 'BEGIN { print x - c }')" ||
     fail "left: gridX $(field arrows before gridX) -> $(field arrows left gridX)"
