@@ -571,6 +571,17 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
     if (isPageJC() && dragCur.x >= 0) {
         ZUBDrawing::drawNetRect(node, 0, dragCur.y, fieldWidth, 1, cursor);
         ZUBDrawing::drawNetRect(node, dragCur.x, 0, 1, fieldHeight, cursor);
+        if (keyCursorShown()) {
+            // The keys' cursor: its cell framed, so that it shows where the tints cross.
+            const float s = ZUBDrawing::_scale;
+            const Color4F frame = Color4F::from(ZUBDrawing::textColorOn(cellFill(0)));
+            auto box = DrawNode::create(2);
+            for (float in : {1.5f, 3.f}) {
+                box->drawRect(Vec2(dragCur.x * s + in, -(dragCur.y + 1) * s + in),
+                              Vec2((dragCur.x + 1) * s - in, -dragCur.y * s - in), frame);
+            }
+            node->addChild(std::move(box));
+        }
     }
     if (isInside(dragStart) && isInside(dragCur) && drawValue >= kCross) {
         const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);

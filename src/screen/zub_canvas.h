@@ -253,9 +253,9 @@ class ZUBCanvas : public Widget {
     int strokeId_ = -1;  // the touch of a mouse stroke
     int32_t toolBeforeCross_ = kNoTool;
     ZUB::IntPoint erasedAt_;
-    bool keyCursor_ = false;    // the keys moved the cursor last
-    ZUB::IntPoint keyTarget_;   // where the arrows took a key run, before straightening
-    float firstScale_ = 0;  // the node scale of the first layout
+    bool keyCursor_ = false;   // the keys moved the cursor last
+    ZUB::IntPoint keyTarget_;  // where the arrows took a key run, before straightening
+    float firstScale_ = 0;     // the node scale of the first layout
     std::function<void()> strokeWithoutTool_;
     std::function<void()> chooseTool_;
 

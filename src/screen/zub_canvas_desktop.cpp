@@ -204,7 +204,8 @@ void ZUBCanvas::followCursor() {
     auto into = [](float lo, float hi, float min, float max) {
         return lo < min ? min - lo : hi > max ? max - hi : 0.f;
     };
-    const Vec2 d(into(a.x, b.x, area.minX(), area.maxX()), into(a.y, b.y, area.minY(), area.maxY()));
+    const Vec2 d(into(a.x, b.x, area.minX(), area.maxX()),
+                 into(a.y, b.y, area.minY(), area.maxY()));
     if (d.x != 0 || d.y != 0) {
         panBy(d);
     }

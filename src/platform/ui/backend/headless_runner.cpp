@@ -157,12 +157,10 @@ bool parseModifiers(const std::string& text, unsigned& mods) {
 // enter, escape, backspace.
 bool keyNamed(const std::string& name, KeyEvent& e) {
     static const std::vector<std::pair<const char*, KeyCode>> named = {
-        {"plus", KeyCode::Plus},     {"minus", KeyCode::Minus},
-        {"left", KeyCode::Left},     {"right", KeyCode::Right},
-        {"up", KeyCode::Up},         {"down", KeyCode::Down},
-        {"home", KeyCode::Home},     {"delete", KeyCode::Delete},
-        {"space", KeyCode::Space},   {"enter", KeyCode::Enter},
-        {"escape", KeyCode::Escape}, {"backspace", KeyCode::Backspace},
+        {"plus", KeyCode::Plus},   {"minus", KeyCode::Minus},   {"left", KeyCode::Left},
+        {"right", KeyCode::Right}, {"up", KeyCode::Up},         {"down", KeyCode::Down},
+        {"home", KeyCode::Home},   {"delete", KeyCode::Delete}, {"space", KeyCode::Space},
+        {"enter", KeyCode::Enter}, {"escape", KeyCode::Escape}, {"backspace", KeyCode::Backspace},
     };
     if (name.size() == 1 &&
         ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
