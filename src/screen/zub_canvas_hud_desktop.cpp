@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/jc_data.h"
 #include "platform/base/json_writer.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/label.h"
@@ -55,6 +56,7 @@ bool ZUBCanvasHudLayer::pressToggle(int tag) {
 }
 
 bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
+    hideFirstSteps();
     if (canvas == nullptr) {
         return false;
     }
@@ -155,6 +157,41 @@ bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
             return true;
         default:
             return false;
+    }
+}
+
+// --- the first-steps line
+
+void ZUBCanvasHudLayer::showFirstSteps() {
+    const JCData* page = canvas != nullptr ? canvas->page() : nullptr;
+    if (page == nullptr || !canvas->hasKeyCursor() ||
+        Director::getInstance()->hasHardwareBackKey()) {
+        return;
+    }
+    for (uint64_t x = 0; x < page->width; ++x) {
+        for (uint64_t y = 0; y < page->height; ++y) {
+            if (page->getField(x, y) > 0) {
+                return;  // played before
+            }
+        }
+    }
+    const float b = static_cast<float>(buttonSize);
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    // Clear of the buttons' column on the left and the corner arrow on the right.
+    const float width = std::max(b, win.width - 2.4f * b);
+    auto label = Label::createWithTTF(kFirstStepsText, "fonts/arial.ttf", std::max(12.f, 0.28f * b),
+                                      Size(width, 0), TextHAlign::Center);
+    label->setColor(Color3B{255, 255, 255});
+    label->setOpacity(220);
+    label->setAnchorPoint(Vec2(0.5f, 0));
+    firstSteps_ = addChild(std::move(label), 101, kFirstSteps);
+    placeNotes();
+}
+
+void ZUBCanvasHudLayer::hideFirstSteps() {
+    if (firstSteps_ != nullptr) {
+        removeChild(firstSteps_);
+        firstSteps_ = nullptr;
     }
 }
 

@@ -92,6 +92,7 @@ bool ZUBCanvasHudLayer::init() {
     pointer->otherButtons = true;
     pointer->onTouchesBegan = [this](const Touches&) {
         hideTooltip();
+        hideFirstSteps();
         return false;
     };
     pointer->onHover = [this](const MouseEvent& e) { hoverButtons(e); };
@@ -131,6 +132,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     customDrawNode = addChild(DrawNode::create(2), 100);
     timeLabel_ = nullptr;
     checkNote_ = nullptr;
+    firstSteps_ = nullptr;
     shownSeconds_ = -1;
     if (canvas == nullptr) {
         return;
@@ -174,6 +176,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
         }
     }
     placeNotes();
+    showFirstSteps();
 }
 
 void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& position) {
@@ -363,6 +366,11 @@ void ZUBCanvasHudLayer::placeNotes() {
     }
     if (checkNote_ != nullptr) {
         checkNote_->setPosition(win.width / 2, win.height - 1.5f * b);
+    }
+    if (firstSteps_ != nullptr) {
+        const bool bottom = JCOptions::instance().is(OptionKeys::kBottomButtons);
+        // Above the corner arrow and the time.
+        firstSteps_->setPosition(win.width / 2, (bottom ? b : 0) + b * 1.1f);
     }
 }
 

@@ -29,6 +29,8 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
         kCheckNote = 6006,  // what the check found
         kTime = 6007,       // the solving time
         kBack = 6008,       // back to the main screen, where there is no back key
+        kFirstSteps =
+            6009,  // the keys' first-steps line on a fresh page, where there is no back key
         kCross = 6999,
         kColor = 7000,  // + colour index
         kArrowBottomRight = 7100,
@@ -85,6 +87,8 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     void pulseTools();
     int getToolPulses() const { return toolPulses_; }
     // Shown after the pointer rests on a button for this long.
+    static constexpr const char* kFirstStepsText =
+        "Стрелки — курсор, пробел — закрасить, X — крестик, Esc — назад";
     static constexpr float kTooltipDelay = 0.6f;
     static constexpr int kTooltipTag = 7200;
 
@@ -96,6 +100,10 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     void hoverButtons(const MouseEvent& e);
     void showTooltip(int tag);
     void hideTooltip();
+    // Where the device has no back key of its own, a nonogram page with no filled cell tells
+    // its keys in a line at the bottom, until the first key or touch.
+    void showFirstSteps();
+    void hideFirstSteps();
     int buttonAt(Vec2 world) const;
 
     CheckBox* toggle(int tag) const;
@@ -117,5 +125,6 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     int toolPulses_ = 0;
     Label* timeLabel_ = nullptr;
     Node* checkNote_ = nullptr;
+    Label* firstSteps_ = nullptr;
     int64_t shownSeconds_ = -1;  // the time the label shows
 };

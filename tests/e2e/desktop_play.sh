@@ -207,6 +207,10 @@ printf 'dump shown\nltap cell 0 0\nhover #6008\nwait 0.7\ndump tip\ntap #6008\nd
     --dpi 240 --data-dir "$out/data-back" "$issue" --page 1 >/dev/null 2>"$out/back.err" ||
     fail "back button run: $(cat "$out/back.err")"
 grep -q '"tag":6008' "$out/back/shown.json" || fail "no back button when asked"
+# The first-steps line of the keys goes with the back button, until the first touch.
+grep -q '"tag":6009,[^}]*"text":"Стрелки — курсор' "$out/back/shown.json" || fail "no first-steps line"
+grep -q '"tag":6009' "$out/back/tip.json" && fail "the first-steps line stayed after a click"
+grep -q '"tag":6009' "$geo" && fail "a first-steps line on a phone"
 grep -q '"text":"Назад (Esc)"' "$out/back/tip.json" || fail "no tooltip on the back button"
 grep -q '"type":"ZUBCanvasJC"' "$out/back/left.json" && fail "the back button did not leave"
 [ -e "$out/data-back/1-1-9001.zjs" ] || fail "the back button did not save"
