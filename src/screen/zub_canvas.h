@@ -243,6 +243,9 @@ class ZUBCanvas : public Widget {
     void chooseToolFor(ZUB::IntPoint cell);
     // One cell stroke at the cursor with the draw value `value`; the tool stays.
     void cellStroke(int32_t value);
+    // A cell stroke at a shown cursor: `value`, or the tool for kNoTool (the first colour when
+    // none is chosen); kErase only on a cell that holds something.
+    bool atCursor(int32_t value);
     ZUB::IntPoint clampToGrid(ZUB::IntPoint c) const;
     // The top-left grid cell in the part of the window the buttons leave free.
     ZUB::IntPoint firstCellInView() const;

@@ -265,32 +265,29 @@ void ZUBCanvas::cellStroke(int32_t value) {
     dragCur = c;  // a touch on the finished picture forgets the cell; the cursor stays
 }
 
-bool ZUBCanvas::applyAtCursor() {
+bool ZUBCanvas::atCursor(int32_t value) {
     endKeyStroke();
     if (!keyCursorShown()) {
         return false;
     }
-    chooseToolFor(dragCur);
-    cellStroke(drawValue);
+    if (value == kNoTool) {
+        chooseToolFor(dragCur);
+        value = drawValue;
+    }
+    if (value != kErase || getTouchedDotColor(dragCur) != 0) {
+        cellStroke(value);
+    }
     return true;
+}
+
+bool ZUBCanvas::applyAtCursor() {
+    return atCursor(kNoTool);
 }
 
 bool ZUBCanvas::crossAtCursor() {
-    endKeyStroke();
-    if (!keyCursorShown()) {
-        return false;
-    }
-    cellStroke(kCross);
-    return true;
+    return atCursor(kCross);
 }
 
 bool ZUBCanvas::clearAtCursor() {
-    endKeyStroke();
-    if (!keyCursorShown()) {
-        return false;
-    }
-    if (getTouchedDotColor(dragCur) != 0) {
-        cellStroke(kErase);
-    }
-    return true;
+    return atCursor(kErase);
 }

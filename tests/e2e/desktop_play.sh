@@ -110,15 +110,22 @@ keys=(
     "clear|key 1;drag cell 0 0 cell 3 0 4;key delete;key delete|tap #7001;drag cell 0 0 cell 3 0 4;tap #6003;tap #6003"
     "clear-once|key 1;drag cell 0 0 cell 3 0 4;key delete|tap #7001;drag cell 0 0 cell 3 0 4;tap #6003"
 )
-for row in "${keys[@]}"; do
-    IFS='|' read -r name bykey bybutton <<<"$row"
-    game "key-$name" "$bykey;dump end"
-    game "button-$name" "$bybutton;dump end"
-    [ "$(state "key-$name")" = "$(state "button-$name")" ] ||
-        fail "key $name: $(diff <(state "key-$name") <(state "button-$name"))"
-    [ "$(field "key-$name" end drawValue)" = "$(field "button-$name" end drawValue)" ] ||
-        fail "key $name: the tool is $(field "key-$name" end drawValue)"
-done
+# alike A B ROW...: each row "NAME|SCRIPT|SCRIPT" played as runs A-NAME and B-NAME leaves the
+# same saved cells and the same tool
+alike() {
+    local a=$1 b=$2 row name one other
+    shift 2
+    for row in "$@"; do
+        IFS='|' read -r name one other <<<"$row"
+        game "$a-$name" "$one;dump end"
+        game "$b-$name" "$other;dump end"
+        [ "$(state "$a-$name")" = "$(state "$b-$name")" ] ||
+            fail "$name: $(diff <(state "$a-$name") <(state "$b-$name"))"
+        [ "$(field "$a-$name" end drawValue)" = "$(field "$b-$name" end drawValue)" ] ||
+            fail "$name: the tool is $(field "$a-$name" end drawValue), not $(field "$b-$name" end drawValue)"
+    done
+}
+alike key button "${keys[@]}"
 cmp -s <(saved key-colour) "$out/untouched.cells" && fail "the keys changed nothing"
 
 # Alt with the arrows moves the page a cell (zoomed in, so that it is free to move).
@@ -157,15 +164,7 @@ plays=(
     "pointer-takes-it|key down;key right;hover cell 5 3;key x|tap #6999"
     "stroke-takes-it|key down;key right;tap #7001;drag cell 3 3 cell 4 3 4;key x|tap #7001;drag cell 3 3 cell 4 3 4;tap #6999"
 )
-for row in "${plays[@]}"; do
-    IFS='|' read -r name bykey bybutton <<<"$row"
-    game "play-$name" "$bykey;dump end"
-    game "like-$name" "$bybutton;dump end"
-    [ "$(state "play-$name")" = "$(state "like-$name")" ] ||
-        fail "$name: $(diff <(state "play-$name") <(state "like-$name"))"
-    [ "$(field "play-$name" end drawValue)" = "$(field "like-$name" end drawValue)" ] ||
-        fail "$name: the tool is $(field "play-$name" end drawValue), not $(field "like-$name" end drawValue)"
-done
+alike play like "${plays[@]}"
 grep -q '"tag":7001,[^}]*"selected":true' "$out/play-first-click/end.json" ||
     fail "the first click did not light the colour button"
 unchanged play-click-clue || fail "a click on the clues painted"
