@@ -63,6 +63,9 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
 }
 
 void ZUBCanvasHudLayer::returnToMainScene() {
+    if (canvas != nullptr) {
+        canvas->endKeyStroke();  // a run of Shift and the arrows still held is kept
+    }
     if (!game_.save()) {
         Log::error("the solutions could not be saved");
     }

@@ -189,6 +189,9 @@ for k in escape backspace; do
     game "leave-$k" "key $k;dump gone"
     grep -q '"type":"ZUBCanvasJC"' "$out/leave-$k/gone.json" && fail "$k did not leave the page"
 done
+# A run still held when the page is left is kept.
+game leave-held "key down;press shift;key right;key right;key escape"
+[ "$(saved leave-held | sed -n 1p | cut -c1-3)" = 111 ] || fail "the held run was lost: $(saved leave-held | sed -n 1p)"
 for k in enter escape; do
     game "box-$k" "$(solve "$issue" 1 | tr '\n' ';')dump boxed;key left;key $k;dump closed;key left;dump after"
     grep -q '"type":"MessageBox"' "$out/box-$k/boxed.json" || fail "$k: no message box"
