@@ -3,8 +3,10 @@
 # stroke crosses and is one undo step, the middle button and Space with the left move the page
 # and change no cell, zooming stops at both limits and Home (or 0) gives the first layout back,
 # every key does what its button does, Alt with the arrows moves the page, the cursor cell
-# follows the pointer, tooltips come after
-# 0.6 s, and a stroke without a tool makes the tool buttons pulse once; on the lists the wheel
+# follows the pointer, tooltips come after 0.6 s, and a finger's stroke without a tool makes the
+# tool buttons pulse once, while the mouse's first click fills; keyboard play (the cell cursor, Space, Enter, X, Backspace, runs with Shift)
+# does what the like strokes and buttons do; Escape and Backspace leave, Enter and Escape close a
+# message box; the back button shows when asked, with a first-steps line; on the lists the wheel
 # scrolls, the arrows move the focus and Enter opens the row, and no key acts while an edit box
 # has the focus; on a linked-number page a right-button stroke removes paths; a first start
 # says where issues come from.
