@@ -47,7 +47,7 @@ constexpr const char* kUsage =
     "              [--site URL] [--request-limit S] [--verbose] [PATH.znum [--page N]]\n"
     "       kletka --headless --script FILE --out DIR [--size WxH] [--dpi N]\n"
     "              [--data-dir DIR] [--resources DIR] [--site URL] [--request-limit S]\n"
-    "              [--verbose] [PATH.znum [--page N]]\n"
+    "              [--back-button] [--verbose] [PATH.znum [--page N]]\n"
     "       kletka --help | --version\n"
     "PATH.znum is copied into the data directory, registered and opened;\n"
     "--page N then shows its page N (from 1).\n"
@@ -63,6 +63,8 @@ constexpr const char* kUsage =
     "                   (default 120)\n"
     "  --headless       no window: play the script FILE, write screenshots and\n"
     "                   dumps into DIR\n"
+    "  --back-button    headless: the puzzle screen shows its back button, as in a\n"
+    "                   window (a phone has a back key of its own)\n"
     "  --verbose        debug lines on standard error (as KLETKA_DEBUG=1 does)\n"
     "  --help           this text\n"
     "  --version        the version and the git revision it was built from\n";
@@ -127,6 +129,7 @@ struct RunOptions {
     std::string script, out, dataDir, resources, issueFile;
     long page = 0;
     bool pageGiven = false;
+    bool backButton = false;
     int width = 540, height = 960;
     float dpi = 160;
     IssueNotices notices;  // about the files of the issue given, shown once the screen is up
@@ -155,6 +158,8 @@ std::optional<int> parseOptions(int argc, char** argv, RunOptions& o) {
             Log::setDebug(true);
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--back-button") {
+            o.backButton = true;
         } else if (a == "--script") {
             if (!value(o.script)) {
                 return usage("--script needs a file");
@@ -335,6 +340,8 @@ int main(int argc, char** argv) {
     d->setWinSizeInPixels(
         Size(static_cast<float>(options.width), static_cast<float>(options.height)));
     d->getDisplay().setDpi(options.dpi);
+    // A window has no back key of its own; a headless run is a phone unless asked.
+    d->setHardwareBackKey(options.headless && !options.backButton);
 
     const int rc = options.headless ? runHeadless(options, game) : runWindow(options, game);
     finish(game);

@@ -45,36 +45,14 @@ ZUBCanvas::ZUBCanvas(JCData* shown) : page_(shown) {
     listener->swallowTouches = true;
     listener->otherButtons = true;
     listener->onTouchesBegan = [this](const Touches& t) {
-        if (!desktopBegan(t)) {
-            touchesBegan(t);
-        }
+        strokeBegan(t);
         return true;
     };
-    listener->onTouchesMoved = [this](const Touches& t) {
-        if (!desktopMoved(t)) {
-            touchesMoved(t);
-        }
-    };
-    listener->onTouchesEnded = [this](const Touches& t) {
-        if (!desktopEnded(t, false)) {
-            touchesEnded(t);
-        }
-    };
+    listener->onTouchesMoved = [this](const Touches& t) { strokeMoved(t); };
+    listener->onTouchesEnded = [this](const Touches& t) { strokeEnded(t, false); };
+    listener->onTouchesCancelled = [this](const Touches& t) { strokeEnded(t, true); };
     listener->onHover = [this](const MouseEvent& e) { hoverAt(e); };
     listener->onWheel = [this](const MouseEvent& e) { return wheelAt(e); };
-    listener->onTouchesCancelled = [this](const Touches& t) {
-        if (desktopEnded(t, true)) {
-            return;
-        }
-        for (const Touch& touch : t) {
-            down_.erase(touch.id);
-        }
-        cancelStroke();
-        pinchBase = 0;
-        if (down_.empty()) {
-            multiTouch_ = false;
-        }
-    };
     addTouchListener(std::move(listener));
 }
 
@@ -141,6 +119,17 @@ void ZUBCanvas::touchesEnded(const Touches& touches) {
     }
     scrollDir = Vec2();
     lastScrollTime = 0;
+}
+
+void ZUBCanvas::cancelTouches(const Touches& touches) {
+    for (const Touch& t : touches) {
+        down_.erase(t.id);
+    }
+    cancelStroke();
+    pinchBase = 0;
+    if (down_.empty()) {
+        multiTouch_ = false;
+    }
 }
 
 void ZUBCanvas::cancelStroke() {
@@ -593,6 +582,17 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
     if (isPageJC() && dragCur.x >= 0) {
         ZUBDrawing::drawNetRect(node, 0, dragCur.y, fieldWidth, 1, cursor);
         ZUBDrawing::drawNetRect(node, dragCur.x, 0, 1, fieldHeight, cursor);
+        if (keyCursorShown()) {
+            // The keys' cursor: its cell framed, so that it shows where the tints cross.
+            const float s = ZUBDrawing::_scale;
+            const Color4F frame = Color4F::from(ZUBDrawing::textColorOn(cellFill(0)));
+            auto box = DrawNode::create(2);
+            for (float in : {1.5f, 3.f}) {
+                box->drawRect(Vec2(dragCur.x * s + in, -(dragCur.y + 1) * s + in),
+                              Vec2((dragCur.x + 1) * s - in, -dragCur.y * s - in), frame);
+            }
+            node->addChild(std::move(box));
+        }
     }
     if (isInside(dragStart) && isInside(dragCur) && drawValue >= kCross) {
         const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);

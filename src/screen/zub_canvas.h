@@ -166,6 +166,9 @@ class ZUBCanvas : public Widget {
     // pressed the cursor cell follows the pointer over the grid.
     enum class RightStroke { Cross, Erase, None };
     virtual RightStroke rightStroke() const { return RightStroke::Cross; }
+    // Strokes paint cells with the tool (the linked-number canvas draws paths instead): the
+    // mouse's left button and the keys then fill with the first colour when no tool is chosen.
+    virtual bool paintsCells() const { return true; }
     // What a right-button stroke does over cell `p` on a canvas whose strokes erase.
     virtual void eraseAt(ZUB::IntPoint /*p*/) {}
     // Zooms by `factor` about a window point (world coordinates), within zoomLimits().
@@ -184,6 +187,28 @@ class ZUBCanvas : public Widget {
     void setStrokeWithoutToolHandler(std::function<void()> fn) {
         strokeWithoutTool_ = std::move(fn);
     }
+    // Chooses the first colour as the tool, as its button would (the screen lights it): asked
+    // when the mouse or the keys paint with no tool chosen.
+    void setChooseToolHandler(std::function<void()> fn) { chooseTool_ = std::move(fn); }
+
+    // --- keys: a cell cursor on the nonogram canvas. The cursor is the cell the pointer's
+    // tint shows; the keys act on it once they moved it (a pointer moved to another cell, or a
+    // touch, hands it back to the pointer).
+    bool hasKeyCursor() const { return isPageJC(); }
+    bool keyCursorShown() const;
+    // Moves the cursor by (dx, dy) cells (rows counted down), kept inside the grid; the page
+    // follows it out of view. A cursor not shown yet shows first, at the pointer's cell or the
+    // top-left cell in view, without moving. With `run`, the cells from the cursor where the
+    // run began to the cursor are one stroke with the tool, applied by endKeyStroke().
+    void moveCursor(int dx, int dy, bool run);
+    void endKeyStroke();
+    bool isKeyStrokeRunning() const { return stroke_ == Stroke::Keys; }
+    // At the cursor, as a tap there would: the tool (the first colour when none is chosen),
+    // the cross for that cell only (a crossed cell loses its cross), or the cell cleared. False
+    // when no cursor is shown.
+    bool applyAtCursor();
+    bool crossAtCursor();
+    bool clearAtCursor();
 
     const char* typeName() const override { return "ZUBCanvas"; }
     void describe(JsonWriter& out) const override;
@@ -213,20 +238,41 @@ class ZUBCanvas : public Widget {
     std::map<DrawingLayers, DrawNode*> layers;
 
   private:
-    // The mouse's own strokes: true when the event was handled here.
-    enum class DesktopStroke { None, Pan, Cross, Erase, Ignored };
-    bool desktopBegan(const Touches& touches);
-    bool desktopMoved(const Touches& touches);
-    bool desktopEnded(const Touches& touches, bool cancelled);
+    // The one stroke logic. None: fingers and the left button stroke with the tool, or pinch.
+    // Besides, one at a time: the middle button or Space with the left moves the page (Pan);
+    // the right button strokes with the cross (Cross: the usual stroke, the tool back at its
+    // end), erases paths (Erase) or does nothing (Ignored); Shift with the arrows draws a run
+    // from the cursor (Keys). Every touch event comes through these.
+    enum class Stroke { None, Pan, Cross, Erase, Ignored, Keys };
+    void strokeBegan(const Touches& touches);
+    void strokeMoved(const Touches& touches);
+    void strokeEnded(const Touches& touches, bool cancelled);
+    // The one way touches are given up (cancelled, or cut off by a message box).
+    void cancelTouches(const Touches& touches);
+    // Asks for the first colour when nothing is chosen and a stroke from `cell` would paint.
+    void chooseToolFor(ZUB::IntPoint cell);
+    // One cell stroke at the cursor with the draw value `value`; the tool stays.
+    void cellStroke(int32_t value);
+    // A cell stroke at a shown cursor: `value`, or the tool for kNoTool (the first colour when
+    // none is chosen); kErase only on a cell that holds something.
+    bool atCursor(int32_t value);
+    ZUB::IntPoint clampToGrid(ZUB::IntPoint c) const;
+    // The top-left grid cell in the part of the window the buttons leave free.
+    ZUB::IntPoint firstCellInView() const;
+    // Moves the page so that the cursor cell is in that part of the window.
+    void followCursor();
 
-    DesktopStroke desktop_ = DesktopStroke::None;
-    int desktopId_ = -1;
+    Stroke stroke_ = Stroke::None;
+    int strokeId_ = -1;  // the touch of a mouse stroke
     int32_t toolBeforeCross_ = kNoTool;
     ZUB::IntPoint erasedAt_;
-    float firstScale_ = 0;  // the node scale of the first layout
+    bool keyCursor_ = false;   // the keys moved the cursor last
+    ZUB::IntPoint keyTarget_;  // where the arrows took a key run, before straightening
+    float firstScale_ = 0;     // the node scale of the first layout
     // The first layout's position; none once the page shows a view of the user's.
     std::optional<Vec2> firstPosition_;
     std::function<void()> strokeWithoutTool_;
+    std::function<void()> chooseTool_;
 
     JCData* page_ = nullptr;
     std::unique_ptr<MidEnd> midEnd_;

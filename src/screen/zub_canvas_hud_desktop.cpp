@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/jc_data.h"
 #include "platform/base/json_writer.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/label.h"
@@ -33,6 +34,8 @@ std::string ZUBCanvasHudLayer::buttonName(int tag) {
             return "Карандаш";
         case kCross:
             return "Крестик";
+        case kBack:
+            return "Назад (Esc)";
         default:
             break;
     }
@@ -53,11 +56,35 @@ bool ZUBCanvasHudLayer::pressToggle(int tag) {
 }
 
 bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
+    hideFirstSteps();
     if (canvas == nullptr) {
         return false;
     }
     const bool ctrl = (e.mods & kModCtrl) != 0;
     const bool shift = (e.mods & kModShift) != 0;
+    const bool alt = (e.mods & kModAlt) != 0;
+    int dx = 0, dy = 0;  // an arrow's way, rows counted down
+    switch (e.code) {
+        case KeyCode::Left:
+            dx = -1;
+            break;
+        case KeyCode::Right:
+            dx = 1;
+            break;
+        case KeyCode::Up:
+            dy = -1;
+            break;
+        case KeyCode::Down:
+            dy = 1;
+            break;
+        default:
+            break;
+    }
+    const bool arrow = dx != 0 || dy != 0;
+    // A run drawn by Shift and the arrows is applied before any other key acts.
+    if (!(arrow && shift && !alt)) {
+        canvas->endKeyStroke();
+    }
     if (e.code == KeyCode::Char && ctrl) {
         if (e.ch == 'z' && !shift) {
             onClick(kUndo);
@@ -69,13 +96,23 @@ bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
         }
         return false;
     }
-    if ((e.mods & kModAlt) != 0) {
+    const float cell = canvas->cellSize();
+    if (arrow && (alt || !canvas->hasKeyCursor())) {
+        // The page moves a cell that way.
+        canvas->panBy(Vec2(static_cast<float>(dx) * cell, static_cast<float>(-dy) * cell));
+        return true;
+    }
+    if (alt) {
         return false;
+    }
+    if (arrow) {
+        const int step = ctrl ? 5 : 1;
+        canvas->moveCursor(dx * step, dy * step, shift);
+        return true;
     }
     // Keys that change the page or the tool wait for the stroke to end.
     const bool stroke = canvas->isStrokeRunning();
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    const float cell = canvas->cellSize();
     switch (e.code) {
         case KeyCode::Char:
             if (stroke) {
@@ -85,7 +122,7 @@ bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
                 return pressToggle(kColor + (e.ch - '0'));
             }
             if (e.ch == 'x') {
-                return pressToggle(kCross);
+                return canvas->crossAtCursor() || pressToggle(kCross);
             }
             if (e.ch == 'p') {
                 return pressToggle(kMarks);
@@ -99,6 +136,11 @@ bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
                 return true;
             }
             return false;
+        case KeyCode::Space:
+        case KeyCode::Enter:
+            return !stroke && canvas->applyAtCursor();
+        case KeyCode::Backspace:
+            return !stroke && canvas->clearAtCursor();
         case KeyCode::Home:
             canvas->restoreFirstLayout();
             return true;
@@ -106,18 +148,6 @@ bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
         case KeyCode::Minus:
             canvas->zoomAbout(Vec2(win.width / 2, win.height / 2),
                               e.code == KeyCode::Plus ? kKeyZoom : 1 / kKeyZoom);
-            return true;
-        case KeyCode::Left:
-            canvas->panBy(Vec2(-cell, 0));
-            return true;
-        case KeyCode::Right:
-            canvas->panBy(Vec2(cell, 0));
-            return true;
-        case KeyCode::Up:
-            canvas->panBy(Vec2(0, cell));
-            return true;
-        case KeyCode::Down:
-            canvas->panBy(Vec2(0, -cell));
             return true;
         case KeyCode::Delete:
             if (stroke) {
@@ -127,6 +157,41 @@ bool ZUBCanvasHudLayer::onKey(const KeyEvent& e) {
             return true;
         default:
             return false;
+    }
+}
+
+// --- the first-steps line
+
+void ZUBCanvasHudLayer::showFirstSteps() {
+    const JCData* page = canvas != nullptr ? canvas->page() : nullptr;
+    if (page == nullptr || !canvas->hasKeyCursor() ||
+        Director::getInstance()->hasHardwareBackKey()) {
+        return;
+    }
+    for (uint64_t x = 0; x < page->width; ++x) {
+        for (uint64_t y = 0; y < page->height; ++y) {
+            if (page->getField(x, y) > 0) {
+                return;  // played before
+            }
+        }
+    }
+    const float b = static_cast<float>(buttonSize);
+    const Size win = Director::getInstance()->getWinSizeInPixels();
+    // Clear of the buttons' column on the left and the corner arrow on the right.
+    const float width = std::max(b, win.width - 2.4f * b);
+    auto label = Label::createWithTTF(kFirstStepsText, "fonts/arial.ttf", std::max(12.f, 0.28f * b),
+                                      Size(width, 0), TextHAlign::Center);
+    label->setColor(Color3B{255, 255, 255});
+    label->setOpacity(220);
+    label->setAnchorPoint(Vec2(0.5f, 0));
+    firstSteps_ = addChild(std::move(label), 101, kFirstSteps);
+    placeNotes();
+}
+
+void ZUBCanvasHudLayer::hideFirstSteps() {
+    if (firstSteps_ != nullptr) {
+        removeChild(firstSteps_);
+        firstSteps_ = nullptr;
     }
 }
 

@@ -76,6 +76,9 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
 }
 
 void ZUBCanvasHudLayer::returnToMainScene() {
+    if (canvas != nullptr) {
+        canvas->endKeyStroke();  // a run of Shift and the arrows still held is kept
+    }
     if (const OpenGame::Saved saved = game_.save(); !saved) {
         Log::error("%s could not be saved", saved.failed().c_str());
     }
@@ -92,6 +95,8 @@ bool ZUBCanvasHudLayer::init() {
     keys->onKeyReleased = [this](KeyCode key) {
         if (key == KeyCode::Back) {
             returnToMainScene();
+        } else if (key == KeyCode::Shift && canvas != nullptr) {
+            canvas->endKeyStroke();  // the run of Shift and the arrows is applied
         }
     };
     keys->onKeyDown = [this](const KeyEvent& e) { return onKey(e); };
@@ -103,6 +108,7 @@ bool ZUBCanvasHudLayer::init() {
     pointer->otherButtons = true;
     pointer->onTouchesBegan = [this](const Touches&) {
         hideTooltip();
+        hideFirstSteps();
         return false;
     };
     pointer->onHover = [this](const MouseEvent& e) { hoverButtons(e); };
@@ -135,9 +141,14 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
         canvas->page()->helpful) {
         addButton("check", kCheck, position);
     }
+    // Where no back key of the device's own leads back, a button does.
+    if (!Director::getInstance()->hasHardwareBackKey()) {
+        addButton("leave", kBack, position);
+    }
     customDrawNode = addChild(DrawNode::create(2), 100);
     timeLabel_ = nullptr;
     checkNote_ = nullptr;
+    firstSteps_ = nullptr;
     shownSeconds_ = -1;
     if (canvas == nullptr) {
         return;
@@ -166,6 +177,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     canvas->setDrawValue(ZUBCanvas::kNoTool);
     canvas->setPropagateTouchEvents(false);
     canvas->setStrokeWithoutToolHandler([this] { pulseTools(); });
+    canvas->setChooseToolHandler([this] { pressToggle(kColor + 1); });
     if (JCOptions::instance().is(OptionKeys::kCornerScroll)) {
         const Size win = Director::getInstance()->getWinSizeInPixels();
         const float half = static_cast<float>(b / 2);
@@ -180,6 +192,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
         }
     }
     placeNotes();
+    showFirstSteps();
 }
 
 void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& position) {
@@ -282,6 +295,9 @@ void ZUBCanvasHudLayer::onClick(int tag) {
         case kCheck:
             runCheck();
             break;
+        case kBack:
+            returnToMainScene();
+            return;
         case kClear:
             if (ZUBCanvasJC* jc = asJC(canvas); jc != nullptr && jc->isMarksMode()) {
                 // In pencil-mark mode the marks are dropped; the page stays.
@@ -378,6 +394,11 @@ void ZUBCanvasHudLayer::placeNotes() {
     }
     if (checkNote_ != nullptr) {
         checkNote_->setPosition(win.width / 2, win.height - 1.5f * b);
+    }
+    if (firstSteps_ != nullptr) {
+        const bool bottom = JCOptions::instance().is(OptionKeys::kBottomButtons);
+        // Above the corner arrow and the time.
+        firstSteps_->setPosition(win.width / 2, (bottom ? b : 0) + b * 1.1f);
     }
 }
 

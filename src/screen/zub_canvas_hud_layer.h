@@ -28,6 +28,9 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
         kCheck = 6005,      // check on demand, on pages with hints
         kCheckNote = 6006,  // what the check found
         kTime = 6007,       // the solving time
+        kBack = 6008,       // back to the main screen, where there is no back key
+        kFirstSteps =
+            6009,  // the keys' first-steps line on a fresh page, where there is no back key
         kCross = 6999,
         kColor = 7000,  // + colour index
         kArrowBottomRight = 7100,
@@ -69,8 +72,11 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     // --- mouse and keys
     // What a key does on the puzzle screen: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z redo, 1 to 9
     // the colour's toggle, X the cross, P pencil marks, + and - zoom about the window's
-    // centre, Home and 0 the first layout, the arrows move the page a cell, Delete the clear
-    // button. False when the key means nothing here.
+    // centre, Home and 0 the first layout, Delete the clear button. On a nonogram the arrows
+    // move the cell cursor (Ctrl: five cells, Shift: a run with the tool), and at the cursor
+    // Space or Enter applies the tool, X crosses, Backspace clears; with Alt (and on the other
+    // pages without it) the arrows move the page a cell. False when the key means nothing
+    // here.
     bool onKey(const KeyEvent& e);
     // Taps the toggle `tag` as a finger would: false when there is none.
     bool pressToggle(int tag);
@@ -81,6 +87,8 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     void pulseTools();
     int getToolPulses() const { return toolPulses_; }
     // Shown after the pointer rests on a button for this long.
+    static constexpr const char* kFirstStepsText =
+        "Стрелки — курсор, пробел — закрасить, X — крестик, Esc — назад";
     static constexpr float kTooltipDelay = 0.6f;
     static constexpr int kTooltipTag = 7200;
 
@@ -92,6 +100,10 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     void hoverButtons(const MouseEvent& e);
     void showTooltip(int tag);
     void hideTooltip();
+    // Where the device has no back key of its own, a nonogram page with no filled cell tells
+    // its keys in a line at the bottom, until the first key or touch.
+    void showFirstSteps();
+    void hideFirstSteps();
     int buttonAt(Vec2 world) const;
 
     CheckBox* toggle(int tag) const;
@@ -114,5 +126,6 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     int toolPulses_ = 0;
     Label* timeLabel_ = nullptr;
     Node* checkNote_ = nullptr;
+    Label* firstSteps_ = nullptr;
     int64_t shownSeconds_ = -1;  // the time the label shows
 };

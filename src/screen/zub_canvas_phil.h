@@ -34,6 +34,7 @@ class ZUBCanvasPhil : public ZUBCanvas {
     void update(float dt) override;
     // The right button removes the paths it passes over.
     RightStroke rightStroke() const override { return RightStroke::Erase; }
+    bool paintsCells() const override { return false; }
     void eraseAt(ZUB::IntPoint p) override;
     // Removes the path covering cell `p` (one undo step that undo takes back); false when
     // none does.

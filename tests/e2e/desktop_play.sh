@@ -2,8 +2,11 @@
 # Desktop play, headless: on a black-and-white page (hello, 22 x 7, with hints) a right-button
 # stroke crosses and is one undo step, the middle button and Space with the left move the page
 # and change no cell, zooming stops at both limits and Home (or 0) gives the first layout back,
-# every key does what its button does, the cursor cell follows the pointer, tooltips come after
-# 0.6 s, and a stroke without a tool makes the tool buttons pulse once; on the lists the wheel
+# every key does what its button does, Alt with the arrows moves the page, the cursor cell
+# follows the pointer, tooltips come after 0.6 s, and a finger's stroke without a tool makes the
+# tool buttons pulse once, while the mouse's first click fills; keyboard play (the cell cursor, Space, Enter, X, Backspace, runs with Shift)
+# does what the like strokes and buttons do; Escape and Backspace leave, Enter and Escape close a
+# message box; the back button shows when asked, with a first-steps line; on the lists the wheel
 # scrolls, the arrows move the focus and Enter opens the row, and no key acts while an edit box
 # has the focus; on a linked-number page a right-button stroke removes paths; a first start
 # says where issues come from.
@@ -109,19 +112,26 @@ keys=(
     "clear|key 1;drag cell 0 0 cell 3 0 4;key delete;key delete|tap #7001;drag cell 0 0 cell 3 0 4;tap #6003;tap #6003"
     "clear-once|key 1;drag cell 0 0 cell 3 0 4;key delete|tap #7001;drag cell 0 0 cell 3 0 4;tap #6003"
 )
-for row in "${keys[@]}"; do
-    IFS='|' read -r name bykey bybutton <<<"$row"
-    game "key-$name" "$bykey;dump end"
-    game "button-$name" "$bybutton;dump end"
-    [ "$(state "key-$name")" = "$(state "button-$name")" ] ||
-        fail "key $name: $(diff <(state "key-$name") <(state "button-$name"))"
-    [ "$(field "key-$name" end drawValue)" = "$(field "button-$name" end drawValue)" ] ||
-        fail "key $name: the tool is $(field "key-$name" end drawValue)"
-done
+# alike A B ROW...: each row "NAME|SCRIPT|SCRIPT" played as runs A-NAME and B-NAME leaves the
+# same saved cells and the same tool
+alike() {
+    local a=$1 b=$2 row name one other
+    shift 2
+    for row in "$@"; do
+        IFS='|' read -r name one other <<<"$row"
+        game "$a-$name" "$one;dump end"
+        game "$b-$name" "$other;dump end"
+        [ "$(state "$a-$name")" = "$(state "$b-$name")" ] ||
+            fail "$name: $(diff <(state "$a-$name") <(state "$b-$name"))"
+        [ "$(field "$a-$name" end drawValue)" = "$(field "$b-$name" end drawValue)" ] ||
+            fail "$name: the tool is $(field "$a-$name" end drawValue), not $(field "$b-$name" end drawValue)"
+    done
+}
+alike key button "${keys[@]}"
 cmp -s <(saved key-colour) "$out/untouched.cells" && fail "the keys changed nothing"
 
-# Arrows move the page a cell (zoomed in, so that it is free to move).
-game arrows "key plus;key plus;key plus;dump before;key left;dump left;key up;dump up;key right;key down;dump back"
+# Alt with the arrows moves the page a cell (zoomed in, so that it is free to move).
+game arrows "key plus;key plus;key plus;dump before;key alt+left;dump left;key alt+up;dump up;key alt+right;key alt+down;dump back"
 c=$(field arrows before cellSize)
 near "$(field arrows left gridX)" "$(awk -v x="$(field arrows before gridX)" -v c="$c" 'BEGIN { print x - c }')" ||
     fail "left: gridX $(field arrows before gridX) -> $(field arrows left gridX)"
@@ -130,6 +140,84 @@ near "$(field arrows up gridY)" "$(awk -v y="$(field arrows before gridY)" -v c=
 for f in gridX gridY; do
     near "$(field arrows back $f)" "$(field arrows before $f)" || fail "the arrows do not undo each other"
 done
+
+# --- the mouse's first click fills; a finger keeps to the tool (the pulse below); keyboard play
+# with the cell cursor: each row against the strokes and buttons that do the same
+plays=(
+    "first-click|ltap cell 2 1|tap #7001;tap cell 2 1"
+    "first-drag|ldrag cell 0 0 cell 3 0 4|tap #7001;drag cell 0 0 cell 3 0 4"
+    "click-clue|ltap cell -1 0|tap cell -1 0"
+    "click-tool|tap #6999;ldrag cell 0 1 cell 3 1 4|tap #6999;drag cell 0 1 cell 3 1 4"
+    "space|key right;key right;key right;key space|tap #7001;tap cell 2 0"
+    "enter|key down;key down;key enter|tap #7001;tap cell 0 1"
+    "space-erases|key 1;key right;key space;key space|tap #7001;tap cell 0 0;tap cell 0 0"
+    "ctrl|key down;key ctrl+right;key ctrl+down;key space|tap #7001;tap cell 5 5"
+    "edges|key down;key ctrl+left;key ctrl+up;key left;key 1;key space|tap #7001;tap cell 0 0"
+    "run|key down;key 1;press shift;key right;key right;key right;release shift|tap #7001;drag cell 0 0 cell 3 0 4"
+    "run-straight|key down;key 1;press shift;key right;key right;key down;release shift|tap #7001;drag cell 0 0 cell 2 0 4"
+    "run-chord|key down;key 1;key shift+right;key shift+right|tap #7001;drag cell 0 0 cell 1 0 4;drag cell 1 0 cell 2 0 4"
+    "run-undo|key down;key 1;press shift;key right;key right;release shift;key ctrl+z|tap #7001;drag cell 0 0 cell 2 0 4;tap #6001"
+    "run-erases|key 1;key down;key space;press shift;key right;key right;release shift|tap #7001;tap cell 0 0;drag cell 0 0 cell 2 0 4"
+    "run-no-tool|key down;press shift;key down;key down;release shift|tap #7001;drag cell 0 0 cell 0 2 4"
+    "cross|key 1;key down;key right;key x|tap #7001;rtap cell 1 0"
+    "cross-twice|key 1;key down;key x;key x|tap #7001;rtap cell 0 0;rtap cell 0 0"
+    "backspace|key 1;key down;key space;key right;key space;key left;key backspace|tap #7001;tap cell 0 0;tap cell 1 0;tap cell 0 0"
+    "pencil|key p;key down;key space;key p|tap #6004;tap #7001;tap cell 0 0;tap #6004"
+    "pointer-takes-it|key down;key right;hover cell 5 3;key x|tap #6999"
+    "stroke-takes-it|key down;key right;tap #7001;drag cell 3 3 cell 4 3 4;key x|tap #7001;drag cell 3 3 cell 4 3 4;tap #6999"
+)
+alike play like "${plays[@]}"
+grep -q '"tag":7001,[^}]*"selected":true' "$out/play-first-click/end.json" ||
+    fail "the first click did not light the colour button"
+unchanged play-click-clue || fail "a click on the clues painted"
+unchanged play-run-undo || fail "one undo did not take the whole run back"
+unchanged play-pointer-takes-it || fail "X crossed a cell the keys no longer showed"
+
+# The cursor: where the keys put it, and the page following it out of view (zoomed in).
+game cursor "key right;dump shown;key right;key ctrl+down;dump moved;key ctrl+down;key ctrl+down;dump bottom;key plus;key plus;key plus;key plus;dump zoomed;key ctrl+right;key ctrl+right;key ctrl+right;key ctrl+right;dump far;hover cell 1 1;dump hovered"
+cursors=("shown|0 0" "moved|1 5" "bottom|1 6" "far|21 6" "hovered|1 1")
+for row in "${cursors[@]}"; do
+    got="$(field cursor "${row%|*}" cursorX) $(field cursor "${row%|*}" cursorY)"
+    [ "$got" = "${row#*|}" ] || fail "cursor ${row%|*}: $got, not ${row#*|}"
+done
+read -r gx gy c <<<"$(field cursor far gridX) $(field cursor far gridY) $(field cursor far cellSize)"
+awk -v gx="$gx" -v gy="$gy" -v c="$c" 'BEGIN { r = gx + 22 * c; b = gy + 7 * c; exit !(r > 0 && r <= 540 && b <= 960 && gx + 21 * c >= 0) }' ||
+    fail "the page did not follow the cursor to cell 21 6: grid at $gx $gy, cells of $c"
+[ "$(field cursor zoomed gridX)" != "$gx" ] || fail "the page stayed where it was"
+
+# Backspace and Escape leave when no cursor's cell is cleared; Enter and Escape close a message
+# box and go no further.
+for k in escape backspace; do
+    game "leave-$k" "key $k;dump gone"
+    grep -q '"type":"ZUBCanvasJC"' "$out/leave-$k/gone.json" && fail "$k did not leave the page"
+done
+# A run still held when the page is left is kept.
+game leave-held "key down;press shift;key right;key right;key escape"
+[ "$(saved leave-held | sed -n 1p | cut -c1-3)" = 111 ] || fail "the held run was lost: $(saved leave-held | sed -n 1p)"
+for k in enter escape; do
+    game "box-$k" "$(solve "$issue" 1 | tr '\n' ';')dump boxed;key left;key $k;dump closed;key left;dump after"
+    grep -q '"type":"MessageBox"' "$out/box-$k/boxed.json" || fail "$k: no message box"
+    grep -q '"type":"MessageBox"' "$out/box-$k/closed.json" && fail "$k did not close the box"
+    grep -q '"type":"ZUBCanvasJC"' "$out/box-$k/closed.json" || fail "$k left the page"
+    # The left arrow under the box went nowhere; the one after it moved the cursor.
+    [ "$(field "box-$k" after cursorX)" = $(($(field "box-$k" boxed cursorX) - 1)) ] ||
+        fail "$k: the cursor went from $(field "box-$k" boxed cursorX) to $(field "box-$k" after cursorX)"
+done
+
+# The back button: none on a phone, shown when asked (as in the window), with its tooltip.
+grep -q '"tag":6008' "$geo" && fail "a back button on a phone"
+printf 'dump shown\nltap cell 0 0\nhover #6008\nwait 0.7\ndump tip\ntap #6008\ndump left\nkey back\n' >"$out/back.script"
+"$app" --headless --back-button --script "$out/back.script" --out "$out/back" --size "$size" \
+    --dpi 240 --data-dir "$out/data-back" "$issue" --page 1 >/dev/null 2>"$out/back.err" ||
+    fail "back button run: $(cat "$out/back.err")"
+grep -q '"tag":6008' "$out/back/shown.json" || fail "no back button when asked"
+# The first-steps line of the keys goes with the back button, until the first touch.
+grep -q '"tag":6009,[^}]*"text":"Стрелки — курсор' "$out/back/shown.json" || fail "no first-steps line"
+grep -q '"tag":6009' "$out/back/tip.json" && fail "the first-steps line stayed after a click"
+grep -q '"tag":6009' "$geo" && fail "a first-steps line on a phone"
+grep -q '"text":"Назад (Esc)"' "$out/back/tip.json" || fail "no tooltip on the back button"
+grep -q '"type":"ZUBCanvasJC"' "$out/back/left.json" && fail "the back button did not leave"
+[ -e "$out/data-back/1-1-9001.zjs" ] || fail "the back button did not save"
 
 # --- hover, tooltips, the pulse
 game hover "hover cell 5 3;dump on;hover cell 5 -2;dump clues;hover cell 7 4;leave;dump out;drag cell 2 1 cell 4 1 4;dump stroke"
@@ -175,6 +263,10 @@ wait 0.7
 shot tooltip
 key back"
     [ -s "$out/shots-$s/tint.png" ] && [ -s "$out/shots-$s/tooltip.png" ] || fail "no screenshots at $s"
+    printf 'key right\nkey right\nkey down\nkey shift+right\nshot cursor\nhover #6008\nwait 0.7\nshot back\nkey back\n' >"$out/back-$s.script"
+    "$app" --headless --back-button --script "$out/back-$s.script" --out "$out/shots-$s" \
+        --size "$s" --dpi 240 --data-dir "$out/data-back-$s" "$issue" --page 1 >/dev/null ||
+        fail "no back button screenshot at $s"
 done
 
 # --- the lists: wheel, focus, Enter; nothing while an edit box has the focus

@@ -21,11 +21,14 @@ play() {
         fail "$run exited with $?: $(cat "$out/$run.err")"
 }
 
-# measure ISSUE PAGE SIZE: the dump of the puzzle screen as first shown, $out/geo-SIZE.json
+# measure ISSUE PAGE SIZE [OPTION...]: the dump of the puzzle screen as first shown,
+# $out/geo-SIZE.json
 measure() {
     local issue=$1 page=$2 size=$3
+    shift 3
+    rm -rf "$out/measure-$size" "$out/measure-data-$size"
     "$app" --headless --script <(printf 'dump geo\n') --out "$out/measure-$size" --size "$size" \
-        --dpi 240 --data-dir "$out/measure-data-$size" "$issue" --page "$page" \
+        --dpi 240 --data-dir "$out/measure-data-$size" "$@" "$issue" --page "$page" \
         >/dev/null 2>"$out/measure-$size.err" || fail "measure $size: $(cat "$out/measure-$size.err")"
     cp "$out/measure-$size/geo.json" "$out/geo-$size.json"
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "touch_log.h"
 #include "ui_fixture.h"
@@ -148,6 +150,73 @@ TEST_F(TouchTrackerTest, DesktopEventsTakeTheSamePath) {
     director->setTextInputFocus(box, box);
     tracker.keyDown({KeyCode::Char, 'z', kModCtrl});
     EXPECT_EQ(keys, "top^z scene^z ");
+}
+
+// Keys going up: Escape is the back key, Backspace too unless a screen took it going down, and
+// the Shift keys let go are told. Released keys reach the visible nodes only, as keys going
+// down do; Enter and Escape close a message box.
+TEST_F(TouchTrackerTest, KeysGoingUpAreTheBackKeyUnlessTakenAndShiftLetGoIsTold) {
+    std::string released;
+    bool takeBackspace = false;
+    auto listen = [&](Node* node, const char* name) {
+        auto k = KeyListener::create();
+        k->onKeyReleased = [&released, name](KeyCode code) {
+            released += std::string(name) + (code == KeyCode::Back    ? ":back "
+                                             : code == KeyCode::Shift ? ":shift "
+                                                                      : ":? ");
+        };
+        k->onKeyDown = [&takeBackspace](const KeyEvent& e) {
+            return e.code == KeyCode::Backspace && takeBackspace;
+        };
+        node->addKeyListener(std::move(k));
+    };
+    listen(scene, "scene");
+    Node* hidden = scene->addChild(Node::create());
+    listen(hidden, "hidden");
+    hidden->setVisible(false);
+
+    const KeyEvent escape{KeyCode::Escape, 0, kModNone};
+    const KeyEvent backspace{KeyCode::Backspace, 0, kModNone};
+    struct Case {
+        const char* name;
+        bool take;
+        std::vector<std::pair<bool, KeyEvent>> keys;  // down (true) or up, in order
+        const char* seen;
+    };
+    const std::vector<Case> cases = {
+        {"escape", false, {{true, escape}, {false, escape}}, "scene:back "},
+        {"backspace", false, {{true, backspace}, {false, backspace}}, "scene:back "},
+        {"backspace taken", true, {{true, backspace}, {false, backspace}}, ""},
+        {"shift held over arrows",
+         false,
+         {{true, {KeyCode::Other, 0, kModShift}},
+          {true, {KeyCode::Right, 0, kModShift}},
+          {false, {KeyCode::Right, 0, kModShift}},
+          {true, {KeyCode::Right, 0, kModShift}},
+          {false, {KeyCode::Other, 0, kModNone}}},
+         "scene:shift "},
+    };
+    for (const Case& c : cases) {
+        released.clear();
+        takeBackspace = c.take;
+        for (const auto& [down, e] : c.keys) {
+            if (down) {
+                tracker.keyDown(e);
+            } else {
+                tracker.keyUp(e);
+            }
+        }
+        EXPECT_EQ(released, c.seen) << c.name;
+    }
+
+    for (const KeyEvent& close : {KeyEvent{KeyCode::Enter, 0, kModNone}, escape}) {
+        released.clear();
+        director->getMessageOverlay().show("text", "title");
+        tracker.keyDown(close);
+        tracker.keyUp(close);
+        EXPECT_FALSE(director->getMessageOverlay().isShown());
+        EXPECT_EQ(released, "");  // the box took the key; the screen saw nothing
+    }
 }
 
 }  // namespace

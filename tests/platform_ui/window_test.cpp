@@ -109,9 +109,9 @@ void pushWheel(int steps, int x, int y) {
     SDL_PushEvent(&e);
 }
 
-void pushKey(SDL_Keycode key, Uint16 mod) {
+void pushKey(SDL_Keycode key, Uint16 mod, Uint32 type = SDL_KEYDOWN) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = type;
     e.key.keysym.sym = key;
     e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
@@ -264,6 +264,63 @@ TEST_F(WindowTest, SameTouchesAsTheHeadlessRunner) {
     ASSERT_TRUE(runner.run(script, error)) << error;
     EXPECT_EQ(log, seen);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 9);  // 1 + 4 + 2 + 2
+}
+
+// Escape going up is the back key, Backspace too unless an edit box deletes with it or a screen
+// took it going down; a click is the mouse's, a touch screen's finger is not.
+TEST_F(WindowTest, EscapeAndBackspaceAreTheBackKeyUnlessTakenAndTheMouseIsTold) {
+    struct Box : Node, TextInputTarget {
+        int deleted = 0;
+        void insertText(const std::string&) override {}
+        void deleteBackward() override { ++deleted; }
+        void enterPressed() override {}
+    };
+    Box* box = scene->addChild(std::make_unique<Box>());
+    std::string seen;
+    bool take = false;
+    auto keys = KeyListener::create();
+    keys->onKeyReleased = [&seen](KeyCode k) { seen += k == KeyCode::Back ? "back " : "? "; };
+    keys->onKeyDown = [&seen, &take](const KeyEvent& e) {
+        seen += e.code == KeyCode::Backspace ? "bs " : "? ";
+        return take;
+    };
+    scene->addKeyListener(std::move(keys));
+    auto l = TouchListener::create();
+    l->onTouchesBegan = [&seen](const Touches& t) {
+        seen += t[0].mouse ? "mouse " : "finger ";
+        return true;
+    };
+    scene->addTouchListener(std::move(l));
+    inWindow([&](SdlWindow& window) {
+        auto press = [&](SDL_Keycode key) {
+            pushKey(key, KMOD_NONE);
+            pushKey(key, KMOD_NONE, SDL_KEYUP);
+            window.frame(0.1f);
+        };
+        press(SDLK_ESCAPE);
+        press(SDLK_BACKSPACE);
+        take = true;
+        press(SDLK_BACKSPACE);
+        director->setTextInputFocus(box, box);
+        press(SDLK_BACKSPACE);
+        director->setTextInputFocus(nullptr, nullptr);
+        push(SDL_MOUSEBUTTONDOWN, 30, 20);
+        push(SDL_MOUSEBUTTONUP, 30, 20);
+        window.frame(0.1f);
+        SDL_Event finger{};
+        finger.type = SDL_MOUSEBUTTONDOWN;
+        finger.button.button = SDL_BUTTON_LEFT;
+        finger.button.which = SDL_TOUCH_MOUSEID;
+        SDL_PushEvent(&finger);
+        finger.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&finger);
+        window.frame(0.1f);
+        if (seen != "back bs back bs mouse finger " || box->deleted != 1) {
+            std::fprintf(stderr, "window: saw '%s', %d deleted\n", seen.c_str(), box->deleted);
+            return 1;
+        }
+        return 0;
+    });
 }
 
 // Ctrl+V and Shift+Insert give the clipboard's text to the focused box as typed text.

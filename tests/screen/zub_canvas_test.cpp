@@ -339,6 +339,60 @@ TEST_F(CanvasStroke, PaintEraseCrossAndNoTool) {
     EXPECT_EQ(canvas->getDragStart(), ZUB::IntPoint());
 }
 
+// The mouse's strokes are states of the one stroke: cut off (cancelled) each leaves no state
+// behind, the right button's cross gives the tool back, and the next stroke paints as usual.
+// The mouse's left button with no tool chooses the first colour; a finger does not; a run of
+// the keys is applied, as one step, before a touch.
+TEST_F(CanvasStroke, MouseAndKeyStrokesShareOneCancelPathAndTheFirstClickFills) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    auto mouse = [&](Vec2 cell, PointerButton button, unsigned mods = kModNone) {
+        Touch t = touchAt(cellPoint(cell.x, cell.y), cellPoint(cell.x, cell.y));
+        t.button = button;
+        t.mouse = true;
+        t.mods = mods;
+        return t;
+    };
+    struct Cut {
+        const char* name;
+        PointerButton button;
+        unsigned mods;
+    };
+    for (const Cut& c : {Cut{"cross", PointerButton::Right, kModNone},
+                         Cut{"middle", PointerButton::Middle, kModNone},
+                         Cut{"space", PointerButton::Left, kModSpace}}) {
+        canvas->setDrawValue(1);
+        director->touchesBegan({mouse({0, 2}, c.button, c.mods)});
+        director->touchesMoved({mouse({3, 2}, c.button, c.mods)});
+        director->touchesCancelled({mouse({3, 2}, c.button, c.mods)});
+        EXPECT_EQ(rowText(2), "..........") << c.name;
+        EXPECT_EQ(canvas->getDrawValue(), 1) << c.name;
+        stroke({0, 4}, {1, 4});
+        EXPECT_EQ(rowText(4), "11........") << c.name;
+        canvas->undo();
+    }
+
+    hud->onToggle(ZUBCanvasHudLayer::kColor + 1, false);
+    ASSERT_EQ(canvas->getDrawValue(), ZUBCanvas::kNoTool);
+    stroke({0, 5}, {2, 5});  // a finger: nothing
+    EXPECT_EQ(rowText(5), "..........");
+    director->touchesBegan({mouse({0, 5}, PointerButton::Left)});
+    director->touchesEnded({mouse({0, 5}, PointerButton::Left)});
+    EXPECT_EQ(rowText(5), "1.........");
+    EXPECT_EQ(canvas->getDrawValue(), 1);
+
+    canvas->moveCursor(0, 1, false);  // from (0, 5), where the click left the cursor
+    EXPECT_EQ(canvas->getDragCur(), ZUB::IntPoint(0, 6));
+    canvas->moveCursor(2, 0, true);
+    EXPECT_TRUE(canvas->isKeyStrokeRunning());
+    stroke({5, 1}, {5, 1});
+    EXPECT_EQ(rowText(6), "111.......");
+    EXPECT_EQ(rowText(1), ".....1....");
+    canvas->undo();
+    canvas->undo();
+    EXPECT_EQ(rowText(6), "..........");
+}
+
 // The success is told once a solve, with its time, and the picture then shows clean until a
 // touch brings the marks back; the error is told once a canvas.
 TEST_F(CanvasStroke, CompletionMessages) {

@@ -178,6 +178,18 @@ void gbuttonIcon(cairo_t* cr, bool on) {
     cairo_stroke(cr);
 }
 
+// Back to the main screen: an arrow pointing left.
+void leaveIcon(cairo_t* cr, bool on) {
+    face(cr, on);
+    color(cr, ink(on));
+    cairo_set_line_width(cr, 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 0.74, 0.5);
+    cairo_line_to(cr, 0.4, 0.5);
+    cairo_stroke(cr);
+    arrowHead(cr, 0.22, 0.5, -1, 0, 0.2);
+}
+
 // Tab header background: a flat band, the selected one light.
 void backIcon(cairo_t* cr, bool on) {
     cairo_rectangle(cr, 0, 0, 1, 1);
@@ -324,6 +336,8 @@ std::vector<Picture> pictures() {
         {"gcolor_h", [](cairo_t* c) { gcolorIcon(c, true); }},
         {"gbutton", [](cairo_t* c) { gbuttonIcon(c, false); }},
         {"gbutton_h", [](cairo_t* c) { gbuttonIcon(c, true); }},
+        {"leave", [](cairo_t* c) { leaveIcon(c, false); }},
+        {"leave_h", [](cairo_t* c) { leaveIcon(c, true); }},
         {"back", [](cairo_t* c) { backIcon(c, false); }},
         {"back_h", [](cairo_t* c) { backIcon(c, true); }},
         {"checkbox", [](cairo_t* c) { checkboxIcon(c, 0); }},

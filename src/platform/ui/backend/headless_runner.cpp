@@ -154,13 +154,13 @@ bool parseModifiers(const std::string& text, unsigned& mods) {
 }
 
 // A key's name: a letter, a digit, or plus, minus, left, right, up, down, home, delete, space,
-// enter.
+// enter, escape, backspace.
 bool keyNamed(const std::string& name, KeyEvent& e) {
     static const std::vector<std::pair<const char*, KeyCode>> named = {
         {"plus", KeyCode::Plus},   {"minus", KeyCode::Minus},   {"left", KeyCode::Left},
         {"right", KeyCode::Right}, {"up", KeyCode::Up},         {"down", KeyCode::Down},
         {"home", KeyCode::Home},   {"delete", KeyCode::Delete}, {"space", KeyCode::Space},
-        {"enter", KeyCode::Enter},
+        {"enter", KeyCode::Enter}, {"escape", KeyCode::Escape}, {"backspace", KeyCode::Backspace},
     };
     if (name.size() == 1 &&
         ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
@@ -225,6 +225,8 @@ const std::vector<HeadlessRunner::Command>& HeadlessRunner::commands() {
         {"dump", Parse::Name, 0, 0, 0, &HeadlessRunner::doOutput},
         {"dismiss", Parse::None, 0, 0, 0, &HeadlessRunner::doDismiss},
         {"expect", Parse::Words, 0, 0, 0, &HeadlessRunner::doExpect},
+        {"ltap", Parse::Points, 0, 0, 1, &HeadlessRunner::doButtonDrag},
+        {"ldrag", Parse::Points, 0, 1, 2, &HeadlessRunner::doButtonDrag},
         {"rtap", Parse::Points, 0, 0, 1, &HeadlessRunner::doButtonDrag},
         {"rdrag", Parse::Points, 0, 1, 2, &HeadlessRunner::doButtonDrag},
         {"mdrag", Parse::Points, 0, 1, 2, &HeadlessRunner::doButtonDrag},
@@ -606,7 +608,7 @@ bool HeadlessRunner::pressChord(const std::string& chord, std::string& error) {
     if ((withMods && !parseModifiers(chord.substr(0, plus), mods)) || !keyNamed(name, e)) {
         error = "'key': '" + chord +
                 "' is not a key (a letter, a digit, plus, minus, left, right, up, down, home, "
-                "delete, space, enter or back, after ctrl+, shift+, alt+)";
+                "delete, space, enter, escape, backspace or back, after ctrl+, shift+, alt+)";
         return false;
     }
     e.mods = held_ | mods;
@@ -623,13 +625,15 @@ bool HeadlessRunner::doButtonDrag(const Args& a, std::string& error) {
         error = "'" + a.cmd + "': a finger is already down";
         return false;
     }
-    const PointerButton button = a.cmd == "mdrag" ? PointerButton::Middle : PointerButton::Right;
+    const PointerButton button = a.cmd == "mdrag"                      ? PointerButton::Middle
+                                 : a.cmd == "ltap" || a.cmd == "ldrag" ? PointerButton::Left
+                                                                       : PointerButton::Right;
     Vec2 from, to;
     if (!resolve(a.points[0], from, error)) {
         error = "'" + a.cmd + "': " + error;
         return false;
     }
-    if (a.cmd == "rtap") {
+    if (a.cmd == "rtap" || a.cmd == "ltap") {
         // A click: the button goes down and up at one place, one move between.
         touches_.drag(from, from, 1, button, [this] { inputFrame(); });
         return true;

@@ -12,7 +12,8 @@
 // Plays a script of input against the running scene on a virtual clock, one command a line:
 //   down P | move P | up P | tap P | drag P1 P2 [STEPS] | pinch P D1 D2 [STEPS] |
 //   key [MODS+]NAME | type TEXT | enter | wait SECONDS | settle | resize W H | shot NAME |
-//   dump NAME | dismiss | expect ... | rtap P | rdrag P1 P2 [STEPS] | mdrag P1 P2 [STEPS] |
+//   dump NAME | dismiss | expect ... | ltap P | ldrag P1 P2 [STEPS] | rtap P |
+//   rdrag P1 P2 [STEPS] | mdrag P1 P2 [STEPS] |
 //   hover P | leave | wheel X Y STEPS [MODS] | press NAME | release NAME | focus on|off
 // (docs/headless-runner.md tells what each does). A point P is X Y in window pixels from the
 // top-left, a visible node (#TAG, "TEXT", a type name, optionally `at FX FY`) or `cell C R`

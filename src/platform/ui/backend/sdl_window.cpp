@@ -71,6 +71,12 @@ KeyEvent keyEvent(const SDL_Keysym& k) {
             case SDLK_KP_ENTER:
                 e.code = KeyCode::Enter;
                 break;
+            case SDLK_BACKSPACE:
+                e.code = KeyCode::Backspace;
+                break;
+            case SDLK_ESCAPE:
+                e.code = KeyCode::Escape;
+                break;
             default:
                 break;
         }
@@ -246,9 +252,10 @@ void SdlWindow::onMouseButton(const SDL_MouseButtonEvent& b) {
     // ignored here.
     const bool down = b.type == SDL_MOUSEBUTTONDOWN;
     if (down || mouseButton_ == b.button) {
+        // A touch screen's finger comes as the left button too; it stays a finger.
         if (touches_.feed({TouchTracker::kFirstFinger, down ? TouchPhase::Began : TouchPhase::Ended,
                            toPixels(static_cast<float>(b.x), static_cast<float>(b.y)),
-                           buttonOf(b.button)})) {
+                           buttonOf(b.button), b.which != SDL_TOUCH_MOUSEID})) {
             mouseButton_ = down ? b.button : 0;
         }
     }
@@ -281,15 +288,12 @@ void SdlWindow::onMultiGesture(const SDL_MultiGestureEvent& g) {
 }
 
 void SdlWindow::onKeyUp(const SDL_KeyboardEvent& k) {
-    Director* d = Director::getInstance();
-    if (k.keysym.sym == SDLK_ESCAPE) {
-        d->keyReleased(KeyCode::Back);
-    } else if (k.keysym.sym == SDLK_BACKSPACE) {
-        if (!d->getTextInputFocusNode()) {
-            d->keyReleased(KeyCode::Back);
-        }
+    KeyEvent e = keyEvent(k.keysym);
+    // Backspace in an edit box deletes there and is no back key.
+    if (e.code == KeyCode::Backspace && Director::getInstance()->getTextInputFocusNode()) {
+        e.code = KeyCode::Other;
     }
-    touches_.keyUp(keyEvent(k.keysym));
+    touches_.keyUp(e);
 }
 
 void SdlWindow::onKeyDown(const SDL_KeyboardEvent& k) {

@@ -155,6 +155,10 @@ bool Director::mouseWheel(const MouseEvent& e) {
 }
 
 bool Director::keyPressed(const KeyEvent& e) {
+    if (messages_.isShown() && e.code == KeyCode::Enter) {
+        // The box's one button, "OK", is its default.
+        return messages_.dismiss();
+    }
     if (focusTarget_ || messages_.isShown()) {
         return false;
     }

@@ -38,6 +38,10 @@ class Director {
     // Whether the window has the keyboard focus (the backends report it; true at start).
     void setWindowFocused(bool focused) { windowFocused_ = focused; }
     bool isWindowFocused() const { return windowFocused_; }
+    // Whether the device has a back key of its own, as a phone has (true unless told): where it
+    // has none, screens show a back button.
+    void setHardwareBackKey(bool has) { hardwareBackKey_ = has; }
+    bool hasHardwareBackKey() const { return hardwareBackKey_; }
 
     // --- frames
     void setAnimationInterval(double seconds);
@@ -63,8 +67,8 @@ class Director {
     void touchesCancelled(const Touches& t);
     void keyReleased(KeyCode key);
     // Desktop input: the mouse with no button, the wheel and keys going down. None reaches the
-    // scene while a message box is shown, and keys none while an edit box has the focus
-    // (false: nobody took it).
+    // scene while a message box is shown (Enter then dismisses it), and keys none while an edit
+    // box has the focus (false: nobody took it).
     void pointerHovered(const MouseEvent& e);
     bool mouseWheel(const MouseEvent& e);
     bool keyPressed(const KeyEvent& e);
@@ -93,6 +97,7 @@ class Director {
     bool animating_ = true;
     bool ending_ = false;
     bool windowFocused_ = true;
+    bool hardwareBackKey_ = true;
     Node* focusNode_ = nullptr;
     TextInputTarget* focusTarget_ = nullptr;
 };

@@ -164,19 +164,7 @@ void EventDispatcher::dispatchKey(Node* root, KeyCode key, bool released) {
         return;
     }
     std::vector<KeyListener*> keys;
-    std::vector<Node*> stack{root};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (!n->isPaused()) {
-            for (const auto& k : n->getKeyListeners()) {
-                keys.push_back(k.get());
-            }
-        }
-        for (const auto& c : n->getChildren()) {
-            stack.push_back(c.get());
-        }
-    }
+    collectKeys(root, keys);
     for (auto* k : keys) {
         if (!k->enabled) {
             continue;

@@ -14,6 +14,8 @@ class EventDispatcher {
   public:
     // `touches` are the fingers that changed (for Moved: every finger that is down).
     void dispatchTouches(Node* root, TouchPhase phase, const Touches& touches);
+    // A key pressed or released goes to every key listener of the visible nodes, top first (the
+    // same walk as keys going down).
     void dispatchKey(Node* root, KeyCode key, bool released);
     // The mouse pointer with no button: every listener with a hover handler is told.
     void dispatchHover(Node* root, const MouseEvent& event);

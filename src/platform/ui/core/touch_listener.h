@@ -32,6 +32,9 @@ struct Touch {
     // The mouse button and the keys held when the touch began; a finger is the left button.
     PointerButton button = PointerButton::Left;
     unsigned mods = kModNone;
+    // Made by a mouse (any button), not a finger; the left button of a mouse may do more than a
+    // finger does.
+    bool mouse = false;
     int getId() const { return id; }
     Vec2 getLocation() const { return location; }
     Vec2 getPreviousLocation() const { return previousLocation; }
@@ -98,7 +101,9 @@ enum class KeyCode {
     Plus,
     Minus,
     Space,
-    Char,  // a letter or a digit: KeyEvent::ch
+    Escape,  // going up, it is the back key
+    Shift,   // released only: the Shift keys were let go
+    Char,    // a letter or a digit: KeyEvent::ch
 };
 
 // A key going down, with the keys held. Letters are lower case.

@@ -22,6 +22,7 @@ Touch TouchTracker::touchAt(int id, Vec2 window) const {
         t.startLocation = known->startLocation;
         t.button = known->button;
         t.mods = known->mods;
+        t.mouse = known->mouse;
     } else {
         t.previousViewLocation = window;
         t.previousLocation = t.location;
@@ -69,18 +70,36 @@ bool TouchTracker::wheel(Vec2 window, float steps, unsigned mods) {
     return true;
 }
 
+void TouchTracker::setMods(unsigned mods) {
+    const bool shiftLetGo = (mods_ & kModShift) != 0 && (mods & kModShift) == 0;
+    mods_ = mods;
+    if (shiftLetGo) {
+        Director::getInstance()->keyReleased(KeyCode::Shift);
+    }
+}
+
 void TouchTracker::keyDown(KeyEvent e) {
     const unsigned space = e.code == KeyCode::Space ? kModSpace : (mods_ & kModSpace);
-    mods_ = (e.mods & ~kModSpace) | space;
+    setMods((e.mods & ~kModSpace) | space);
     e.mods = mods_;
-    if (e.code != KeyCode::Other) {
+    if (e.code == KeyCode::Backspace) {
+        backspaceTaken_ = Director::getInstance()->keyPressed(e);
+    } else if (e.code != KeyCode::Other && e.code != KeyCode::Escape) {
         Director::getInstance()->keyPressed(e);
     }
 }
 
 void TouchTracker::keyUp(const KeyEvent& e) {
     const unsigned space = e.code == KeyCode::Space ? 0u : (mods_ & kModSpace);
-    mods_ = (e.mods & ~kModSpace) | space;
+    setMods((e.mods & ~kModSpace) | space);
+    const bool back =
+        e.code == KeyCode::Escape || (e.code == KeyCode::Backspace && !backspaceTaken_);
+    if (e.code == KeyCode::Backspace) {
+        backspaceTaken_ = false;
+    }
+    if (back) {
+        Director::getInstance()->keyReleased(KeyCode::Back);
+    }
 }
 
 bool TouchTracker::feed(const std::vector<PointerEvent>& events) {
@@ -116,6 +135,7 @@ void TouchTracker::deliver(TouchPhase phase, const std::vector<PointerEvent>& ru
         changed.push_back(touchAt(e.id, e.window));
         if (phase == TouchPhase::Began) {
             changed.back().button = e.button;
+            changed.back().mouse = e.mouse;
         }
     }
     switch (phase) {
@@ -166,7 +186,7 @@ void TouchTracker::play(int steps, const Positions& at, const Between& between) 
         const float done = i == 0 ? 0.f : i <= steps ? static_cast<float>(i) / steps : 1.f;
         std::vector<PointerEvent> events;
         for (const auto& [id, where] : at(done)) {
-            events.push_back({id, phase, where, button_});
+            events.push_back({id, phase, where, button_, mouse_});
         }
         feed(events);
         if (between) {
@@ -196,8 +216,10 @@ void TouchTracker::drag(Vec2 from, Vec2 to, int steps, const Between& between) {
 void TouchTracker::drag(Vec2 from, Vec2 to, int steps, PointerButton button,
                         const Between& between) {
     button_ = button;
+    mouse_ = true;
     drag(from, to, steps, between);
     button_ = PointerButton::Left;
+    mouse_ = false;
 }
 
 void TouchTracker::pinch(Vec2 center, float from, float to, int steps, const Between& between) {

@@ -14,6 +14,8 @@ struct PointerEvent {
     Vec2 window;
     // The mouse button that went down (only Began reads it; the touch keeps it).
     PointerButton button = PointerButton::Left;
+    // A mouse's button, not a finger (only Began reads it).
+    bool mouse = false;
 };
 
 // The one input path from the backends (the window, the headless runner) to the director. The
@@ -47,7 +49,8 @@ class TouchTracker {
     void tap(Vec2 at, const Between& between = nullptr);
     void drag(Vec2 from, Vec2 to, int steps, const Between& between = nullptr);
     void pinch(Vec2 center, float from, float to, int steps, const Between& between = nullptr);
-    // A drag of the first finger made with another mouse button.
+    // A drag of the mouse with one of its buttons (the left one too: then it is the mouse's,
+    // not a finger's).
     void drag(Vec2 from, Vec2 to, int steps, PointerButton button,
               const Between& between = nullptr);
 
@@ -59,7 +62,9 @@ class TouchTracker {
     // `window`; `mods` are held besides those the tracker knows from the keys.
     bool wheel(Vec2 window, float steps, unsigned mods = kModNone);
     // A key went down or up. `e.mods` are the modifier keys held as the backend sees them; the
-    // space bar is held from its own down to its up. Only keys going down reach the screens.
+    // space bar is held from its own down to its up. Keys going down reach the screens; going
+    // up, Escape is the back key, and so is Backspace when no screen took it going down; the
+    // Shift keys let go are told as KeyCode::Shift released.
     void keyDown(KeyEvent e);
     void keyUp(const KeyEvent& e);
     // The keys held now; touches that begin take them along.
@@ -78,6 +83,11 @@ class TouchTracker {
     MouseEvent mouseAt(Vec2 window) const;
 
     Touches down_;  // fingers now down, in the order they went down
+    // Tells the screens when Shift was held before and is not now.
+    void setMods(unsigned mods);
+
     unsigned mods_ = kModNone;
     PointerButton button_ = PointerButton::Left;  // the button of the next gesture played
+    bool mouse_ = false;                          // the next gesture played is the mouse's
+    bool backspaceTaken_ = false;                 // a screen took the last Backspace down
 };
