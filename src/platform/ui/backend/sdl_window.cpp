@@ -367,17 +367,19 @@ bool SdlWindow::frame(float dt) {
 }
 
 void SdlWindow::run() {
-    int64_t last = PlatformClock::micros();
+    // Frames are timed by the steady clock: a wall clock set back or forward meanwhile neither
+    // stalls the window nor gives a frame a step of hours.
+    int64_t last = PlatformClock::steadyMicros();
     present(true);
     while (true) {
-        int64_t now = PlatformClock::micros();
+        int64_t now = PlatformClock::steadyMicros();
         float dt = static_cast<float>(std::clamp<int64_t>(now - last, 0, 1000000)) / 1e6f;
         last = now;
         if (!frame(dt)) {
             break;
         }
         double interval = Director::getInstance()->getAnimationInterval();
-        int64_t spent = PlatformClock::micros() - now;
+        int64_t spent = PlatformClock::steadyMicros() - now;
         int64_t wait = static_cast<int64_t>(interval * 1e6) - spent;
         if (wait > 1000) {
             SDL_Delay(static_cast<Uint32>(wait / 1000));
