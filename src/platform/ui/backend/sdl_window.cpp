@@ -342,6 +342,7 @@ void SdlWindow::present(bool all) {
                 data + static_cast<size_t>(sr.y) * stride + static_cast<size_t>(sr.x) * 4, stride);
         }
     }
+    ++framesShown_;
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);
@@ -367,22 +368,39 @@ bool SdlWindow::frame(float dt) {
 }
 
 void SdlWindow::run() {
+    present(true);
     // Frames are timed by the steady clock: a wall clock set back or forward meanwhile neither
     // stalls the window nor gives a frame a step of hours.
     int64_t last = PlatformClock::steadyMicros();
-    present(true);
+    int64_t nextTick = last;
     while (true) {
+        const auto interval = std::max<int64_t>(
+            1000, static_cast<int64_t>(Director::getInstance()->getAnimationInterval() * 1e6));
+        // Sleep until an event comes or the next tick is due, whichever is first: input is
+        // handled, drawn and shown as it arrives, and the timers keep the interval's pace.
         int64_t now = PlatformClock::steadyMicros();
+        SDL_Event e;
+        bool got = false;
+        if (nextTick > now) {
+            const int64_t ms = std::min<int64_t>((nextTick - now + 999) / 1000, 1 << 30);
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1;
+        } else {
+            got = SDL_PollEvent(&e) == 1;
+        }
+        if (got) {
+            handleEvent(e);
+        }
+        now = PlatformClock::steadyMicros();
+        if (now >= nextTick) {
+            nextTick += interval;
+            if (nextTick <= now) {
+                nextTick = now + interval;  // late ticks are not made up for by a burst
+            }
+        }
         float dt = static_cast<float>(std::clamp<int64_t>(now - last, 0, 1000000)) / 1e6f;
         last = now;
         if (!frame(dt)) {
             break;
-        }
-        double interval = Director::getInstance()->getAnimationInterval();
-        int64_t spent = PlatformClock::steadyMicros() - now;
-        int64_t wait = static_cast<int64_t>(interval * 1e6) - spent;
-        if (wait > 1000) {
-            SDL_Delay(static_cast<Uint32>(wait / 1000));
         }
     }
 }

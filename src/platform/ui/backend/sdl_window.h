@@ -34,12 +34,15 @@ class SdlWindow {
 
     // Opens a resizable window of the director's size; false with a message when it cannot.
     bool open(const std::string& title, std::string& error);
-    // Runs frames until the window is closed or the app ends.
+    // Runs frames until the window is closed or the app ends: a frame for every tick of the
+    // director's interval and one at once for every event between them.
     void run();
     // Handles pending events and makes one frame; false once the window should close.
     bool frame(float dt);
     bool handleEvent(const SDL_Event& e);
     CairoRenderer* renderer() { return renderer_.get(); }
+    // Frames that changed pixels and were shown in the window so far.
+    int framesShown() const { return framesShown_; }
 
   private:
     // One handler per kind of event.
@@ -65,6 +68,7 @@ class SdlWindow {
     std::unique_ptr<CairoRenderer> renderer_;
     TouchTracker touches_;
     uint8_t mouseButton_ = 0;  // the SDL button now down, 0 for none
+    int framesShown_ = 0;
     bool quit_ = false;
     bool sdlInit_ = false;
 };
