@@ -373,11 +373,14 @@ TEST_F(WindowTest, InputIsHandledAndShownBeforeTheNextTick) {
                          static_cast<long long>(ended - start));
             return 1;
         }
-        // The start frame, then the click's frame only.
-        if (window.framesShown() != shown + 2 ||
+        // The start frame, then the click's frame only, which sends the mark (with a pixel of
+        // margin round it), not the window.
+        if (window.framesShown() != shown + 2 || window.lastShownPixels() > 22 * 22 ||
             (window.renderer()->pixel(5, 75) & 0xFFFFFF) != 0xFF0000) {
-            std::fprintf(stderr, "window: %d frames shown, pixel %08x\n",
-                         window.framesShown() - shown, window.renderer()->pixel(5, 75));
+            std::fprintf(stderr, "window: %d frames shown, the last of %lld pixels, pixel %08x\n",
+                         window.framesShown() - shown,
+                         static_cast<long long>(window.lastShownPixels()),
+                         window.renderer()->pixel(5, 75));
             return 1;
         }
         return 0;

@@ -8,8 +8,7 @@
 #include <cstdint>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 struct SDL_WindowEvent;
 struct SDL_MouseButtonEvent;
@@ -43,6 +42,8 @@ class SdlWindow {
     CairoRenderer* renderer() { return renderer_.get(); }
     // Frames that changed pixels and were shown in the window so far.
     int framesShown() const { return framesShown_; }
+    // The pixels the last shown frame sent to the window.
+    int64_t lastShownPixels() const { return lastShownPixels_; }
 
   private:
     // One handler per kind of event.
@@ -55,6 +56,7 @@ class SdlWindow {
     void onKeyDown(const SDL_KeyboardEvent& k);
     // A point of the window (in window points, y down) in pixels.
     Vec2 toPixels(float x, float y) const;
+    // Draws what changed and shows those regions of the window (all of it when `all`).
     void present(bool all);
     void pinch(float factor, Vec2 center);
     // Typed and pasted text.
@@ -62,13 +64,13 @@ class SdlWindow {
     void syncSize();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
+    SDL_Surface* surface_ = nullptr;  // the window's own, taken again at every size
     std::unique_ptr<CairoRenderer> renderer_;
     TouchTracker touches_;
     uint8_t mouseButton_ = 0;  // the SDL button now down, 0 for none
     int framesShown_ = 0;
+    int64_t lastShownPixels_ = 0;
+    bool showAll_ = false;  // the window was uncovered: show all of it in the next frame
     bool quit_ = false;
     bool sdlInit_ = false;
 };
