@@ -577,11 +577,17 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
         return;
     }
     node->removeAllChildren();
+    node->clear();
     const Color4F cursor(ZUBDrawing::_lineColor.r, ZUBDrawing::_lineColor.g,
                          ZUBDrawing::_lineColor.b, 0.2f);
     if (isPageJC() && dragCur.x >= 0) {
-        ZUBDrawing::drawNetRect(node, 0, dragCur.y, fieldWidth, 1, cursor);
-        ZUBDrawing::drawNetRect(node, dragCur.x, 0, 1, fieldHeight, cursor);
+        // The cursor's row and column are the layer's own shapes, under the stroke's dots: a
+        // step along the column redraws the rows that changed, not the column.
+        const float s = ZUBDrawing::_scale;
+        node->drawSolidRect(Vec2(0, -dragCur.y * s), Vec2(fieldWidth * s, -(dragCur.y + 1) * s),
+                            cursor);
+        node->drawSolidRect(Vec2(dragCur.x * s, 0), Vec2((dragCur.x + 1) * s, -fieldHeight * s),
+                            cursor);
     }
     if (isInside(dragStart) && isInside(dragCur) && drawValue >= kCross) {
         const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);
