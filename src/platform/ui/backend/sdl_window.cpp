@@ -10,6 +10,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/ui/core/director.h"
+#include "platform/ui/widgets/message_box_layer.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
     // changed (docs/window-present.md).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Director* d = Director::getInstance();
+    d->getMessageOverlay().setBoxFactory(MessageBoxLayer::factory());
     Size s = d->getWinSizeInPixels();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(s.width), static_cast<int>(s.height),

@@ -12,10 +12,18 @@ class Display;
 
 // The modal message boxes: shown one at a time over the scene, in the order they came, each
 // until it is dismissed. While one is shown it takes the touches, and only a tap that began
-// on it dismisses it.
+// on it dismisses it. The box itself is made by a factory the engine's user installs (the
+// widgets' message box; the backends install it): without one a message is modal but shows
+// nothing.
 class MessageOverlay {
   public:
+    // Makes the node that shows one message over a window of the given size.
+    using BoxFactory = std::function<std::unique_ptr<Node>(
+        const std::string& text, const std::string& title, const Size& window)>;
+
     explicit MessageOverlay(const Display& display) : display_(display) {}
+
+    void setBoxFactory(BoxFactory factory) { factory_ = std::move(factory); }
 
     void show(const std::string& text, const std::string& title);
     bool isShown() const { return !queued_.empty(); }
@@ -48,4 +56,5 @@ class MessageOverlay {
     std::deque<Pending> queued_;
     std::set<int> boxTouches_;
     std::function<void(const std::string&, const std::string&)> observer_;
+    BoxFactory factory_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/ui/core/message_overlay.h"
 #include "platform/ui/core/node.h"
 
 // The modal message box: a dimmed window with a panel holding the title, the text and an "OK"
@@ -12,6 +13,8 @@ class MessageBoxLayer : public Node {
     const std::string& getTitle() const { return title_; }
     const char* typeName() const override { return "MessageBox"; }
     void describe(JsonWriter& out) const override;
+    // The message overlay's factory of these boxes.
+    static MessageOverlay::BoxFactory factory();
 
   private:
     std::string text_;
