@@ -303,21 +303,26 @@ class Input {
     Window w_;
 };
 
-// The window as a binary PPM.
-bool writeShot(Display* d, Window w, const std::string& path) {
+// The whole window's pixels (XDestroyImage it), or null.
+XImage* windowImage(Display* d, Window w) {
     XWindowAttributes attr;
     if (!XGetWindowAttributes(d, w, &attr)) {
-        return false;
+        return nullptr;
     }
-    XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(attr.width),
-                            static_cast<unsigned>(attr.height), AllPlanes, ZPixmap);
+    return XGetImage(d, w, 0, 0, static_cast<unsigned>(attr.width),
+                     static_cast<unsigned>(attr.height), AllPlanes, ZPixmap);
+}
+
+// The window as a binary PPM.
+bool writeShot(Display* d, Window w, const std::string& path) {
+    XImage* img = windowImage(d, w);
     if (!img) {
         return false;
     }
     std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << attr.width << " " << attr.height << "\n255\n";
-    for (int y = 0; y < attr.height; ++y) {
-        for (int x = 0; x < attr.width; ++x) {
+    out << "P6\n" << img->width << " " << img->height << "\n255\n";
+    for (int y = 0; y < img->height; ++y) {
+        for (int x = 0; x < img->width; ++x) {
             const unsigned long p = XGetPixel(img, x, y);
             const char rgb[3] = {static_cast<char>((p >> 16) & 0xFF),
                                  static_cast<char>((p >> 8) & 0xFF), static_cast<char>(p & 0xFF)};
@@ -330,20 +335,16 @@ bool writeShot(Display* d, Window w, const std::string& path) {
 
 // The centres of two cells of a grid found on screen as the box of the pixels of one colour.
 bool findCells(Display* d, Window w, Options& o) {
-    XWindowAttributes attr;
-    if (!XGetWindowAttributes(d, w, &attr)) {
-        return false;
-    }
-    XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(attr.width),
-                            static_cast<unsigned>(attr.height), AllPlanes, ZPixmap);
+    XImage* img = windowImage(d, w);
     if (!img) {
         return false;
     }
+    const int width = img->width, height = img->height;
     // Rows and columns holding many pixels of the colour: a few stray ones (the edges of
     // smoothed text) are not the grid.
-    std::vector<int> rows(static_cast<size_t>(attr.height)), cols(static_cast<size_t>(attr.width));
-    for (int y = 0; y < attr.height; ++y) {
-        for (int x = 0; x < attr.width; ++x) {
+    std::vector<int> rows(static_cast<size_t>(height)), cols(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             if ((XGetPixel(img, x, y) & 0xFFFFFF) == o.gridColour) {
                 ++rows[static_cast<size_t>(y)];
                 ++cols[static_cast<size_t>(x)];
@@ -352,14 +353,14 @@ bool findCells(Display* d, Window w, Options& o) {
     }
     XDestroyImage(img);
     const int many = 16;
-    int x0 = attr.width, y0 = attr.height, x1 = -1, y1 = -1;
-    for (int y = 0; y < attr.height; ++y) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
         if (rows[static_cast<size_t>(y)] >= many) {
             y0 = std::min(y0, y);
             y1 = y;
         }
     }
-    for (int x = 0; x < attr.width; ++x) {
+    for (int x = 0; x < width; ++x) {
         if (cols[static_cast<size_t>(x)] >= many) {
             x0 = std::min(x0, x);
             x1 = x;

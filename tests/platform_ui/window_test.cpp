@@ -139,7 +139,6 @@ class WindowTest : public UiTest {
         ASSERT_TRUE(display.start()) << "Xvfb did not start";
         setenv("DISPLAY", display.display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
     }
 
     // Opens the window in a child process, runs `body` there and expects it to return 0.

@@ -119,8 +119,12 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
         return false;
     }
     // The frames are made on the CPU; the window's own surface shows just the regions that
-    // changed (docs/window-present.md).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // changed (docs/window-present.md): the driver's native one where it has one, else SDL's
+    // own behind the same calls.
+    const std::string name = driver ? driver : "";
+    if (name == "x11" || name == "windows" || name == "offscreen" || name == "dummy") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Director* d = Director::getInstance();
     d->getMessageOverlay().setBoxFactory(MessageBoxLayer::factory());
     Size s = d->getWinSizeInPixels();
