@@ -576,18 +576,36 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
     if (node == nullptr) {
         return;
     }
-    node->removeAllChildren();
-    node->clear();
     const Color4F cursor(ZUBDrawing::_lineColor.r, ZUBDrawing::_lineColor.g,
                          ZUBDrawing::_lineColor.b, 0.2f);
-    if (isPageJC() && dragCur.x >= 0) {
-        // The cursor's row and column are the layer's own shapes, under the stroke's dots: a
-        // step along the column redraws the rows that changed, not the column.
+    // While the cursor is on the grid its row and column are the layer's first two children,
+    // kept and drawn anew in place: a band that did not move is not drawn again, so a step
+    // along a column redraws the rows that changed, not the column.
+    const auto& kids = node->getChildren();
+    auto isBand = [&](size_t i) {
+        const auto* band = i < kids.size() ? dynamic_cast<const DrawNode*>(kids[i].get()) : nullptr;
+        return band != nullptr && band->shapes().size() == 1 &&
+               band->shapes()[0].kind == DrawNode::Kind::SolidRect &&
+               band->shapes()[0].color == cursor;
+    };
+    const bool bands = isPageJC() && dragCur.x >= 0;
+    const size_t keep = bands && isBand(0) && isBand(1) ? 2 : 0;
+    while (kids.size() > keep) {
+        node->removeChild(kids.back().get());
+    }
+    if (bands) {
+        if (keep == 0) {
+            node->addChild(DrawNode::create(2));
+            node->addChild(DrawNode::create(2));
+        }
         const float s = ZUBDrawing::_scale;
-        node->drawSolidRect(Vec2(0, -dragCur.y * s), Vec2(fieldWidth * s, -(dragCur.y + 1) * s),
-                            cursor);
-        node->drawSolidRect(Vec2(dragCur.x * s, 0), Vec2((dragCur.x + 1) * s, -fieldHeight * s),
-                            cursor);
+        auto band = [&](size_t i, int x, int y, int w, int h) {
+            auto* d = static_cast<DrawNode*>(kids[i].get());
+            d->clear();
+            d->drawSolidRect(Vec2(x * s, -y * s), Vec2((x + w) * s, -(y + h) * s), cursor);
+        };
+        band(0, 0, dragCur.y, fieldWidth, 1);
+        band(1, dragCur.x, 0, 1, fieldHeight);
     }
     if (isInside(dragStart) && isInside(dragCur) && drawValue >= kCross) {
         const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);

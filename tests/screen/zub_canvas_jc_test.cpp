@@ -163,12 +163,8 @@ TEST_F(NonogramCanvas, CursorBandLeavesFilledCellsClearlyFilled) {
         const Color4F cell = ZUBDrawing::getColor4F(c.value, 1);
         Color4F seen = cell;
         int bands = 0;
-        // The bands are the layer's own shapes; the stroke's dots are its children.
-        std::vector<const DrawNode*> nodes{layer};
         for (const auto& child : layer->getChildren()) {
-            nodes.push_back(static_cast<const DrawNode*>(child.get()));
-        }
-        for (const DrawNode* band : nodes) {
+            const auto* band = static_cast<const DrawNode*>(child.get());
             for (const auto& shape : band->shapes()) {
                 if (!shape.bounds.containsPoint(centre)) {
                     continue;
