@@ -578,41 +578,48 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
     }
     const Color4F cursor(ZUBDrawing::_lineColor.r, ZUBDrawing::_lineColor.g,
                          ZUBDrawing::_lineColor.b, 0.2f);
-    // While the cursor is on the grid its row and column are the layer's first two children,
-    // kept and drawn anew in place: a band that did not move is not drawn again, so a step
-    // along a column redraws the rows that changed, not the column.
-    const auto& kids = node->getChildren();
-    auto isBand = [&](size_t i) {
-        const auto* band = i < kids.size() ? dynamic_cast<const DrawNode*>(kids[i].get()) : nullptr;
-        return band != nullptr && band->shapes().size() == 1 &&
-               band->shapes()[0].kind == DrawNode::Kind::SolidRect &&
-               band->shapes()[0].color == cursor;
-    };
     const bool bands = isPageJC() && dragCur.x >= 0;
-    const size_t keep = bands && isBand(0) && isBand(1) ? 2 : 0;
-    while (kids.size() > keep) {
+    const bool run = isInside(dragStart) && isInside(dragCur) && drawValue >= kCross;
+    const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);
+    const int y0 = std::min(dragStart.y, dragCur.y), y1 = std::max(dragStart.y, dragCur.y);
+    const size_t count =
+        (bands ? 2u : 0u) +
+        (run ? static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1) : 0u);
+    // The children are drawn anew in place, the cursor's row and column first, then a dot per
+    // cell of the stroke: a child that shows what it showed is not drawn again, so a drag step
+    // redraws the rows and cells that changed, not the cursor's column or the whole run.
+    const auto& kids = node->getChildren();
+    for (const auto& c : kids) {
+        if (dynamic_cast<DrawNode*>(c.get()) == nullptr) {
+            node->removeAllChildren();
+            break;
+        }
+    }
+    while (kids.size() > count) {
         node->removeChild(kids.back().get());
     }
-    if (bands) {
-        if (keep == 0) {
-            node->addChild(DrawNode::create(2));
-            node->addChild(DrawNode::create(2));
-        }
-        const float s = ZUBDrawing::_scale;
-        auto band = [&](size_t i, int x, int y, int w, int h) {
-            auto* d = static_cast<DrawNode*>(kids[i].get());
-            d->clear();
-            d->drawSolidRect(Vec2(x * s, -y * s), Vec2((x + w) * s, -(y + h) * s), cursor);
-        };
-        band(0, 0, dragCur.y, fieldWidth, 1);
-        band(1, dragCur.x, 0, 1, fieldHeight);
+    while (kids.size() < count) {
+        node->addChild(DrawNode::create(2));
     }
-    if (isInside(dragStart) && isInside(dragCur) && drawValue >= kCross) {
-        const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);
-        const int y0 = std::min(dragStart.y, dragCur.y), y1 = std::max(dragStart.y, dragCur.y);
+    const float s = ZUBDrawing::_scale;
+    size_t next = 0;
+    auto child = [&] { return static_cast<DrawNode*>(kids[next++].get()); };
+    if (bands) {
+        for (const wxRect& r :
+             {wxRect{0, dragCur.y, fieldWidth, 1}, wxRect{dragCur.x, 0, 1, fieldHeight}}) {
+            DrawNode* band = child();
+            band->setPosition(0, 0);
+            band->clear();
+            band->drawSolidRect(Vec2(r.x * s, -r.y * s),
+                                Vec2((r.x + r.width) * s, -(r.y + r.height) * s), cursor);
+        }
+    }
+    if (run) {
         for (int x = x0; x <= x1; ++x) {
             for (int y = y0; y <= y1; ++y) {
-                ZUBDrawing::drawDot(node, x, y, drawValue, 0.5f, diamond);
+                DrawNode* dot = child();
+                ZUBDrawing::redrawDot(dot, drawValue, 0.5f, diamond);
+                dot->setPosition(x * s, -y * s);
             }
         }
     }
