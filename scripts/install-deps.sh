@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libpugixml-dev libutfcpp-dev libsqlite3-dev
     libcairo2-dev libsdl2-dev libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev
-    fonts-liberation2 xvfb xauth xdotool
+    fonts-liberation2 xvfb xauth xdotool libxtst-dev libxext-dev
     dpkg-dev file man-db lintian desktop-file-utils appstream
 )
 

@@ -576,30 +576,62 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
     if (node == nullptr) {
         return;
     }
-    node->removeAllChildren();
     const Color4F cursor(ZUBDrawing::_lineColor.r, ZUBDrawing::_lineColor.g,
                          ZUBDrawing::_lineColor.b, 0.2f);
-    if (isPageJC() && dragCur.x >= 0) {
-        ZUBDrawing::drawNetRect(node, 0, dragCur.y, fieldWidth, 1, cursor);
-        ZUBDrawing::drawNetRect(node, dragCur.x, 0, 1, fieldHeight, cursor);
-        if (keyCursorShown()) {
-            // The keys' cursor: its cell framed, so that it shows where the tints cross.
-            const float s = ZUBDrawing::_scale;
-            const Color4F frame = Color4F::from(ZUBDrawing::textColorOn(cellFill(0)));
-            auto box = DrawNode::create(2);
-            for (float in : {1.5f, 3.f}) {
-                box->drawRect(Vec2(dragCur.x * s + in, -(dragCur.y + 1) * s + in),
-                              Vec2((dragCur.x + 1) * s - in, -dragCur.y * s - in), frame);
-            }
-            node->addChild(std::move(box));
+    const bool bands = isPageJC() && dragCur.x >= 0;
+    const bool framed = bands && keyCursorShown();
+    const bool run = isInside(dragStart) && isInside(dragCur) && drawValue >= kCross;
+    const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);
+    const int y0 = std::min(dragStart.y, dragCur.y), y1 = std::max(dragStart.y, dragCur.y);
+    const size_t count =
+        (bands ? 2u : 0u) + (framed ? 1u : 0u) +
+        (run ? static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1) : 0u);
+    // The children are drawn anew in place, the cursor's row and column first, then a dot per
+    // cell of the stroke: a child that shows what it showed is not drawn again, so a drag step
+    // redraws the rows and cells that changed, not the cursor's column or the whole run.
+    const auto& kids = node->getChildren();
+    for (const auto& c : kids) {
+        if (dynamic_cast<DrawNode*>(c.get()) == nullptr) {
+            node->removeAllChildren();
+            break;
         }
     }
-    if (isInside(dragStart) && isInside(dragCur) && drawValue >= kCross) {
-        const int x0 = std::min(dragStart.x, dragCur.x), x1 = std::max(dragStart.x, dragCur.x);
-        const int y0 = std::min(dragStart.y, dragCur.y), y1 = std::max(dragStart.y, dragCur.y);
+    while (kids.size() > count) {
+        node->removeChild(kids.back().get());
+    }
+    while (kids.size() < count) {
+        node->addChild(DrawNode::create(2));
+    }
+    const float s = ZUBDrawing::_scale;
+    size_t next = 0;
+    auto child = [&] { return static_cast<DrawNode*>(kids[next++].get()); };
+    if (bands) {
+        for (const wxRect& r :
+             {wxRect{0, dragCur.y, fieldWidth, 1}, wxRect{dragCur.x, 0, 1, fieldHeight}}) {
+            DrawNode* band = child();
+            band->setPosition(0, 0);
+            band->clear();
+            band->drawSolidRect(Vec2(r.x * s, -r.y * s),
+                                Vec2((r.x + r.width) * s, -(r.y + r.height) * s), cursor);
+        }
+    }
+    if (framed) {
+        // The keys' cursor: its cell framed, so that it shows where the tints cross.
+        const Color4F frame = Color4F::from(ZUBDrawing::textColorOn(cellFill(0)));
+        DrawNode* box = child();
+        box->setPosition(0, 0);
+        box->clear();
+        for (float in : {1.5f, 3.f}) {
+            box->drawRect(Vec2(dragCur.x * s + in, -(dragCur.y + 1) * s + in),
+                          Vec2((dragCur.x + 1) * s - in, -dragCur.y * s - in), frame);
+        }
+    }
+    if (run) {
         for (int x = x0; x <= x1; ++x) {
             for (int y = y0; y <= y1; ++y) {
-                ZUBDrawing::drawDot(node, x, y, drawValue, 0.5f, diamond);
+                DrawNode* dot = child();
+                ZUBDrawing::redrawDot(dot, drawValue, 0.5f, diamond);
+                dot->setPosition(x * s, -y * s);
             }
         }
     }

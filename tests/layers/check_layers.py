@@ -29,7 +29,7 @@ for m in re.finditer(r"^kletka_layer\((\w+) ([a-z_/]+)([^)]*)\)", cmake_text, re
     target_dir[m.group(1)] = m.group(2)
     target_links[m.group(1)] = m.group(3).split()
 for target in ("kletka_ui", "kletka"):
-    m = re.search(r"^target_link_libraries\(%s ([^)]*)\)" % target, cmake_text, re.M)
+    m = re.search(r"^target_link_libraries\(%s (?:INTERFACE )?([^)]*)\)" % target, cmake_text, re.M)
     target_links[target] = m.group(1).split() if m else []
 dir_target = {d: t for t, d in target_dir.items()}
 links = {}
@@ -63,13 +63,22 @@ def layer_of(include):
 
 
 include_re = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+def inside(folder, other):
+    return other.startswith(folder + "/")
+
+
 for folder in sorted(links):
     used = set()
+    own_files = 0
     allowed = reach(folder)
-    for base, _, files in os.walk(os.path.join(root, "src", folder)):
+    for base, dirs, files in os.walk(os.path.join(root, "src", folder)):
+        # A folder that is a layer of its own is checked as that layer.
+        dirs[:] = [d for d in dirs
+                   if os.path.relpath(os.path.join(base, d), os.path.join(root, "src")) not in links]
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
                 continue
+            own_files += 1
             path = os.path.join(base, name)
             rel = os.path.relpath(path, root)
             for inc in include_re.findall(open(path, encoding="utf-8").read()):
@@ -83,6 +92,10 @@ for folder in sorted(links):
                     problems.append(f"{rel}: includes {inc}, but src/{folder}/ does not link src/{other}/")
                 else:
                     used.add(other)
+    if own_files == 0:
+        continue  # a layer made only of the layers in its folder (the engine's four)
+    # Such a layer is used through any of the layers in it.
+    used |= {dep for dep in links[folder] if any(inside(dep, u) for u in used)}
     for dep in sorted(links[folder] - used):
         problems.append(f"src/{folder}/ links src/{dep}/, which none of its files includes")
 

@@ -269,6 +269,27 @@ TEST_F(RenderTest, AShapeAddedEarlyRedrawsOnlyItsPlace) {
     }
 }
 
+// Shapes drawn into a layer that showed nothing (a cursor's row and column appearing) redraw
+// their own places, not the box round them; and so do they when they go again.
+TEST_F(RenderTest, ShapesAppearingInAnEmptyLayerRedrawOnlyTheirPlaces) {
+    DrawNode* g = scene->addChild(DrawNode::create(1));
+    frame();
+    for (bool shown : {true, false}) {
+        g->clear();
+        if (shown) {
+            g->drawSolidRect(Vec2(0, 0), Vec2(9, 9), Color4F(1, 0, 0, 1));
+            g->drawSolidRect(Vec2(90, 70), Vec2(99, 79), Color4F(0, 0, 1, 1));
+        }
+        auto regions = r.renderFrame(*director);
+        ASSERT_EQ(regions.size(), 2u) << shown;
+        for (const Rect& region : regions) {
+            EXPECT_LE(region.size.width, 13) << shown;
+        }
+        EXPECT_EQ(at(5, 75), shown ? kRed : kBlack);
+        EXPECT_EQ(at(95, 5), shown ? kBlue : kBlack);
+    }
+}
+
 // Frames drawn piecemeal after changes look exactly like a frame drawn whole.
 TEST_F(RenderTest, PartialFramesMatchWholeFrames) {
     std::mt19937 rng(7);

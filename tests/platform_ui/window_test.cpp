@@ -15,9 +15,12 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/backend/sdl_window.h"
+#include "platform/ui/draw/layer_color.h"
 #include "support/file_text.h"
 #include "touch_log.h"
 #include "ui_fixture.h"
@@ -136,7 +139,6 @@ class WindowTest : public UiTest {
         ASSERT_TRUE(display.start()) << "Xvfb did not start";
         setenv("DISPLAY", display.display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
     }
 
     // Opens the window in a child process, runs `body` there and expects it to return 0.
@@ -349,6 +351,113 @@ TEST_F(WindowTest, PasteGoesToTheFocusedBoxAsTypedText) {
         window.frame(0.1f);
         if (box->text != "Ёж 12Ёж 12") {
             std::fprintf(stderr, "window: the box holds '%s'\n", box->text.c_str());
+            return 1;
+        }
+        return 0;
+    });
+}
+
+// The wall clock set back an hour in the middle of a frame: the next frames come on time.
+TEST_F(WindowTest, AWallClockStepDoesNotStallTheFrames) {
+    int frames = 0;
+    scene->schedule(
+        [&](float) {
+            if (++frames == 3) {
+                PlatformClock::setVirtual(PlatformClock::micros() - 3600LL * 1000000);
+            } else if (frames == 10) {
+                director->end();
+            }
+        },
+        0, "frames");
+    inWindow([&](SdlWindow& window) {
+        PlatformClock::setVirtual(1700000000LL * 1000000);
+        alarm(5);  // a stalled loop ends the process, and the test fails
+        window.run();
+        return frames == 10 ? 0 : fail("the frames stopped");
+    });
+}
+
+// Pushes `events` from another thread `afterMs` milliseconds from now (the window waits for
+// them in run()).
+std::thread pushLater(int afterMs, std::vector<SDL_Event> events) {
+    return std::thread([afterMs, events] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        for (SDL_Event e : events) {
+            SDL_PushEvent(&e);
+        }
+    });
+}
+
+SDL_Event quitEvent() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+// With a tick five seconds away a click is handled, drawn and shown at once; the idle time
+// before and after it shows nothing.
+TEST_F(WindowTest, InputIsHandledAndShownBeforeTheNextTick) {
+    LayerColor* mark = scene->addChild(LayerColor::create(Color4B{255, 0, 0, 255}, 20, 20));
+    mark->setVisible(false);
+    int64_t handledAt = 0;
+    auto l = TouchListener::create();
+    l->onTouchesBegan = [&](const Touches&) {
+        handledAt = PlatformClock::steadyMicros();
+        mark->setVisible(true);
+        return true;
+    };
+    scene->addTouchListener(std::move(l));
+    inWindow([&](SdlWindow& window) {
+        director->setAnimationInterval(5);
+        alarm(20);
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.x = 5;
+        down.button.y = 75;  // inside the mark at the bottom-left
+        const int64_t start = PlatformClock::steadyMicros();
+        std::thread click = pushLater(200, {down});
+        std::thread quit = pushLater(600, {quitEvent()});
+        const int shown = window.framesShown();
+        window.run();
+        const int64_t ended = PlatformClock::steadyMicros();
+        click.join();
+        quit.join();
+        if (handledAt == 0 || handledAt - start > 2000000 || ended - start > 3000000) {
+            std::fprintf(stderr, "window: click handled after %lld us, run ended after %lld us\n",
+                         static_cast<long long>(handledAt - start),
+                         static_cast<long long>(ended - start));
+            return 1;
+        }
+        // The start frame, then the click's frame only, which sends the mark (with a pixel of
+        // margin round it), not the window.
+        if (window.framesShown() != shown + 2 || window.lastShownPixels() > 22 * 22 ||
+            (window.renderer()->pixel(5, 75) & 0xFFFFFF) != 0xFF0000) {
+            std::fprintf(stderr, "window: %d frames shown, the last of %lld pixels, pixel %08x\n",
+                         window.framesShown() - shown,
+                         static_cast<long long>(window.lastShownPixels()),
+                         window.renderer()->pixel(5, 75));
+            return 1;
+        }
+        return 0;
+    });
+}
+
+// At the usual 1/30 s an app with nothing to do shows no frame.
+TEST_F(WindowTest, AnIdleWindowShowsNoFrame) {
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, 0, "ticks");
+    inWindow([&](SdlWindow& window) {
+        director->setAnimationInterval(1.0 / 30);
+        alarm(20);
+        std::thread quit = pushLater(500, {quitEvent()});
+        const int shown = window.framesShown();
+        window.run();
+        quit.join();
+        // The first frame of run() shows the whole window; the ticks after it nothing.
+        if (window.framesShown() != shown + 1 || ticks < 5) {
+            std::fprintf(stderr, "window: %d frames shown in %d ticks\n",
+                         window.framesShown() - shown, ticks);
             return 1;
         }
         return 0;

@@ -6,6 +6,7 @@
 
 #include "canvas_fixture.h"
 #include "kit/screen_theme.h"
+#include "platform/ui/draw/cairo_renderer.h"
 #include "platform/ui/draw/label.h"
 #include "settings/jc_options.h"
 
@@ -460,6 +461,33 @@ TEST_F(CornerHint, SlotGeometry) {
     EXPECT_EQ(canvas->slotOrigin(0, 0), Vec2(480 - (p + 1) - f, 800 - f));
     EXPECT_EQ(canvas->slotOrigin(3, 0), Vec2(480 - 4 * (p + 1) - 2 * f, 800 - f));
     EXPECT_EQ(canvas->slotOrigin(0, 3), Vec2(480 - (p + 1) - f, 800 - 3 * (p + 1) - 2 * f));
+}
+
+// A drag step down a column changes the cursor's row and the new cell: the frame redraws those
+// rows, not the cursor's column, which stayed where it was.
+TEST_F(NonogramCanvas, ADragStepDownAColumnRedrawsTheRowsNotTheColumn) {
+    loadPages({pageXml(std::vector<std::string>(10, "10000"), 1, kBW)});
+    openScreen();
+    canvas->setDrawValue(1);
+    const Size win = director->getWinSizeInPixels();
+    CairoRenderer renderer(static_cast<int>(win.width), static_cast<int>(win.height));
+    const Vec2 a = cellPoint(0, 0), b = cellPoint(0, 1);
+    director->touchesBegan({touchAt(a, a)});
+    director->step(1.f / 30);
+    renderer.renderFrame(*director);
+    director->touchesMoved({touchAt(b, a)});
+    director->step(1.f / 30);
+    const float cell = canvas->cellSize();
+    float tallest = 0;
+    for (const Rect& r : renderer.renderFrame(*director)) {
+        tallest = std::max(tallest, r.size.height);
+    }
+    EXPECT_GT(tallest, cell);
+    EXPECT_LT(tallest, 3 * cell + 4);  // two rows and the regions' margins, not ten
+    director->touchesEnded({touchAt(b, b)});
+    director->step(1.f / 30);
+    EXPECT_EQ(rowText(0), "1....");
+    EXPECT_EQ(rowText(1), "1....");
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ int64_t PlatformClock::micros() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+int64_t PlatformClock::steadyMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 int64_t PlatformClock::seconds() {
     return micros() / 1000000;
 }

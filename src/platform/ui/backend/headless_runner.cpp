@@ -15,6 +15,7 @@
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/scene_dump.h"
 #include "platform/ui/core/scene_query.h"
+#include "platform/ui/widgets/message_box_layer.h"
 
 namespace {
 // A virtual day to start from: 2024-01-01 00:00 UTC.
@@ -255,6 +256,7 @@ HeadlessRunner::HeadlessRunner(const std::string& outDir)
         PlatformClock::setVirtual(kStartMicros);
     }
     std::string log = outDir_ + "/messages.log";
+    Director::getInstance()->getMessageOverlay().setBoxFactory(MessageBoxLayer::factory());
     Director::getInstance()->getMessageOverlay().setObserver(
         [this, log](const std::string& text, const std::string& title) {
             std::ofstream f(log, std::ios::app);

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/ui/core/director.h"
+#include "platform/ui/widgets/message_box_layer.h"
 
 namespace {
 
@@ -95,12 +99,6 @@ PointerButton buttonOf(Uint8 b) {
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (sdlRenderer_) {
-        SDL_DestroyRenderer(sdlRenderer_);
-    }
     if (window_) {
         SDL_DestroyWindow(window_);
     }
@@ -126,7 +124,15 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
         error = "no display to open a window on";
         return false;
     }
+    // The frames are made on the CPU; the window's own surface shows just the regions that
+    // changed (docs/window-present.md): the driver's native one where it has one, else SDL's
+    // own behind the same calls.
+    const std::string name = driver ? driver : "";
+    if (name == "x11" || name == "windows" || name == "offscreen" || name == "dummy") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Director* d = Director::getInstance();
+    d->getMessageOverlay().setBoxFactory(MessageBoxLayer::factory());
     Size s = d->getWinSizeInPixels();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(s.width), static_cast<int>(s.height),
@@ -135,11 +141,8 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdlRenderer_) {
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!sdlRenderer_) {
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
@@ -156,21 +159,13 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
 }
 
 void SdlWindow::syncSize() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    if (w <= 0 || h <= 0) {
+    // The window's surface is made anew for every size.
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_ || surface_->w <= 0 || surface_->h <= 0) {
         return;
     }
-    Director::getInstance()->setWinSizeInPixels(Size(static_cast<float>(w), static_cast<float>(h)));
-    if (w != texW_ || h != texH_) {
-        if (texture_) {
-            SDL_DestroyTexture(texture_);
-        }
-        texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, w, h);
-        texW_ = w;
-        texH_ = h;
-    }
+    Director::getInstance()->setWinSizeInPixels(
+        Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h)));
 }
 
 void SdlWindow::pinch(float factor, Vec2 center) {
@@ -238,7 +233,7 @@ void SdlWindow::onWindowEvent(const SDL_WindowEvent& w) {
         d->setWindowFocused(w.event == SDL_WINDOWEVENT_FOCUS_GAINED);
     } else if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_EXPOSED) {
         d->startAnimation();
-        d->getDisplay().damageAll();
+        showAll_ = true;  // the frame is kept whole: shown again, not drawn again
     }
 }
 
@@ -333,22 +328,66 @@ void SdlWindow::present(bool all) {
     if (regions.empty() && !all) {
         return;
     }
-    const unsigned char* data = renderer_->data();
-    int stride = renderer_->stride();
-    if (all || regions.size() > 4) {
-        SDL_UpdateTexture(texture_, nullptr, data, stride);
+    if (!surface_ || surface_->w != renderer_->width() || surface_->h != renderer_->height()) {
+        syncSize();
+        all = true;
+    }
+    if (!surface_) {
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    const SDL_Rect window{0, 0, std::min(surface_->w, renderer_->width()),
+                          std::min(surface_->h, renderer_->height())};
+    if (all) {
+        rects.push_back(window);
     } else {
         for (const Rect& r : regions) {
-            SDL_Rect sr{static_cast<int>(r.minX()), static_cast<int>(r.minY()),
-                        static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
-            SDL_UpdateTexture(
-                texture_, &sr,
-                data + static_cast<size_t>(sr.y) * stride + static_cast<size_t>(sr.x) * 4, stride);
+            const SDL_Rect region{static_cast<int>(r.minX()), static_cast<int>(r.minY()),
+                                  static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
+            SDL_Rect in;
+            if (SDL_IntersectRect(&region, &window, &in)) {
+                rects.push_back(in);
+            }
         }
     }
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(sdlRenderer_);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+        return;
+    }
+    // Cairo's pixels are 32-bit ARGB in the machine's order: the usual window surfaces take
+    // them row by row, others through a conversion.
+    const uint32_t format = surface_->format->format;
+    const bool same = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    const unsigned char* data = renderer_->data();
+    const int stride = renderer_->stride();
+    for (const SDL_Rect& r : rects) {
+        const unsigned char* from =
+            data + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4;
+        auto* to = static_cast<unsigned char*>(surface_->pixels) +
+                   static_cast<size_t>(r.y) * surface_->pitch +
+                   static_cast<size_t>(r.x) * surface_->format->BytesPerPixel;
+        if (same) {
+            for (int y = 0; y < r.h; ++y) {
+                std::memcpy(to + static_cast<size_t>(y) * surface_->pitch,
+                            from + static_cast<size_t>(y) * stride, static_cast<size_t>(r.w) * 4);
+            }
+        } else {
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, stride, format, to,
+                              surface_->pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(surface_)) {
+        SDL_UnlockSurface(surface_);
+    }
+    ++framesShown_;
+    lastShownPixels_ = 0;
+    for (const SDL_Rect& r : rects) {
+        lastShownPixels_ += static_cast<int64_t>(r.w) * r.h;
+    }
+    if (all) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
 }
 
 bool SdlWindow::frame(float dt) {
@@ -365,26 +404,45 @@ bool SdlWindow::frame(float dt) {
         Size s = d->getWinSizeInPixels();
         bool resized = renderer_->width() != static_cast<int>(s.width) ||
                        renderer_->height() != static_cast<int>(s.height);
-        present(resized);
+        present(resized || std::exchange(showAll_, false));
     }
     return !quit_ && !d->isEnding();
 }
 
 void SdlWindow::run() {
-    int64_t last = PlatformClock::micros();
     present(true);
+    // Frames are timed by the steady clock: a wall clock set back or forward meanwhile neither
+    // stalls the window nor gives a frame a step of hours.
+    int64_t last = PlatformClock::steadyMicros();
+    int64_t nextTick = last;
     while (true) {
-        int64_t now = PlatformClock::micros();
+        const auto interval = std::max<int64_t>(
+            1000, static_cast<int64_t>(Director::getInstance()->getAnimationInterval() * 1e6));
+        // Sleep until an event comes or the next tick is due, whichever is first: input is
+        // handled, drawn and shown as it arrives, and the timers keep the interval's pace.
+        int64_t now = PlatformClock::steadyMicros();
+        SDL_Event e;
+        bool got = false;
+        if (nextTick > now) {
+            const int64_t ms = std::min<int64_t>((nextTick - now + 999) / 1000, 1 << 30);
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1;
+        } else {
+            got = SDL_PollEvent(&e) == 1;
+        }
+        if (got) {
+            handleEvent(e);
+        }
+        now = PlatformClock::steadyMicros();
+        if (now >= nextTick) {
+            nextTick += interval;
+            if (nextTick <= now) {
+                nextTick = now + interval;  // late ticks are not made up for by a burst
+            }
+        }
         float dt = static_cast<float>(std::clamp<int64_t>(now - last, 0, 1000000)) / 1e6f;
         last = now;
         if (!frame(dt)) {
             break;
-        }
-        double interval = Director::getInstance()->getAnimationInterval();
-        int64_t spent = PlatformClock::micros() - now;
-        int64_t wait = static_cast<int64_t>(interval * 1e6) - spent;
-        if (wait > 1000) {
-            SDL_Delay(static_cast<Uint32>(wait / 1000));
         }
     }
 }

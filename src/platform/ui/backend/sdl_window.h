@@ -8,8 +8,7 @@
 #include <cstdint>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 struct SDL_WindowEvent;
 struct SDL_MouseButtonEvent;
@@ -34,12 +33,17 @@ class SdlWindow {
 
     // Opens a resizable window of the director's size; false with a message when it cannot.
     bool open(const std::string& title, std::string& error);
-    // Runs frames until the window is closed or the app ends.
+    // Runs frames until the window is closed or the app ends: a frame for every tick of the
+    // director's interval and one at once for every event between them.
     void run();
     // Handles pending events and makes one frame; false once the window should close.
     bool frame(float dt);
     bool handleEvent(const SDL_Event& e);
     CairoRenderer* renderer() { return renderer_.get(); }
+    // Frames that changed pixels and were shown in the window so far.
+    int framesShown() const { return framesShown_; }
+    // The pixels the last shown frame sent to the window.
+    int64_t lastShownPixels() const { return lastShownPixels_; }
 
   private:
     // One handler per kind of event.
@@ -52,6 +56,7 @@ class SdlWindow {
     void onKeyDown(const SDL_KeyboardEvent& k);
     // A point of the window (in window points, y down) in pixels.
     Vec2 toPixels(float x, float y) const;
+    // Draws what changed and shows those regions of the window (all of it when `all`).
     void present(bool all);
     void pinch(float factor, Vec2 center);
     // Typed and pasted text.
@@ -59,12 +64,13 @@ class SdlWindow {
     void syncSize();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
+    SDL_Surface* surface_ = nullptr;  // the window's own, taken again at every size
     std::unique_ptr<CairoRenderer> renderer_;
     TouchTracker touches_;
     uint8_t mouseButton_ = 0;  // the SDL button now down, 0 for none
+    int framesShown_ = 0;
+    int64_t lastShownPixels_ = 0;
+    bool showAll_ = false;  // the window was uncovered: show all of it in the next frame
     bool quit_ = false;
     bool sdlInit_ = false;
 };

@@ -1,7 +1,6 @@
 #include "platform/ui/core/message_overlay.h"
 
 #include "platform/ui/core/display.h"
-#include "platform/ui/widgets/message_box_layer.h"
 
 void MessageOverlay::show(const std::string& text, const std::string& title) {
     if (observer_) {
@@ -66,6 +65,10 @@ bool MessageOverlay::forgetTouches(const Touches& t) {
 
 void MessageOverlay::addBox() {
     const Pending& m = queued_.front();
-    root_->addChild(
-        std::make_unique<MessageBoxLayer>(m.text, m.title, display_.getSizeInPixels(), look_));
+    if (factory_) {
+        if (std::unique_ptr<Node> box =
+                factory_(m.text, m.title, display_.getSizeInPixels(), look_)) {
+            root_->addChild(std::move(box));
+        }
+    }
 }

@@ -13,10 +13,19 @@ class Display;
 
 // The modal message boxes: shown one at a time over the scene, in the order they came, each
 // until it is dismissed. While one is shown it takes the touches, and only a tap that began
-// on it dismisses it.
+// on it dismisses it. The box itself is made by a factory the engine's user installs (the
+// widgets' message box; the backends install it): without one a message is modal but shows
+// nothing.
 class MessageOverlay {
   public:
+    // Makes the node that shows one message over a window of the given size, in the given look.
+    using BoxFactory =
+        std::function<std::unique_ptr<Node>(const std::string& text, const std::string& title,
+                                            const Size& window, const MessageBoxLook& look)>;
+
     explicit MessageOverlay(const Display& display) : display_(display) {}
+
+    void setBoxFactory(BoxFactory factory) { factory_ = std::move(factory); }
 
     void show(const std::string& text, const std::string& title);
     bool isShown() const { return !queued_.empty(); }
@@ -53,4 +62,5 @@ class MessageOverlay {
     std::set<int> boxTouches_;
     MessageBoxLook look_;
     std::function<void(const std::string&, const std::string&)> observer_;
+    BoxFactory factory_;
 };

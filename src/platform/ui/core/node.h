@@ -121,8 +121,9 @@ class Node {
     // For a node whose place stayed but whose content changed: the window rectangles that
     // changed, when the node can tell them (false: the whole node is drawn again).
     virtual bool partialDamage(const Xform& /*world*/, std::vector<Rect>& /*out*/) { return false; }
-    // Called after the renderer took note of the content (see partialDamage).
-    virtual void rememberDrawn() {}
+    // Called after the renderer took note of the content (see partialDamage); `shown` is
+    // false when nothing of the node is on screen (hidden, transparent or empty).
+    virtual void rememberDrawn(bool /*shown*/) {}
 
     // --- description for the headless runner's dumps
     virtual const char* typeName() const { return "Node"; }

@@ -251,7 +251,14 @@ bool DrawNode::partialDamage(const Xform& world, std::vector<Rect>& out) {
     return true;
 }
 
-void DrawNode::rememberDrawn() {
-    drawnShapes_ = shapes_;
-    drawnPoints_ = points_;
+void DrawNode::rememberDrawn(bool shown) {
+    // What is not on screen is remembered as nothing, so the shapes that appear next are
+    // each drawn in their own bounds.
+    if (shown) {
+        drawnShapes_ = shapes_;
+        drawnPoints_ = points_;
+    } else {
+        drawnShapes_.clear();
+        drawnPoints_.clear();
+    }
 }

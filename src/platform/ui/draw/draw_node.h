@@ -56,7 +56,7 @@ class DrawNode : public Node {
                        std::vector<Rect>& out) const;
 
     bool partialDamage(const Xform& world, std::vector<Rect>& out) override;
-    void rememberDrawn() override;
+    void rememberDrawn(bool shown) override;
 
   private:
     void add(Shape s);

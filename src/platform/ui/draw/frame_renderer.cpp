@@ -90,7 +90,9 @@ void FrameRenderer::update(Node* node, const Xform& parent, float parentAlpha, b
     if (moved || rs.dirty) {
         Rect local = node->contentBounds();
         Rect now = visible && !local.empty() && rs.alpha > 0 ? rs.world.apply(local) : Rect();
-        bool partial = !moved && rs.drawn && !now.empty() && node->partialDamage(rs.world, damage);
+        // Unmoved, the node itself may tell what changed: against what it showed last, or
+        // against nothing when it showed nothing.
+        bool partial = !moved && node->partialDamage(rs.world, damage);
         if (!partial) {
             if (rs.drawn) {
                 damage.push_back(rs.drawnBounds);
@@ -101,7 +103,7 @@ void FrameRenderer::update(Node* node, const Xform& parent, float parentAlpha, b
         }
         rs.drawnBounds = now;
         rs.drawn = !now.empty();
-        node->rememberDrawn();
+        node->rememberDrawn(rs.drawn);
     }
     if (moved || rs.childDirty) {
         for (const auto& c : node->getChildren()) {

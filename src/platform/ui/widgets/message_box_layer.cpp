@@ -58,3 +58,10 @@ void MessageBoxLayer::describe(JsonWriter& out) const {
     out.field("title", title_);
     out.field("text", text_);
 }
+
+MessageOverlay::BoxFactory MessageBoxLayer::factory() {
+    return [](const std::string& text, const std::string& title, const Size& window,
+              const MessageBoxLook& look) {
+        return std::make_unique<MessageBoxLayer>(text, title, window, look);
+    };
+}

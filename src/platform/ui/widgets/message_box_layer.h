@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/ui/core/message_box_look.h"
+#include "platform/ui/core/message_overlay.h"
 #include "platform/ui/core/node.h"
 
 // The modal message box: a dimmed window with a panel holding the title, the text and an "OK"
@@ -14,6 +15,8 @@ class MessageBoxLayer : public Node {
     const std::string& getTitle() const { return title_; }
     const char* typeName() const override { return "MessageBox"; }
     void describe(JsonWriter& out) const override;
+    // The message overlay's factory of these boxes.
+    static MessageOverlay::BoxFactory factory();
 
   private:
     std::string text_;
