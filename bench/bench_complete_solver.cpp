@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../tests/solver/goal_pages.h"
+#include "bench_complete_solver_cnf.h"
 #include "model/jc_data.h"
 #include "solver/complete_solver.h"
 #include "solver/field_solver.h"
@@ -58,6 +59,22 @@ void solve(benchmark::State& state, const JCData* page, double budgetSeconds) {
     state.counters["rounds"] = report.probingRounds;
     state.counters["nodes"] = static_cast<double>(report.nodes);
     state.counters["hint_run_ms"] = hintRunMs(*page);
+    // The same clues through the reference, timed in this run: its time and znum's share of it.
+    NonogramClues clues;
+    std::string reason;
+    if (cluesFromPage(*page, clues, reason)) {
+        const cnf_reference::Result reference = cnf_reference::solve(clues, budgetSeconds);
+        if (reference.answer != cnf_reference::Answer::skipped) {
+            const double ms = state.iterations() == 0 ? 0 : report.seconds * 1000;
+            state.counters["cadical_ms"] = reference.seconds * 1000;
+            state.counters["cadical_solutions"] =
+                reference.answer == cnf_reference::Answer::none      ? 0
+                : reference.answer == cnf_reference::Answer::unique  ? 1
+                : reference.answer == cnf_reference::Answer::several ? 2
+                                                                     : -1;
+            state.counters["znum_per_cadical"] = ms / (reference.seconds * 1000);
+        }
+    }
 }
 
 // A 100 x 100 picture of four colours: blobs of random size and colour on a background (this
@@ -95,7 +112,7 @@ const bool registered = [] {
         double budget = 10;
         if (named(item.name, {"LalaFrog", "frans_faase"})) {
             group = "many_solutions/";
-            budget = 2;
+            budget = named(item.name, {"frans_faase"}) ? 300 : 10;
         } else if (named(item.name, {"data120", "winter", "bucks", "mum", "edge", "petroglyph",
                                      "wild", "forever", "domino"})) {
             group = "hard/";
