@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "import_common.h"
 #include "issue_test_util.h"
 
 namespace {
@@ -15,10 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::string text;
+    kimport::readTextFile(path.string(), text);
+    return text;
 }
 
 class ZnumClues : public ::testing::Test {
