@@ -103,6 +103,7 @@ TEST_F(ZnumClues, DisagreementsAndCluesAlone) {
     // Rows 2 and 0, columns 1 and 1: one solution, the top row full; the goal is another grid.
     dir_.writeRaw("square.non", "width 2\nheight 2\nrows\n2\n0\ncolumns\n1\n1\ngoal \"0110\"\n");
     dir_.writeRaw("square_clues.non", "width 2\nheight 2\nrows\n2\n0\ncolumns\n1\n1\n");
+    dir_.writeRaw("huge.non", "width 99999999999999999999999\nheight 2\n");
     dir_.writeRaw("diagonals.nin", "2 2\n1\n1\n1\n1\n");
     dir_.writeRaw("size.txt", "GRID wide\nROWS\n[ 1 ]\n[ 1 ]\nCOLUMNS\n[ 1 ]\n[ 1 ]\n");
     dir_.writeRaw("size.txt.1.goal", "#..\n.#.\n");
@@ -144,6 +145,7 @@ TEST_F(ZnumClues, DisagreementsAndCluesAlone) {
          {"2x2: 1 solution, the file gives no answer; line logic finishes it"},
          {}},
         {"check " + dir_.path("diagonals.nin"), 1, {"2x2: 2+ solutions"}, {}},
+        {"check " + dir_.path("huge.non"), 2, {"huge.non: bad width line"}, {}},
         {"check " + dir_.path("size.txt"), 1, {"the clues are 2x2, the goal 3x2"}, {}},
         {"check " + dir_.path("colours.non"), 0, {"2x1: 1 solution, the file gives no answer"}, {}},
         {"check " + dir_.path("swapped.non"),
