@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "model/jc_data.h"
 #include "solver/activity_heap.h"
@@ -515,6 +515,7 @@ class Solver {
             undo(mark);
         }
     }
+
     // Reasons of trail entries besides a line (0 .. W+H-1) and a nogood (kNogood + its number).
     static constexpr int32_t kChoice = -1;
     static constexpr int32_t kRoot = -2;  // found before any choice: never explained
