@@ -47,13 +47,7 @@ class Solver {
         first_.assign(cells_.size(), -1);
         lineSeen_.assign(W_ + H_, 0);
         cellSeen_.assign(cells_.size(), 0);
-        removedAt_.assign(cells_.size() * V_, -1);
-        watches_.resize(cells_.size() * V_);
-        atomSeen_.assign(cells_.size() * V_, 0);
-        entrySeen_.assign(cells_.size() * V_ + 1, 0);
         phase_.assign(cells_.size(), -1);
-        explain_.assign(std::max(W_, H_), 0);
-        windowOf_.assign(cells_.size() * V_ + 1, {-1, -1});
         activity_.assign(cells_.size(), 0);
         heap_.reset(cells_.size());
         start_ = Clock::now();
@@ -82,7 +76,8 @@ class Solver {
             }
         }
         if (alive && !stopped_) {
-            if (limits_.learn) {
+            if (limits_.learn && cells_.size() * V_ <= kMaxLearningAtoms) {
+                startLearning();
                 search();
             } else {
                 probingSearch(0, trail_.size());
@@ -155,6 +150,10 @@ class Solver {
     std::vector<int32_t> removedAt_;
     std::vector<std::vector<int32_t>> nogoods_;
     std::vector<std::vector<int32_t>> watches_;
+    bool learning_ = false;  // the tables below are kept
+    // Largest number of (cell, value) pairs the learning search takes; larger pages are searched
+    // without learning.
+    static constexpr size_t kMaxLearningAtoms = size_t{1} << 24;
     size_t clauseHead_ = 0;  // trail entries up to here are propagated over the nogoods
     int conflictLine_ = -1;
     int32_t conflictClause_ = -1;
@@ -205,9 +204,11 @@ class Solver {
         trail_.emplace_back(idx, old);
         entryLevel_.push_back(level_);
         entryReason_.push_back(reason);
-        windowOf_[entry] = {-1, -1};
-        for (uint32_t gone = old & ~mask; gone != 0; gone &= gone - 1) {
-            removedAt_[static_cast<size_t>(idx) * V_ + std::countr_zero(gone)] = entry;
+        if (learning_) {
+            windowOf_[entry] = {-1, -1};
+            for (uint32_t gone = old & ~mask; gone != 0; gone &= gone - 1) {
+                removedAt_[static_cast<size_t>(idx) * V_ + std::countr_zero(gone)] = entry;
+            }
         }
         if (!single(old) && single(mask)) {
             --open_;
@@ -232,7 +233,7 @@ class Solver {
             trail_.pop_back();
             entryLevel_.pop_back();
             entryReason_.pop_back();
-            for (uint32_t gone = old & ~cells_[idx]; gone != 0; gone &= gone - 1) {
+            for (uint32_t gone = old & ~cells_[idx]; learning_ && gone != 0; gone &= gone - 1) {
                 removedAt_[static_cast<size_t>(idx) * V_ + std::countr_zero(gone)] = -1;
             }
             if (single(cells_[idx]) && !single(old)) {
@@ -529,6 +530,10 @@ class Solver {
     // Unit propagation over the learned nogoods for every narrowing since the last call: two
     // atoms of each nogood are watched; when all but one are gone, its cell takes that value.
     bool propagateNogoods() {
+        if (!learning_) {
+            clauseHead_ = trail_.size();
+            return true;
+        }
         while (clauseHead_ < trail_.size()) {
             const int32_t entry = static_cast<int32_t>(clauseHead_++);
             const int idx = trail_[entry].first;
@@ -876,6 +881,26 @@ class Solver {
             addNogood(std::move(atoms));
         }
         return true;
+    }
+
+    // The learning search's tables, made when it starts: what the root took away counts as
+    // taken by its first entry, of level 0 (never explained, but known to every explanation).
+    void startLearning() {
+        const size_t atoms = cells_.size() * V_;
+        removedAt_.assign(atoms, -1);
+        watches_.assign(atoms, {});
+        atomSeen_.assign(atoms, 0);
+        entrySeen_.assign(atoms + 1, 0);
+        windowOf_.assign(atoms + 1, {-1, -1});
+        explain_.assign(std::max(W_, H_), 0);
+        const uint32_t all = (uint32_t{2} << (V_ - 1)) - 1;
+        for (size_t idx = 0; idx < cells_.size() && !trail_.empty(); ++idx) {
+            for (uint32_t gone = all & ~cells_[idx]; gone != 0; gone &= gone - 1) {
+                removedAt_[idx * V_ + std::countr_zero(gone)] = 0;
+            }
+        }
+        clauseHead_ = trail_.size();
+        learning_ = true;
     }
 
     // 1, 1, 2, 1, 1, 2, 4, ...: conflicts between restarts, in units.
