@@ -19,7 +19,8 @@ void usage() {
                  "       [--konkurs N] [--difficulty N] [--answer-template T]\n"
                  "       [--ciphers X:Y,X:Y...] [--letters ABCD] [--check [--force]]\n"
                  "Sources: .non .nin .txt puzzle files (goal in the file or in NAME.goal),\n"
-                 "puzzle XML, or XML page elements in the issue's own form.\n";
+                 "puzzle XML, or XML page elements in the issue's own form. A puzzle file of\n"
+                 "clues alone is packed with --check, its one solution as the answer.\n";
 }
 
 // "X:Y,X:Y,...": at most five contest cells; the cells not given stay (-1, -1).
