@@ -1,11 +1,13 @@
 // Complete-solver speed on the public puzzles, each beside the hint run's own time on the same
-// blank page (counter hint_run_ms): the line-solvable ones (proof of one solution), those line
-// logic does not finish (probing and search), the two with many solutions (two found), and a
-// 100 x 100 page of four colours.
-// Measured (Release, shared loaded machine): line-solvable pages <= 3.5 ms (tiger 75 x 50 the
-// largest), hard pages <= 83 ms except domino_logic 7 at about 0.6 s, LalaFrogKK 2+ in about
-// 35 ms, frans_faase "unknown" at its 2 s budget (no solution found; docs/solver.md), the
-// four-colour page about 5 ms.
+// blank page (counter hint_run_ms) and beside the same clues as clauses solved by cadical in the
+// same run (cadical_ms, cadical_solutions, znum_per_cadical; skipped without the program): the
+// line-solvable ones (proof of one solution), those line logic does not finish (probing and
+// search), the two with many solutions (two found), and a 100 x 100 page of four colours.
+// Measured (Release, shared loaded machine, one run): line-solvable pages <= 2.6 ms (tiger
+// 75 x 50 2.5 ms, sun 1.8 ms; cadical 3-4 s on those two, 7 ms-1.4 s on the others); probing
+// pages <= 11 ms; 9-Dom 0.45 s (cadical 0.32 s), Forever 19 ms (0.23 s), LalaFrogKK 2+ in 66 ms
+// (2.6 s); frans_faase "unknown" for both at the 300 s budget; the four-colour page 4.8 ms
+// (cadical: unknown at 10 s).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
