@@ -33,8 +33,7 @@ class ActivityHeap {
         const int last = heap_.back();
         heap_.pop_back();
         if (!heap_.empty()) {
-            heap_[0] = last;
-            position_[last] = 0;
+            place(0, last);
             down(0, score);
         }
         return top;
@@ -51,12 +50,10 @@ class ActivityHeap {
             if (score[heap_[parent]] >= score[item]) {
                 break;
             }
-            heap_[at] = heap_[parent];
-            position_[heap_[at]] = at;
+            place(at, heap_[parent]);
             at = parent;
         }
-        heap_[at] = item;
-        position_[item] = at;
+        place(at, item);
     }
     void down(int at, const std::vector<double>& score) {
         const int item = heap_[at];
@@ -72,10 +69,12 @@ class ActivityHeap {
             if (score[heap_[child]] <= score[item]) {
                 break;
             }
-            heap_[at] = heap_[child];
-            position_[heap_[at]] = at;
+            place(at, heap_[child]);
             at = child;
         }
+        place(at, item);
+    }
+    void place(int at, int item) {
         heap_[at] = item;
         position_[item] = at;
     }
