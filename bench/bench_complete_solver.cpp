@@ -1,11 +1,13 @@
 // Complete-solver speed on the public puzzles, each beside the hint run's own time on the same
-// blank page (counter hint_run_ms): the line-solvable ones (proof of one solution), those line
-// logic does not finish (probing and search), the two with many solutions (two found), and a
-// 100 x 100 page of four colours.
-// Measured (Release, shared loaded machine): line-solvable pages <= 3.5 ms (tiger 75 x 50 the
-// largest), hard pages <= 83 ms except domino_logic 7 at about 0.6 s, LalaFrogKK 2+ in about
-// 35 ms, frans_faase "unknown" at its 2 s budget (no solution found; docs/solver.md), the
-// four-colour page about 5 ms.
+// blank page (counter hint_run_ms) and beside the same clues as clauses solved by cadical in the
+// same run (cadical_ms, cadical_solutions, znum_per_cadical; skipped without the program): the
+// line-solvable ones (proof of one solution), those line logic does not finish (probing and
+// search), the two with many solutions (two found), and a 100 x 100 page of four colours.
+// Measured (Release, shared loaded machine, one run): line-solvable pages <= 2.6 ms (tiger
+// 75 x 50 2.5 ms, sun 1.8 ms; cadical 3-4 s on those two, 7 ms-1.4 s on the others); probing
+// pages <= 11 ms; 9-Dom 0.45 s (cadical 0.32 s), Forever 19 ms (0.23 s), LalaFrogKK 2+ in 66 ms
+// (2.6 s); frans_faase "unknown" for both at the 300 s budget; the four-colour page 4.8 ms
+// (cadical: unknown at 10 s).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "../tests/solver/goal_pages.h"
+#include "bench_complete_solver_cnf.h"
 #include "model/jc_data.h"
 #include "solver/complete_solver.h"
 #include "solver/field_solver.h"
@@ -58,6 +61,22 @@ void solve(benchmark::State& state, const JCData* page, double budgetSeconds) {
     state.counters["rounds"] = report.probingRounds;
     state.counters["nodes"] = static_cast<double>(report.nodes);
     state.counters["hint_run_ms"] = hintRunMs(*page);
+    // The same clues through the reference, timed in this run: its time and znum's share of it.
+    NonogramClues clues;
+    std::string reason;
+    if (cluesFromPage(*page, clues, reason)) {
+        const cnf_reference::Result reference = cnf_reference::solve(clues, budgetSeconds);
+        if (reference.answer != cnf_reference::Answer::skipped) {
+            const double ms = state.iterations() == 0 ? 0 : report.seconds * 1000;
+            state.counters["cadical_ms"] = reference.seconds * 1000;
+            state.counters["cadical_solutions"] =
+                reference.answer == cnf_reference::Answer::none      ? 0
+                : reference.answer == cnf_reference::Answer::unique  ? 1
+                : reference.answer == cnf_reference::Answer::several ? 2
+                                                                     : -1;
+            state.counters["znum_per_cadical"] = ms / (reference.seconds * 1000);
+        }
+    }
 }
 
 // A 100 x 100 picture of four colours: blobs of random size and colour on a background (this
@@ -95,7 +114,7 @@ const bool registered = [] {
         double budget = 10;
         if (named(item.name, {"LalaFrog", "frans_faase"})) {
             group = "many_solutions/";
-            budget = 2;
+            budget = named(item.name, {"frans_faase"}) ? 300 : 10;
         } else if (named(item.name, {"data120", "winter", "bucks", "mum", "edge", "petroglyph",
                                      "wild", "forever", "domino"})) {
             group = "hard/";

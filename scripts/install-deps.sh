@@ -10,6 +10,7 @@ packages=(
     libcairo2-dev libsdl2-dev libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev
     fonts-liberation2 xvfb xauth xdotool libxtst-dev libxext-dev
     dpkg-dev file man-db lintian desktop-file-utils appstream
+    cadical
 )
 
 missing=()

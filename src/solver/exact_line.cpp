@@ -233,16 +233,44 @@ ExactLine::Result ExactLine::solveOneColour(const ClueLine& line, uint32_t* cell
             blank[i] |= (emptyF[b * words + i] | endedF[b * words + i]) & other[i];
         }
     }
+    possible_.assign(L, 0);
     for (int i = 0; i < L; ++i) {
         const uint64_t bit = uint64_t{1} << (i % 64);
-        uint32_t possible = 0;
         if (blank[i / 64] & whiteF[i / 64] & bit) {
-            possible |= 1;
+            possible_[i] |= 1;
         }
         if (filled[i / 64] & bit) {
-            possible |= colour;
+            possible_[i] |= colour;
         }
-        cells[i] &= possible;
+    }
+    return narrow(cells, possible_.data(), L);
+}
+
+void ExactLine::beginPossible(int length) {
+    const size_t W = static_cast<size_t>(length) + 1;
+    cover_.assign(colorOfSlot_.size() * (W + 1), 0);
+    reach_.assign(2 * W, 0);
+    possible_.assign(length, 0);
+}
+
+void ExactLine::addCovers(int length) {
+    const size_t W = static_cast<size_t>(length) + 1;
+    for (size_t s = 1; s < colorOfSlot_.size(); ++s) {
+        const int32_t* cover = &cover_[s * (W + 1)];
+        const uint32_t bit = uint32_t{1} << colorOfSlot_[s];
+        int32_t sum = 0;
+        for (int i = 0; i < length; ++i) {
+            sum += cover[i];
+            if (sum > 0) {
+                possible_[i] |= bit;
+            }
+        }
+    }
+}
+
+ExactLine::Result ExactLine::narrow(uint32_t* cells, const uint32_t* possible, int length) {
+    for (int i = 0; i < length; ++i) {
+        cells[i] &= possible[i];
         if (cells[i] == 0) {
             return Result::contradiction;
         }
@@ -360,10 +388,7 @@ ExactLine::Result ExactLine::solveOrdered(const ClueLine& line, uint32_t* cells,
     }
     // What each cell can be: empty between two halves that meet there; a block's colour where a
     // start allowed from the left meets a layout of the rest from the right.
-    const size_t slots = colorOfSlot_.size();
-    cover_.assign(slots * (W + 1), 0);
-    reach_.assign(2 * W, 0);
-    possible_.assign(L, 0);
+    beginPossible(L);
     uint32_t* possible = possible_.data();
     for (int i = 0; i < L; ++i) {
         if (!canColor(0, i, i + 1)) {
@@ -390,39 +415,10 @@ ExactLine::Result ExactLine::solveOrdered(const ClueLine& line, uint32_t* cells,
             }
             continue;
         }
-        uint8_t* left = &reach_[0];
-        uint8_t* right = &reach_[W];
-        for (int i = 0; i < L; ++i) {
-            left[i] = canColor(s, i, i + 1) && (startOk(i) || (i > 0 && left[i - 1]));
-        }
-        for (int i = L - 1; i >= 0; --i) {
-            right[i] = canColor(s, i, i + 1) && (endOk(b, i + 1) || (i + 1 < L && right[i + 1]));
-        }
-        const uint32_t bit = uint32_t{1} << colorOfSlot_[s];
-        for (int i = 0; i < L; ++i) {
-            if (left[i] && right[i]) {
-                possible[i] |= bit;
-            }
-        }
+        addHiddenBlock(s, L, startOk, [&](int e) { return endOk(b, e); });
     }
-    for (size_t s = 1; s < slots; ++s) {
-        const int32_t* cover = &cover_[s * (W + 1)];
-        const uint32_t bit = uint32_t{1} << colorOfSlot_[s];
-        int32_t sum = 0;
-        for (int i = 0; i < L; ++i) {
-            sum += cover[i];
-            if (sum > 0) {
-                possible[i] |= bit;
-            }
-        }
-    }
-    for (int i = 0; i < L; ++i) {
-        cells[i] &= possible[i];
-        if (cells[i] == 0) {
-            return Result::contradiction;
-        }
-    }
-    return Result::done;
+    addCovers(L);
+    return narrow(cells, possible, L);
 }
 
 ExactLine::Result ExactLine::checkDecided(const ClueLine& line, const uint32_t* cells, int length) {
@@ -550,10 +546,7 @@ ExactLine::Result ExactLine::solveMixed(const ClueLine& line, uint32_t* cells, i
             }
         }
     }
-    const size_t slots = colorOfSlot_.size();
-    cover_.assign(slots * (W + 1), 0);
-    reach_.assign(2 * W, 0);
-    possible_.assign(L, 0);
+    beginPossible(L);
     uint32_t* possible = possible_.data();
     for (int i = 0; i < L; ++i) {
         if (!canColor(0, i, i + 1)) {
@@ -591,39 +584,9 @@ ExactLine::Result ExactLine::solveMixed(const ClueLine& line, uint32_t* cells, i
                 }
                 continue;
             }
-            uint8_t* left = &reach_[0];
-            uint8_t* right = &reach_[W];
-            for (int i = 0; i < L; ++i) {
-                left[i] = canColor(s, i, i + 1) && (startOk(i) || (i > 0 && left[i - 1]));
-            }
-            for (int i = L - 1; i >= 0; --i) {
-                right[i] =
-                    canColor(s, i, i + 1) && (endOk(rest, i + 1, t) || (i + 1 < L && right[i + 1]));
-            }
-            const uint32_t colorBit = uint32_t{1} << colorOfSlot_[s];
-            for (int i = 0; i < L; ++i) {
-                if (left[i] && right[i]) {
-                    possible[i] |= colorBit;
-                }
-            }
+            addHiddenBlock(s, L, startOk, [&](int e) { return endOk(rest, e, t); });
         }
     }
-    for (size_t s = 1; s < slots; ++s) {
-        const int32_t* cover = &cover_[s * (W + 1)];
-        const uint32_t bit = uint32_t{1} << colorOfSlot_[s];
-        int32_t sum = 0;
-        for (int i = 0; i < L; ++i) {
-            sum += cover[i];
-            if (sum > 0) {
-                possible[i] |= bit;
-            }
-        }
-    }
-    for (int i = 0; i < L; ++i) {
-        cells[i] &= possible[i];
-        if (cells[i] == 0) {
-            return Result::contradiction;
-        }
-    }
-    return Result::done;
+    addCovers(L);
+    return narrow(cells, possible, L);
 }

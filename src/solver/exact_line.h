@@ -35,6 +35,35 @@ class ExactLine {
         return b[to] == b[from];
     }
 
+    // The values each cell may take, gathered by the passes of solveOrdered and solveMixed:
+    // `possible_` cleared, and a difference array per colour slot for blocks of known length
+    // (`cover_`: +1 where a start is allowed, -1 past its end).
+    void beginPossible(int length);
+    // A block of hidden length in slot `s`: a cell takes its colour when a start allowed from
+    // the left (startOk(i)) reaches it through cells of that colour, and an end allowed from
+    // the right (endOk(i): the block may end before cell i) does too.
+    template <class Start, class End>
+    void addHiddenBlock(int s, int length, Start startOk, End endOk) {
+        uint8_t* left = &reach_[0];
+        uint8_t* right = &reach_[static_cast<size_t>(length) + 1];
+        for (int i = 0; i < length; ++i) {
+            left[i] = canColor(s, i, i + 1) && (startOk(i) || (i > 0 && left[i - 1]));
+        }
+        for (int i = length - 1; i >= 0; --i) {
+            right[i] = canColor(s, i, i + 1) && (endOk(i + 1) || (i + 1 < length && right[i + 1]));
+        }
+        const uint32_t bit = uint32_t{1} << colorOfSlot_[s];
+        for (int i = 0; i < length; ++i) {
+            if (left[i] && right[i]) {
+                possible_[i] |= bit;
+            }
+        }
+    }
+    // The colours the covers of blocks of known length give, added to `possible_`.
+    void addCovers(int length);
+    // Each cell narrowed to `possible`; a cell left with nothing is a contradiction.
+    static Result narrow(uint32_t* cells, const uint32_t* possible, int length);
+
     int length_ = 0;
     std::vector<int32_t> slotOfColor_;  // colour -> slot, 0 for colours the line lacks
     std::vector<int32_t> colorOfSlot_;

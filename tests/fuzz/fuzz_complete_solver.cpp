@@ -1,6 +1,7 @@
 // The complete solver on arbitrary small clue sets (hidden, zero and too long lengths, several
-// colours, mixed lines) with a small budget: every solution it returns fits every clue, no two
-// are the same, and on the smallest pages a finished search counts what trying every grid finds.
+// colours, mixed lines) with a small budget, learning or not: every solution it returns fits
+// every clue, no two are the same, and on the smallest pages a finished search counts what trying
+// every grid finds (up to the number asked for).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.maxNodes = 200;
     limits.maxSeconds = 0.05;
     limits.maxSolutions = 1 + in.next() % 3;
+    // Mostly the learning search, with and without probing; now and then the one that does not
+    // learn.
+    const uint8_t road = in.next();
+    limits.learn = road % 4 != 0;
+    limits.probe = road / 4 % 2 == 0;
     const SolverReport report = solvePage(page, limits);
     NonogramClues clues;
     std::string reason;
@@ -81,11 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    if (report.exhausted && report.solutions.size() < static_cast<size_t>(limits.maxSolutions)) {
-        const int brute = bruteCount(clues, limits.maxSolutions);
-        if (brute >= 0 && brute != static_cast<int>(report.solutions.size())) {
-            std::abort();
-        }
+    // A finished search found them all, up to the limit; no search finds more than there are.
+    const int brute = bruteCount(clues, limits.maxSolutions);
+    if (brute >= 0 && static_cast<int>(report.solutions.size()) > brute) {
+        std::abort();
+    }
+    if (report.exhausted && brute >= 0 && brute != static_cast<int>(report.solutions.size())) {
+        std::abort();
     }
     return 0;
 }

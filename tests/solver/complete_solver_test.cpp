@@ -65,6 +65,31 @@ TEST(CompleteSolver, PublicPuzzlesGiveTheirGoals) {
     }
 }
 
+// The pages that need a search give the same answers without learning: the probing search is
+// the other road to them.
+TEST(CompleteSolver, SearchWithoutLearningAgrees) {
+    const std::vector<goal_pages::GoalPage> pages =
+        goal_pages::loadAll(std::string(KLETKA_TEST_DATA) + "/puzzles");
+    int searched = 0;
+    for (const goal_pages::GoalPage& item : pages) {
+        if (!named(item.name, {"domino", "forever", "LalaFrog"})) {
+            continue;
+        }
+        SolverLimits limits;
+        const SolverReport learned = solvePage(item.page, limits);
+        limits.learn = false;
+        const SolverReport plain = solvePage(item.page, limits);
+        EXPECT_EQ(learned.outcome, plain.outcome) << item.name;
+        ASSERT_EQ(learned.solutions.size(), plain.solutions.size()) << item.name;
+        if (learned.outcome == Outcome::unique) {
+            EXPECT_TRUE(learned.solutions[0] == item.page.picture) << item.name;
+            EXPECT_TRUE(plain.solutions[0] == item.page.picture) << item.name;
+        }
+        searched += learned.nodes > 0 ? 1 : 0;
+    }
+    EXPECT_GE(searched, 5);
+}
+
 // One line: cells '-' open, '.' empty, a digit that colour; the clue's blocks from the start
 // as "3", "2b" (colour 2), "*" (hidden); the result '-' where more than one value is left, '!'
 // on a contradiction.
@@ -297,15 +322,27 @@ TEST(CompleteSolver, CountsSolutionsOfEverySmallGrid) {
         for (size_t n = 0; n < grids.size() && failures < 3; n += 7) {
             const NonogramClues c =
                 cluesOfGrid(grids[n], cs.w, cs.h, cs.values - 1, cs.mixed, cs.hidden);
-            const SolverReport r = solveNonogram(c, SolverLimits{});
-            const size_t want = std::min(2, count[clueKey(c)]);
-            if (r.solutions.size() != want) {
-                ++failures;
-                ADD_FAILURE() << cs.w << "x" << cs.h << " grid " << n << ": " << want
-                              << " solutions, found " << r.solutions.size();
-            }
-            for (const Grid& grid : r.solutions) {
-                EXPECT_TRUE(gridFitsClues(c, grid));
+            // With learning and without, with probing and without.
+            for (const auto& [learn, probe] :
+                 {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
+                SolverLimits limits;
+                limits.learn = learn;
+                limits.probe = probe;
+                limits.maxSolutions = 3;
+                const SolverReport r = solveNonogram(c, limits);
+                const size_t want = std::min(3, count[clueKey(c)]);
+                if (r.solutions.size() != want || !r.exhausted) {
+                    ++failures;
+                    ADD_FAILURE() << cs.w << "x" << cs.h << " grid " << n << " learn " << learn
+                                  << " probe " << probe << ": " << want << " solutions, found "
+                                  << r.solutions.size();
+                }
+                for (size_t i = 0; i < r.solutions.size(); ++i) {
+                    EXPECT_TRUE(gridFitsClues(c, r.solutions[i]));
+                    for (size_t j = 0; j < i; ++j) {
+                        EXPECT_FALSE(r.solutions[i] == r.solutions[j]);
+                    }
+                }
             }
         }
     }

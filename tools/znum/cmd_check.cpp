@@ -1,11 +1,12 @@
 // znum check FILE... [--json] [--max-seconds S] [--max-nodes N]: proves every nonogram page of
 // issue files and page sources: its number of solutions, whether line logic alone finishes it,
 // the effort and grade, and whether its one solution is the page's answer.
-#include <charconv>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 
 #include "commands.h"
+#include "import_common.h"
 #include "issue_open.h"
 #include "page_check.h"
 #include "puzzle_import.h"
@@ -29,38 +30,33 @@ bool parsePositive(const std::string& text, double& value) {
     }
 }
 
-// A whole number of 1 or more (a node budget): no sign, no fraction, no exponent.
-bool parseCount(const std::string& text, uint64_t& value) {
-    const char* end = text.data() + text.size();
-    uint64_t read = 0;
-    const auto [at, error] = std::from_chars(text.data(), end, read);
-    if (error != std::errc() || at != end || read == 0) {
-        return false;
-    }
-    value = read;
-    return true;
-}
+// The pages of one file, each with the clues to prove (empty for a page with a goal: its clues
+// are its answer's, which agree with any the file writes); false with a one-line reason.
+struct CheckedPage {
+    JCData page;
+    std::optional<NonogramClues> clues;
+    std::string conflict;  // the file's clues and goal differ
+};
 
-bool isSource(const std::string& path) {
+bool readPages(const std::string& file, std::vector<CheckedPage>& pages, std::string& error) {
+    bool source = false;
     for (const char* end : {".non", ".nin", ".xml", ".txt"}) {
-        const std::string tail(end);
-        if (path.size() >= tail.size() &&
-            path.compare(path.size() - tail.size(), tail.size(), tail) == 0) {
-            return true;
-        }
+        source = source || kimport::endsWith(file, end);
     }
-    return false;
-}
-
-// The prepared pages of one file; false with a one-line reason.
-bool readPages(const std::string& file, std::vector<JCData>& pages, std::string& error) {
-    if (isSource(file)) {
-        if (!kimport::importSource(file, pages, error)) {
+    if (source) {
+        std::vector<kimport::SourcePage> read;
+        if (!kimport::importSourcePages(file, read, error)) {
             return false;
         }
-        for (size_t i = 0; i < pages.size(); ++i) {
-            pages[i].number = static_cast<int32_t>(i + 1);
-            pages[i].prepareColors();
+        for (size_t i = 0; i < read.size(); ++i) {
+            CheckedPage checked{std::move(read[i].page), std::nullopt, read[i].conflict};
+            checked.page.number = static_cast<int32_t>(i + 1);
+            if (read[i].hasGoal && read[i].conflict.empty()) {
+                checked.page.prepareColors();
+            } else if (!read[i].hasGoal) {
+                checked.clues = kimport::sourceClues(read[i]);
+            }
+            pages.push_back(std::move(checked));
         }
         return true;
     }
@@ -70,7 +66,9 @@ bool readPages(const std::string& file, std::vector<JCData>& pages, std::string&
         error = resultReason(opened, file);
         return false;
     }
-    pages = number.pages;
+    for (JCData& page : number.pages) {
+        pages.push_back(CheckedPage{std::move(page), std::nullopt, ""});
+    }
     return true;
 }
 
@@ -89,7 +87,8 @@ int cmdCheck(const std::vector<std::string>& args) {
         } else if (a == "--max-seconds" && hasValue && parsePositive(args[i + 1], v)) {
             limits.maxSeconds = v;
             ++i;
-        } else if (a == "--max-nodes" && hasValue && parseCount(args[i + 1], limits.maxNodes)) {
+        } else if (a == "--max-nodes" && hasValue &&
+                   kimport::parseWhole(args[i + 1], 1, UINT64_MAX, limits.maxNodes)) {
             ++i;
         } else if (a.rfind("--", 0) == 0) {
             usage();
@@ -107,7 +106,7 @@ int cmdCheck(const std::vector<std::string>& args) {
     JsonWriter w;
     w.beginObject().beginArray("files");
     for (const std::string& file : files) {
-        std::vector<JCData> pages;
+        std::vector<CheckedPage> pages;
         std::string error;
         if (!readPages(file, pages, error)) {
             unreadable = true;
@@ -116,8 +115,14 @@ int cmdCheck(const std::vector<std::string>& args) {
             continue;
         }
         w.beginObject().field("file", file).beginArray("pages");
-        for (const JCData& page : pages) {
-            const pagecheck::PageCheck check = pagecheck::checkPage(page, limits);
+        for (const auto& [page, clues, conflict] : pages) {
+            pagecheck::PageCheck check;
+            if (!conflict.empty()) {
+                check.conflict = conflict;
+            } else {
+                check = clues ? pagecheck::checkClues(page, *clues, limits)
+                              : pagecheck::checkPage(page, limits);
+            }
             allOk = allOk && check.ok();
             if (json) {
                 pagecheck::writeJson(w, page, check);

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "commands.h"
+#include "import_common.h"
 #include "issue_writer.h"
 #include "link_maker.h"
-#include "platform/base/usual.h"
 
 namespace {
 
@@ -20,15 +20,6 @@ void usage() {
                  "one end to the other.\n";
 }
 
-bool number(const std::string& text, long low, long high, long& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        text.size() > 9) {
-        return false;
-    }
-    value = Usual::str2long(text);
-    return value >= low && value <= high;
-}
-
 }  // namespace
 
 int cmdLink(const std::vector<std::string>& args) {
@@ -40,14 +31,16 @@ int cmdLink(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        long value = 0;
-        if (a == "--seed" && hasValue && number(args[i + 1], 0, 999'999'999, value)) {
+        uint64_t value = 0;
+        if (a == "--seed" && hasValue && kimport::parseWhole(args[i + 1], 0, 999'999'999, value)) {
             options.seed = static_cast<uint32_t>(value);
             ++i;
-        } else if (a == "--max-length" && hasValue && number(args[i + 1], 1, 9, value)) {
+        } else if (a == "--max-length" && hasValue &&
+                   kimport::parseWhole(args[i + 1], 1, 9, value)) {
             options.maxLength = static_cast<int32_t>(value);
             ++i;
-        } else if (a == "--rounds" && hasValue && number(args[i + 1], 1, 100'000, value)) {
+        } else if (a == "--rounds" && hasValue &&
+                   kimport::parseWhole(args[i + 1], 1, 100'000, value)) {
             options.maxRounds = static_cast<int32_t>(value);
             ++i;
         } else if (a == "--title" && hasValue) {

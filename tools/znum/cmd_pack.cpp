@@ -19,7 +19,8 @@ void usage() {
                  "       [--konkurs N] [--difficulty N] [--answer-template T]\n"
                  "       [--ciphers X:Y,X:Y...] [--letters ABCD] [--check [--force]]\n"
                  "Sources: .non .nin .txt puzzle files (goal in the file or in NAME.goal),\n"
-                 "puzzle XML, or XML page elements in the issue's own form.\n";
+                 "puzzle XML, or XML page elements in the issue's own form. A puzzle file of\n"
+                 "clues alone is packed with --check, its one solution as the answer.\n";
 }
 
 // "X:Y,X:Y,...": at most five contest cells; the cells not given stay (-1, -1).
@@ -62,11 +63,31 @@ bool parseLetters(const std::string& text, std::array<std::string, 4>& out) {
 }
 
 // Proves every page as znum check does; prints the line of each page that fails. False when
-// one fails and `force` is not given.
-bool checkPages(const std::string& out, const std::vector<JCData>& pages, bool force) {
+// one fails and `force` is not given. A page of clues alone (`clues[i]` set) takes its one
+// solution as its answer; one without exactly one solution has no answer to pack, and is
+// refused even with `force`.
+bool checkPages(const std::string& out, std::vector<JCData>& pages,
+                const std::vector<std::optional<NonogramClues>>& clues, bool force) {
     bool ok = true;
-    for (const JCData& source : pages) {
-        JCData page = source;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!clues[i]) {
+            continue;
+        }
+        const pagecheck::PageCheck result =
+            pagecheck::checkClues(pages[i], *clues[i], SolverLimits{});
+        if (!result.ok()) {
+            std::cerr << "znum pack: " << pagecheck::describe(out, pages[i], result) << "\n"
+                      << "znum pack: " << out << " not written: page " << i + 1
+                      << " has clues alone and not exactly one solution, so no answer\n";
+            return false;
+        }
+        pages[i].picture = result.report.solutions[0];
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (clues[i]) {
+            continue;
+        }
+        JCData page = pages[i];
         page.prepareColors();
         const pagecheck::PageCheck result = pagecheck::checkPage(page, SolverLimits{});
         if (!result.ok()) {
@@ -161,11 +182,28 @@ int cmdPack(const std::vector<std::string>& args) {
         return 2;
     }
     std::vector<JCData> pages;
+    std::vector<std::optional<NonogramClues>> clues;  // of the pages with clues alone
     std::string error;
     for (const std::string& source : sources) {
-        if (!kimport::importSource(source, pages, error)) {
+        std::vector<kimport::SourcePage> read;
+        if (!kimport::importSourcePages(source, read, error)) {
             std::cerr << "znum pack: " << error << "\n";
             return 1;
+        }
+        for (size_t k = 0; k < read.size(); ++k) {
+            const std::string which = read.size() > 1 ? " puzzle " + std::to_string(k + 1) : "";
+            if (!read[k].conflict.empty()) {
+                std::cerr << "znum pack: " << source << which << ": " << read[k].conflict << "\n";
+                return 1;
+            }
+            if (!read[k].hasGoal && !check) {
+                std::cerr << "znum pack: " << source << which
+                          << ": no goal, only clues; --check finds their answer\n";
+                return 1;
+            }
+            clues.push_back(read[k].hasGoal ? std::nullopt
+                                            : std::optional(kimport::sourceClues(read[k])));
+            pages.push_back(std::move(read[k].page));
         }
     }
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -200,7 +238,7 @@ int cmdPack(const std::vector<std::string>& args) {
             page.letters = *letters;
         }
     }
-    if (check && !checkPages(out, pages, force)) {
+    if (check && !checkPages(out, pages, clues, force)) {
         return 1;
     }
     std::string packed;

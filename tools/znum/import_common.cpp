@@ -1,5 +1,7 @@
 #include "import_common.h"
 
+#include <charconv>
+
 namespace kimport {
 
 bool readTextFile(const std::string& path, std::string& text, std::string* error) {
@@ -56,6 +58,22 @@ std::string trim(const std::string& text) {
 std::string fileName(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool parseWhole(const std::string& text, uint64_t low, uint64_t high, uint64_t& value) {
+    const char* end = text.data() + text.size();
+    uint64_t read = 0;
+    const auto [at, problem] = std::from_chars(text.data(), end, read);
+    if (text.empty() || problem != std::errc() || at != end || read < low || read > high) {
+        return false;
+    }
+    value = read;
+    return true;
 }
 
 int64_t rgb(int r, int g, int b) {
@@ -132,6 +150,13 @@ bool setGoal(JCData& page, const std::vector<std::string>& rows, const std::map<
         }
     }
     return true;
+}
+
+bool readOptionalGoalSidecar(const std::string& path, JCData& page, std::map<char, int32_t> map,
+                             uint64_t width, uint64_t height, bool& found, std::string& error) {
+    std::string text;
+    found = WholeFile::read(path, kMaxInputFile, text) != WholeFile::Result::Missing;
+    return !found || readGoalSidecar(path, page, std::move(map), width, height, error);
 }
 
 bool readGoalSidecar(const std::string& path, JCData& page, std::map<char, int32_t> map,

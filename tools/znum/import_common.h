@@ -22,6 +22,10 @@ std::string fileProblem(const std::string& path, WholeFile::Result result);
 std::vector<std::string> splitLines(const std::string& text);  // without "\r" and "\n"
 std::string trim(const std::string& text);
 std::string fileName(const std::string& path);  // the part after the last "/"
+bool endsWith(const std::string& text, const std::string& tail);
+// A whole number in decimal digits only (no sign, blank, fraction or exponent) from `low` to
+// `high`; false otherwise, `value` unchanged.
+bool parseWhole(const std::string& text, uint64_t low, uint64_t high, uint64_t& value);
 
 // Colour value of the page model: red in the lowest byte, then green and blue.
 int64_t rgb(int r, int g, int b);
@@ -36,6 +40,11 @@ JCData makePage(const std::string& name, const std::string& author,
 // colour index through `map`. Every row must have the same length.
 bool setGoal(JCData& page, const std::vector<std::string>& rows, const std::map<char, int32_t>& map,
              std::string& error);
+
+// Reads a goal sidecar when there is one: `found` false (and true returned) when no file of
+// that name exists; any other problem is an error, as for readGoalSidecar.
+bool readOptionalGoalSidecar(const std::string& path, JCData& page, std::map<char, int32_t> map,
+                             uint64_t width, uint64_t height, bool& found, std::string& error);
 
 // Reads a goal sidecar ("." background, "#" black in black-and-white puzzles, otherwise the
 // colour characters in `map`) and checks the size when width and height are not 0.

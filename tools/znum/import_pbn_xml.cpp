@@ -7,20 +7,46 @@ namespace kimport {
 
 namespace {
 
-size_t countLines(const pugi::xml_node& puzzle, const char* type) {
+// The <line> elements of <clues type="TYPE">: each <count> a block, its colour the count's
+// `color` or the puzzle's default colour. False with a reason on a bad count or colour.
+bool readClues(const pugi::xml_node& puzzle, const char* type,
+               const std::map<std::string, int32_t>& names, std::vector<ClueLine>& out,
+               std::string& error) {
+    const std::string plain = puzzle.attribute("defaultcolor").as_string("black");
     pugi::xml_node clues = puzzle.find_child_by_attribute("clues", "type", type);
-    size_t n = 0;
     for (pugi::xml_node line = clues.child("line"); line; line = line.next_sibling("line")) {
-        ++n;
+        if (out.size() >= static_cast<size_t>(kMaxSourceSide)) {
+            error = std::string("more than ") + std::to_string(kMaxSourceSide) + " " + type;
+            return false;
+        }
+        ClueLine clue;
+        for (pugi::xml_node count = line.child("count"); count;
+             count = count.next_sibling("count")) {
+            const std::string colour = count.attribute("color").as_string(plain.c_str());
+            const auto it = names.find(colour);
+            uint64_t len = 0;
+            if (it == names.end() || it->second == 0) {
+                error = "unknown block colour \"" + colour + "\" in the " + type;
+                return false;
+            }
+            if (!parseWhole(trim(count.text().as_string()), 1, kMaxSourceSide, len)) {
+                error =
+                    std::string("bad count \"") + count.text().as_string() + "\" in the " + type;
+                return false;
+            }
+            clue.blocks.push_back(ClueBlock{static_cast<int32_t>(len), it->second, false});
+        }
+        out.push_back(std::move(clue));
     }
-    return n;
+    return true;
 }
 
 bool readPuzzle(const std::string& path, const pugi::xml_node& puzzle, size_t position,
-                size_t total, JCData& page, std::string& error) {
+                size_t total, SourcePage& source, std::string& error) {
     const std::string background = puzzle.attribute("backgroundcolor").as_string("white");
     std::vector<int64_t> palette{0xFFFFFF};
     std::map<char, int32_t> chars;
+    std::map<std::string, int32_t> names;
     bool haveBackground = false;
     for (pugi::xml_node color = puzzle.child("color"); color; color = color.next_sibling("color")) {
         int64_t value = 0;
@@ -32,12 +58,14 @@ bool readPuzzle(const std::string& path, const pugi::xml_node& puzzle, size_t po
         if (background == color.attribute("name").as_string()) {
             palette[0] = value;
             haveBackground = true;
+            names[background] = 0;
             if (!ch.empty()) {
                 chars[ch[0]] = 0;
             }
             continue;
         }
         palette.push_back(value);
+        names[color.attribute("name").as_string()] = static_cast<int32_t>(palette.size() - 1);
         if (!ch.empty()) {
             chars[ch[0]] = static_cast<int32_t>(palette.size() - 1);
         }
@@ -46,13 +74,19 @@ bool readPuzzle(const std::string& path, const pugi::xml_node& puzzle, size_t po
         error = "no background colour \"" + background + "\"";
         return false;
     }
-    page = makePage(puzzle.child("title").text().as_string(),
-                    puzzle.child("author").text().as_string(), palette);
+    source.page = makePage(puzzle.child("title").text().as_string(),
+                           puzzle.child("author").text().as_string(), palette);
+    JCData& page = source.page;
     if (page.name.empty()) {
         page.name = fileName(path);
     }
-    const size_t width = countLines(puzzle, "columns");
-    const size_t height = countLines(puzzle, "rows");
+    if (!readClues(puzzle, "columns", names, source.columns, error) ||
+        !readClues(puzzle, "rows", names, source.rows, error)) {
+        return false;
+    }
+    source.hasClues = !source.rows.empty() || !source.columns.empty();
+    const size_t width = source.columns.size();
+    const size_t height = source.rows.size();
 
     pugi::xml_node image =
         puzzle.find_child_by_attribute("solution", "type", "goal").child("image");
@@ -65,23 +99,24 @@ bool readPuzzle(const std::string& path, const pugi::xml_node& puzzle, size_t po
                 rows.push_back(line.substr(first + 1, last - first - 1));
             }
         }
-        if (!setGoal(page, rows, chars, error)) {
-            return false;
-        }
-        if (page.width != width || page.height != height) {
-            error = "goal size differs from the clues";
-            return false;
-        }
-        return true;
+        source.hasGoal = true;
+        return setGoal(page, rows, chars, error);
     }
     const std::string sidecar =
         total == 1 ? path + ".goal" : path + "." + std::to_string(position) + ".goal";
-    return readGoalSidecar(sidecar, page, chars, width, height, error);
+    if (!readOptionalGoalSidecar(sidecar, page, chars, width, height, source.hasGoal, error)) {
+        return false;
+    }
+    if (!source.hasGoal && !source.hasClues) {
+        error = "no goal: " + sidecar + " cannot be read";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-bool importPbnXml(const std::string& path, std::vector<JCData>& pages, std::string& error) {
+bool importPbnXml(const std::string& path, std::vector<SourcePage>& pages, std::string& error) {
     pugi::xml_document doc;
     if (!doc.load_file(path.c_str())) {
         error = "not well-formed XML";
@@ -100,16 +135,16 @@ bool importPbnXml(const std::string& path, std::vector<JCData>& pages, std::stri
         return false;
     }
     for (size_t i = 0; i < puzzles.size(); ++i) {
-        JCData page;
-        if (!readPuzzle(path, puzzles[i], i + 1, puzzles.size(), page, error)) {
+        SourcePage source;
+        if (!readPuzzle(path, puzzles[i], i + 1, puzzles.size(), source, error)) {
             return false;
         }
-        pages.push_back(std::move(page));
+        pages.push_back(std::move(source));
     }
     return true;
 }
 
-bool importPageXml(const std::string& path, std::vector<JCData>& pages, std::string& error) {
+bool importPageXml(const std::string& path, std::vector<SourcePage>& pages, std::string& error) {
     pugi::xml_document doc;
     if (!doc.load_file(path.c_str())) {
         error = "not well-formed XML";
@@ -129,13 +164,14 @@ bool importPageXml(const std::string& path, std::vector<JCData>& pages, std::str
         return false;
     }
     for (const pugi::xml_node& node : nodes) {
-        JCData page;
-        if (!page.loadXml(node, static_cast<int>(pages.size() + 1))) {
+        SourcePage source;
+        if (!source.page.loadXml(node, static_cast<int>(pages.size() + 1))) {
             error = "page " + std::to_string(pages.size() + 1) +
                     ": bad size or colour count, or a grid text shorter than the grid";
             return false;
         }
-        pages.push_back(std::move(page));
+        source.hasGoal = true;  // a page of an issue: its clues are its answer's
+        pages.push_back(std::move(source));
     }
     return true;
 }

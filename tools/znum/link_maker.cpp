@@ -21,11 +21,6 @@ constexpr uint32_t kLastKnownVersion = 0x20605;
 // As the app: no issue file is read beyond this.
 constexpr size_t kMaxIssueFile = size_t{64} << 20;
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Page `index` (from 1) of an issue file, read as the app reads it but left unprepared.
 bool readIssuePage(const std::string& file, size_t index, JCData& page, std::string& error) {
     std::string packed;
@@ -97,7 +92,7 @@ bool readPicturePage(const std::string& argument, JCData& page, std::string& err
             return false;
         }
     }
-    if (endsWith(file, ".znum")) {
+    if (kimport::endsWith(file, ".znum")) {
         return readIssuePage(file, index, page, error);
     }
     std::vector<JCData> pages;

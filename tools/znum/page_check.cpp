@@ -35,15 +35,15 @@ void writeGrid(JsonWriter& w, const Grid& grid) {
     w.endArray();
 }
 
-}  // namespace
-
-PageCheck checkPage(const JCData& page, const SolverLimits& limits) {
+// Fills in what follows from the report.
+PageCheck finish(const JCData& page, SolverReport report, bool answerGiven) {
     PageCheck check;
-    check.report = solvePage(page, limits);
+    check.report = std::move(report);
+    check.answerGiven = answerGiven;
     check.skipped = !check.report.reason.empty();
     check.grade = difficultyGrade(check.report);
     const std::vector<Grid>& found = check.report.solutions;
-    if (check.report.outcome == SolverReport::Outcome::unique) {
+    if (check.report.outcome == SolverReport::Outcome::unique && answerGiven) {
         check.matches = found[0] == page.picture;
     }
     if (found.size() >= 2) {
@@ -60,9 +60,27 @@ PageCheck checkPage(const JCData& page, const SolverLimits& limits) {
     return check;
 }
 
+}  // namespace
+
+PageCheck checkPage(const JCData& page, const SolverLimits& limits) {
+    return finish(page, solvePage(page, limits), true);
+}
+
+PageCheck checkClues(const JCData& page, const NonogramClues& clues, const SolverLimits& limits) {
+    SolverReport report;
+    if (clues.colors > kMaxSolverColors) {
+        report.reason = "more than " + std::to_string(kMaxSolverColors) + " colours";
+        return finish(page, std::move(report), false);
+    }
+    return finish(page, solveNonogram(clues, limits), false);
+}
+
 std::string describe(const std::string& file, const JCData& page, const PageCheck& check) {
     std::string line = file + " page " + std::to_string(page.number) + " \"" + page.name + "\" " +
                        std::to_string(page.width) + "x" + std::to_string(page.height) + ": ";
+    if (!check.conflict.empty()) {
+        return line + check.conflict;
+    }
     if (check.skipped) {
         return line + "not checked (" + check.report.reason + ")";
     }
@@ -72,8 +90,9 @@ std::string describe(const std::string& file, const JCData& page, const PageChec
             line += "no solution";
             break;
         case SolverReport::Outcome::unique:
-            line += check.matches ? "1 solution, matches the answer"
-                                  : "1 solution, differs from the answer";
+            line += !check.answerGiven ? "1 solution, the file gives no answer"
+                    : check.matches    ? "1 solution, matches the answer"
+                                       : "1 solution, differs from the answer";
             break;
         case SolverReport::Outcome::several:
             line += "2+ solutions, the first two differ at cell (" + std::to_string(check.diffX) +
@@ -101,6 +120,12 @@ void writeJson(JsonWriter& w, const JCData& page, const PageCheck& check) {
     w.field("name", page.name);
     w.field("width", static_cast<uint64_t>(page.width));
     w.field("height", static_cast<uint64_t>(page.height));
+    if (!check.conflict.empty()) {
+        w.field("checked", false);
+        w.field("conflict", check.conflict);
+        w.endObject();
+        return;
+    }
     if (check.skipped) {
         w.field("checked", false);
         w.field("reason", r.reason);
@@ -111,6 +136,7 @@ void writeJson(JsonWriter& w, const JCData& page, const PageCheck& check) {
     w.field("solutions", solutionsText(check));
     w.field("matchesAnswer", check.matches);
     w.field("lineLogicFinishes", r.lineSolved);
+    w.field("answerGiven", check.answerGiven);
     w.field("probingRounds", r.probingRounds);
     w.field("searchNodes", static_cast<uint64_t>(r.nodes));
     w.field("grade", check.grade);
