@@ -36,20 +36,19 @@ stop_all() {
     stop_demo_site
 }
 trap stop_all EXIT
-for n in $(seq $((300 + $$ % 100)) 499); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -dpi 240 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+# Xvfb picks a free display itself and writes its number: no race with other servers starting.
+rm -f "$out/display"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 240 -nolisten tcp 3>"$out/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+n=""
+for _ in $(seq 200); do
+    n=$(tr -dc 0-9 <"$out/display" 2>/dev/null || true)
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { xvfb_pid=""; break; }
+    n=""
+    sleep 0.05
 done
+[ -n "$n" ] || xvfb_pid=""
 [ -n "$xvfb_pid" ] || fail "Xvfb did not start"
 export DISPLAY=:$n
 export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software

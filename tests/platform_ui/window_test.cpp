@@ -34,42 +34,51 @@ class VirtualDisplay {
         if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
             return false;
         }
-        for (int n = 90 + getpid() % 50; n < 200 && pid_ <= 0; ++n) {
-            // Named pieces, not temporaries: GCC's -Wrestrict misreads "text" + std::to_string().
-            const std::string number = std::to_string(n);
-            const std::string socket = "/tmp/.X11-unix/X" + number;
-            if (std::filesystem::exists(socket) ||
-                std::filesystem::exists("/tmp/.X" + number + "-lock")) {
+        // Xvfb picks a free display itself and writes its number into the pipe, so servers
+        // started side by side by other tests never take the same display.
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return false;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        while (std::chrono::steady_clock::now() < deadline) {
+            char c;
+            const ssize_t got = read(fds[0], &c, 1);
+            if (got == 1 && c >= '0' && c <= '9') {
+                number += c;
                 continue;
             }
-            const std::string disp = ":" + number;
-            pid_t pid = fork();
-            if (pid == 0) {
-                int devnull = open("/dev/null", O_WRONLY);
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-                execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", "320x240x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
-                _exit(127);
+            if ((got == 1 || got == 0) && !number.empty()) {
+                break;  // the number is whole
             }
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (std::filesystem::exists(socket)) {
-                    pid_ = pid;
-                    display_ = disp;
-                    return true;
-                }
-                int status;
-                if (waitpid(pid, &status, WNOHANG) == pid) {
-                    break;  // this display was taken: try the next
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (got == 0 || waitpid(pid, nullptr, WNOHANG) == pid) {
+                break;  // the server ended without a display
             }
-            if (pid_ <= 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        close(fds[0]);
+        const std::string socket = "/tmp/.X11-unix/X" + number;
+        if (!number.empty() && std::filesystem::exists(socket)) {
+            pid_ = pid;
+            display_ = ":" + number;
+            return true;
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
         return false;
     }
     ~VirtualDisplay() {
