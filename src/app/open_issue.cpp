@@ -36,7 +36,7 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 
 }  // namespace
 
-bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
+bool openIssueFromCommandLine(OpenGame& game, const std::string& path, long page,
                               std::string& error) {
     const std::string name = std::filesystem::path(path).filename().string();
     const size_t extLength = std::char_traits<char>::length(kExtension);
@@ -102,7 +102,7 @@ bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
     game.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
     JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
     if (page > 0) {
-        game.selectPage(page - 1);
+        game.selectPage(static_cast<int>(page - 1));
     }
     return true;
 }

@@ -8,5 +8,5 @@ class OpenGame;
 // private files directory when it is not there yet, registered and opened in `game`; with `page`
 // (counted from 1, 0 for none) that page becomes the current one. False with a one-line
 // reason in `error`.
-bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
+bool openIssueFromCommandLine(OpenGame& game, const std::string& path, long page,
                               std::string& error);
