@@ -5,7 +5,7 @@
 #       The gate of `make test`: gives the same verdict for the same commit on any machine.
 #       For each target, every stored input is run once (tests/fuzz/seeds/<target>/ and
 #       tests/fuzz/corpus/<target>/, whichever exist), then a fixed run of FUZZ_RUNS inputs
-#       (default 2000) from the fixed seed FUZZ_SEED (default 1), which starts from those
+#       (default 5000) from the fixed seed FUZZ_SEED (default 1), which starts from those
 #       inputs only and keeps what it makes in build-san/fuzz-check/, emptied first. The time
 #       limit per input is generous, so that a loaded machine does not change the verdict.
 #
@@ -79,13 +79,22 @@ check_one() {
         return 1
     fi
     # The fixed run: the first folder is the empty one it writes to, the stored ones are read.
-    if ! "$exe" "${common[@]}" -timeout=120 -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-2000}" \
-        -artifact_prefix="$out/artifacts/" "$out/corpus" "${stored[@]}" >>"$log" 2>&1; then
+    # Without the table of recent comparisons, whose operands hold addresses that differ from
+    # one process to the next, the mutations depend on the seed and the coverage alone.
+    # The same holds for addresses that some code orders or hashes by: the run goes without
+    # address space randomisation where the system allows it.
+    local fixed=(-seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-5000}" -use_cmp=0) same=()
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        same=(setarch "$(uname -m)" -R)
+    fi
+    if ! "${same[@]}" "$exe" "${common[@]}" "${fixed[@]}" -timeout=120 \
+        -artifact_prefix="$out/artifacts/" \
+        "$out/corpus" "${stored[@]}" >>"$log" 2>&1; then
         echo "  $name: FAILED in the fixed run (seed ${FUZZ_SEED:-1})"
         tail -n 40 "$log"
         return 1
     fi
-    echo "  $name: ok (${#inputs[@]} stored inputs, ${FUZZ_RUNS:-2000} runs)"
+    echo "  $name: ok (${#inputs[@]} stored inputs, ${FUZZ_RUNS:-5000} runs)"
 }
 
 explore_one() {

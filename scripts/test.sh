@@ -10,7 +10,7 @@
 # prints a line with its time when it ends; when a stage fails no new stage starts, the failed
 # stages' log tails are printed and the script fails.
 #   FUZZ          0 skips the fuzz stage (default 1)
-#   FUZZ_RUNS     inputs of each target's fixed run (default 2000, scripts/fuzz.sh)
+#   FUZZ_RUNS     inputs of each target's fixed run (default 5000, scripts/fuzz.sh)
 #   JOBS          parallel jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SolverLimits limits;
     limits.maxNodes = 200;
-    limits.maxSeconds = 0.05;
+    // Bounded by nodes alone: with a time budget the path of a run, and so what the fuzzer
+    // learns from it, would depend on how busy the machine is.
+    limits.maxSeconds = 1e9;
     limits.maxSolutions = 1 + in.next() % 3;
     const SolverReport report = solvePage(page, limits);
     NonogramClues clues;
