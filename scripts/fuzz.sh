@@ -110,8 +110,8 @@ explore_one() {
         "$dir/corpus" "${stored[@]}" >"$dir/log" 2>&1 || true
     found=$(find "$dir/artifacts" -type f -newer "$dir/log.start" 2>/dev/null | sort)
     if [ -n "$found" ]; then
-        echo "  $name: FINDINGS (log $dir/log)"
-        echo "$found" | sed 's/^/    /'
+        echo "  $name: $(echo "$found" | wc -l) FINDINGS (log $dir/log), the first:"
+        echo "$found" | head -n 5 | sed 's/^/    /'
         return 1
     fi
     echo "  $name: nothing found in ${seconds}s ($(find "$dir/corpus" -type f | wc -l) inputs)"
