@@ -1,5 +1,5 @@
 # The entry points; everything else is CMake.
-.PHONY: run test build package
+.PHONY: run test build package fuzz
 
 build:
 	scripts/install-deps.sh
@@ -12,6 +12,15 @@ run: build
 
 test:
 	scripts/test.sh
+
+# make fuzz SECONDS=600 JOBS=4: exploratory fuzzing, SECONDS per target, JOBS targets at once
+# (README: Testing details). Findings go to .fuzz/<target>/artifacts/.
+SECONDS ?= 600
+fuzz:
+	cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \
+		-DCMAKE_CXX_COMPILER=clang++-14 -DKLETKA_SANITIZE=ON -DKLETKA_FUZZ=ON -DKLETKA_BENCH=OFF >/dev/null
+	cmake --build build-san
+	scripts/fuzz.sh explore $(SECONDS) $(JOBS)
 
 # The Debian package, build/kletka_<version>-<release>_<arch>.deb (README: Install).
 package: build

@@ -4,15 +4,18 @@
 # and the clang tree with the address and undefined sanitizers and the libFuzzer targets.
 # The trees are built one after the other, each with every job; a tree's tests start as soon
 # as it is built, beside the next build, and the fuzz targets run side by side, one per job,
-# beside the sanitizer tree's tests. Each stage writes its log to build-logs/STAGE.log and
+# beside the sanitizer tree's tests: every stored input once and a fixed run from a fixed seed
+# (scripts/fuzz.sh check), so one commit always gives one verdict. Exploratory fuzzing is
+# `make fuzz`, not part of this. Each stage writes its log to build-logs/STAGE.log and
 # prints a line with its time when it ends; when a stage fails no new stage starts, the failed
 # stages' log tails are printed and the script fails.
-#   FUZZ_SECONDS  seconds per fuzz target (default 60; 0 skips fuzzing)
+#   FUZZ          0 skips the fuzz stage (default 1)
+#   FUZZ_RUNS     inputs of each target's fixed run (default 5000, scripts/fuzz.sh)
 #   JOBS          parallel jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
-fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz=${FUZZ:-1}
 logs=build-logs
 mkdir -p "$logs"
 rm -f "$logs"/*.log "$logs"/*.failed
@@ -76,8 +79,8 @@ if ! failed; then
     if stage build-san build_tree build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \
         -DCMAKE_CXX_COMPILER=clang++-14 -DKLETKA_SANITIZE=ON -DKLETKA_FUZZ=ON -DKLETKA_BENCH=OFF; then
         later tests-san san_tests
-        if [ "$fuzz_seconds" -gt 0 ]; then
-            later fuzz scripts/fuzz.sh "$fuzz_seconds" "$jobs"
+        if [ "$fuzz" != 0 ]; then
+            later fuzz scripts/fuzz.sh check "$jobs"
         fi
     fi
 fi

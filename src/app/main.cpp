@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,7 @@ struct RunOptions {
     bool headless = false;
     std::string script, out, dataDir, resources, issueFile;
     long page = 0;
+    std::string pageText;  // as typed, for the messages
     bool pageGiven = false;
     bool backButton = false;
     int width = 540, height = 960;
@@ -205,9 +207,15 @@ std::optional<int> parseOptions(int argc, char** argv, RunOptions& o) {
             }
         } else if (a == "--page") {
             char* end = nullptr;
-            if (!value(v) || (o.page = std::strtol(v.c_str(), &end, 10), *end != 0) || v.empty()) {
+            if (!value(v) || (errno = 0, o.page = std::strtol(v.c_str(), &end, 10), *end != 0) ||
+                v.empty()) {
                 return usage("--page needs a page number");
             }
+            // A number too large for a long is no page either; it is named as typed.
+            if (errno == ERANGE) {
+                o.page = -1;
+            }
+            o.pageText = v;
             o.pageGiven = true;
         } else if (a.rfind("--", 0) != 0 && o.issueFile.empty()) {
             o.issueFile = a;
@@ -247,12 +255,12 @@ std::optional<int> prepareRun(RunOptions& o, OpenGame& game) {
     if (!o.issueFile.empty()) {
         std::string error;
         if (o.pageGiven && o.page < 1) {
-            std::fprintf(stderr, "kletka: %s: no page %ld\n", o.issueFile.c_str(), o.page);
+            std::fprintf(stderr, "kletka: %s: no page %s\n", o.issueFile.c_str(),
+                         o.pageText.c_str());
             return 1;
         }
-        if (!openIssueFromCommandLine(game, o.issueFile,
-                                      o.pageGiven ? static_cast<int>(std::min(o.page, 100000L)) : 0,
-                                      error, o.notices)) {
+        if (!openIssueFromCommandLine(game, o.issueFile, o.pageGiven ? o.page : 0, error,
+                                      o.notices)) {
             std::fprintf(stderr, "kletka: %s\n", error.c_str());
             return 1;
         }

@@ -36,8 +36,8 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 
 }  // namespace
 
-bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page, std::string& error,
-                              IssueNotices& notices) {
+bool openIssueFromCommandLine(OpenGame& game, const std::string& path, long page,
+                              std::string& error, IssueNotices& notices) {
     const std::string name = std::filesystem::path(path).filename().string();
     const size_t extLength = std::char_traits<char>::length(kExtension);
     if (name.size() <= extLength || name.compare(name.size() - extLength, extLength, kExtension)) {
@@ -102,7 +102,7 @@ bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page,
     notices = game.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
     JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
     if (page > 0) {
-        game.selectPage(page - 1);
+        game.selectPage(static_cast<int>(page - 1));
     }
     return true;
 }

@@ -11,5 +11,5 @@ class OpenGame;
 // (counted from 1, 0 for none) that page becomes the current one. False with a one-line
 // reason in `error`. What the user is to be told about the issue's files goes to `notices`,
 // to be shown as a page opened from the list shows it, once the screen is up.
-bool openIssueFromCommandLine(OpenGame& game, const std::string& path, int page, std::string& error,
-                              IssueNotices& notices);
+bool openIssueFromCommandLine(OpenGame& game, const std::string& path, long page,
+                              std::string& error, IssueNotices& notices);

@@ -12,10 +12,17 @@
 #include "platform/base/usual.h"
 #include "settings/jc_options.h"
 
-const std::vector<OptionKey>& ContestEntry::profileKeys() {
+const std::vector<ContestEntry::ProfileField>& ContestEntry::profileFields() {
     using namespace OptionKeys;
-    static const std::vector<OptionKey> keys = {kFio, kEmail, kAddress, kLogin, kPass};
-    return keys;
+    static const std::vector<ProfileField> fields = {
+        {kFio, "fio", "Ф.И.О.", true},
+        {kEmail, "email", "E-mail", true},
+        {kAddress, "address", "Адрес", true},
+        {kLogin, "login", "Логин на сайте", true},
+        {kPass, "pass", "Пароль на сайте", true},
+        {kWmydStr, "wmyd", "Номер кошелька или телефона", false},
+    };
+    return fields;
 }
 
 std::string ContestEntry::kindName(int konkurs) {
@@ -31,25 +38,11 @@ std::string ContestEntry::kindName(int konkurs) {
     }
 }
 
-namespace {
-
-// The profile fields of the form and the captions of their option rows.
-const std::vector<std::pair<std::string, std::string>>& profileCaptions() {
-    static const std::vector<std::pair<std::string, std::string>> captions = {
-        {"fio", "Ф.И.О."},           {"email", "E-mail"},
-        {"address", "Адрес"},        {"login", "Логин на сайте"},
-        {"pass", "Пароль на сайте"}, {"wmyd", "Номер кошелька или телефона"},
-    };
-    return captions;
-}
-
-}  // namespace
-
 std::string ContestEntry::unsendableField(const ContestEntry& entry) {
-    for (const auto& [field, caption] : profileCaptions()) {
-        auto it = entry.fields.find(field);
+    for (const ProfileField& p : profileFields()) {
+        auto it = entry.fields.find(p.field);
         if (it != entry.fields.end() && !Usual::fits1251(it->second)) {
-            return field;
+            return p.field;
         }
     }
     for (const auto& [field, value] : entry.fields) {
@@ -61,17 +54,21 @@ std::string ContestEntry::unsendableField(const ContestEntry& entry) {
 }
 
 bool ContestEntry::isProfileField(const std::string& field) {
-    const auto& captions = profileCaptions();
-    return std::any_of(captions.begin(), captions.end(),
-                       [&](const auto& c) { return c.first == field; });
+    const auto& fields = profileFields();
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const ProfileField& p) { return field == p.field; });
 }
 
 std::string ContestEntry::unsendableMessage(const std::string& field) {
     const std::string tail = " есть знаки, которые нельзя отправить на сайт.";
-    for (const auto& [name, caption] : profileCaptions()) {
-        if (name == field) {
-            return "Заявка не отправлена: в поле «" + caption + "»" + tail +
-                   " Исправьте его в настройках.";
+    for (const ProfileField& p : profileFields()) {
+        if (field == p.field) {
+            std::string text = "Заявка не отправлена: в поле «";
+            text += p.caption;
+            text += "»";
+            text += tail;
+            text += " Исправьте его в настройках.";
+            return text;
         }
     }
     if (field.size() > 1 && field[0] == 'a' &&
@@ -86,16 +83,13 @@ bool ContestEntry::build(const JCNumber& number, JCOptions& options, ContestEntr
     out.fields["type"] = kindName(number.pages.empty() ? 0 : number.getKonkursType());
     out.fields["number"] = number.numberText;
     out.fields["pay"] = std::to_string(options.get(OptionKeys::kPay));
-    for (const OptionKey key : profileKeys()) {
-        std::string value = options.getString(key);
-        if (value.empty()) {
+    for (const ProfileField& p : profileFields()) {
+        std::string value = options.getString(p.key);
+        if (value.empty() && p.required) {
             return false;
         }
-        std::string name = key.text();
-        name[0] = static_cast<char>(name[0] - 'A' + 'a');
-        out.fields[name] = std::move(value);
+        out.fields[p.field] = std::move(value);
     }
-    out.fields["wmyd"] = options.getString(OptionKeys::kWmydStr);
     const auto answers = number.getAnswers();
     for (size_t j = 0; j < answers.size(); ++j) {
         const std::string n = std::to_string(j + 1);

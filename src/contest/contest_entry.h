@@ -15,8 +15,16 @@ struct ContestEntry {
     std::map<std::string, std::string> fields;
     std::map<std::string, std::string> files;  // entry name -> local path
 
-    // The settings of the profile that must not be empty, in the order they are read.
-    static const std::vector<OptionKey>& profileKeys();
+    // One field of the form taken from the options: its setting, its form name, the caption of
+    // its option row, and whether it must not be empty.
+    struct ProfileField {
+        OptionKey key;
+        const char* field;
+        const char* caption;
+        bool required;
+    };
+    // The profile fields, in the order they are read.
+    static const std::vector<ProfileField>& profileFields();
     // The form name of the contest type of the first page: "zub", "mega", "spec", or empty.
     static std::string kindName(int konkurs);
     // False, leaving `out` unfinished, when a profile setting is empty.

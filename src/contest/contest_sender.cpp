@@ -17,8 +17,8 @@ bool ContestSender::send(const ContestEntry& entry) {
     }
     sending = true;
     // The fields carry the password: only their count is logged.
-    Log::info("I/ZUB: contest entry of %zu fields and %zu files", entry.fields.size(),
-              entry.files.size());
+    Log::debug("I/ZUB: contest entry of %zu fields and %zu files", entry.fields.size(),
+               entry.files.size());
     httpCall.send(this, SiteAddress::of(kScript), entry.fields, entry.files);
     return true;
 }

@@ -12,8 +12,8 @@
 #include "library/site_address.h"
 #include "library/zz_number_base.h"
 #include "platform/base/form_text.h"
-#include "platform/base/log.h"
 #include "platform/base/message_box.h"
+#include "platform/base/usual.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/label.h"
 #include "platform/ui/draw/sprite.h"
@@ -77,10 +77,8 @@ std::unique_ptr<Widget> ZUBFilesLayer::makeRow(ZUBFilesListItem& item) {
         if (const std::string note = rowNote(item); !note.empty()) {
             // A box of its own size: the text is laid out only when its row is drawn, so that
             // a list of thousands of issues is built as fast as without the notes.
-            const float font = std::max(10.f, 0.45f * r);
-            const auto letters = std::count_if(note.begin(), note.end(), [](char c) {
-                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-            });
+            const float font = std::max(kMinTextPixels, 0.45f * r);
+            const unsigned letters = Usual::uStrlen(note);
             const Size noteBox(font * 0.6f * static_cast<float>(letters + 2), r);
             auto label = Label::createWithTTF("  " + note, "fonts/arial.ttf", font, noteBox,
                                               TextHAlign::Left, TextVAlign::Center);
@@ -144,7 +142,7 @@ void ZUBFilesLayer::removeRows() {
 
 void ZUBFilesLayer::showHint(const std::string& text, const Node* above) {
     removeChildByTag(kHintTag);
-    const float fontSize = static_cast<float>(rowSize) * 0.6f;
+    const float fontSize = std::max(kMinTextPixels, static_cast<float>(rowSize) * 0.6f);
     const Size win = Director::getInstance()->getWinSizeInPixels();
     const float width = getContentSize().width > 0 ? getContentSize().width : win.width;
     auto label = Label::createWithTTF(text, "fonts/arial.ttf", fontSize, Size(width * 0.9f, 0),
@@ -232,8 +230,8 @@ void ZUBFilesLayer::catchDialogResult(int kind, int button) {
                 item.removeSolutionFiles();
                 // The open issue still holds the deleted work in memory and would write it
                 // back at its next save: read it again without its solutions.
-                if (game_.isOpen(item.getFilenameExt(".znum"))) {
-                    game_.open(item.getFilenameExt(".znum"));
+                if (game_.isOpen(item.issueFile())) {
+                    game_.open(item.issueFile());
                 }
                 break;
             }
@@ -271,7 +269,7 @@ void ZUBFilesLayer::customLeafItemSelected(ZUBFilesListItem* item) {
         download({number});
         return;
     }
-    openNumber(number, item->getFilenameExt(""));
+    openNumber(number, item->fileName.empty() ? item->getFilenameExt("") : item->fileName);
 }
 
 void ZUBFilesLayer::reportLoadResult(int result, const std::string& problem) {
@@ -335,7 +333,7 @@ void ZUBFilesLayer::download(const std::vector<int64_t>& numbers) {
         return;
     }
     if (!DownloadRun::start(numbers, authParams())) {
-        Log::info("download: one is on its way already; the tap is ignored");
+        MessageBox::show(kAlreadyDownloadingText, kAlreadyDownloadingTitle);
     }
 }
 

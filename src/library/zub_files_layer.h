@@ -25,8 +25,14 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     static constexpr int kCatalogRequest = 0;
     static constexpr int kDownloadRequest = 2;
     static constexpr float kMenuDelay = 1.4f;
+    // The smallest text the lists draw of their own (the notes after the issues, the hints),
+    // in pixels, so that it reads in the smallest window too.
+    static constexpr float kMinTextPixels = 12;
     static constexpr const char* kMenuText = "Действия с номером";
     static const char* const kMenuButtons[5];
+    // A tap that asks for a download while one is on its way.
+    static constexpr const char* kAlreadyDownloadingText = "Номер уже загружается, подождите.";
+    static constexpr const char* kAlreadyDownloadingTitle = "Загрузка";
 
     explicit ZUBFilesLayer(OpenGame& game);
     ~ZUBFilesLayer() override;
@@ -60,8 +66,8 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     void query(const std::string& page, int kind, const std::string& params);
     // The same with the form text of the app's token and the user's login and password.
     void queryAuth(const std::string& page, int kind);
-    // Downloads the issues one after the other (DownloadRun); a download still on its way makes
-    // this do nothing.
+    // Downloads the issues one after the other (DownloadRun); while a download is still on its
+    // way this asks for nothing and tells the user so.
     void download(const std::vector<int64_t>& numbers);
     // Opens a downloaded issue on the main screen that runs now, whichever list of it asked
     // for the download; on another screen the user is told that the issue waits in the list.

@@ -13,13 +13,28 @@ void ZUBFilesLocal::createControls() {
     const std::vector<int64_t> numbers = base.getFilesList();
     clearTree();
     solved_ = SolvedSummary::read();
+    // Files that could not be read have no title or date to file them by: they are listed
+    // after the series, by their names, so that they can be opened (to be told why not) and
+    // deleted like any issue.
+    std::vector<ZUBFilesListItem> unreadable;
     for (int64_t number : numbers) {
         unsigned long parts[3] = {0, 0, 0};
-        Usual::string2array3(base.getFilename(number).c_str(), parts);
-        root.appendLeaf(base.getTitle(number), base.getDate(number),
-                        ZUBFilesListItem::Numbers{parts[0], parts[1], parts[2]});
+        const std::string damaged = base.getUnreadableFile(number);
+        Usual::string2array3((damaged.empty() ? base.getFilename(number) : damaged).c_str(), parts);
+        const ZUBFilesListItem::Numbers three{parts[0], parts[1], parts[2]};
+        if (damaged.empty()) {
+            root.appendLeaf(base.getTitle(number), base.getDate(number), three);
+            continue;
+        }
+        std::string line = "Файл ";
+        line += damaged;
+        line += kUnreadableNote;
+        ZUBFilesListItem row(line, "", three);
+        row.fileName = damaged;
+        unreadable.push_back(std::move(row));
     }
     optimizeTree();
+    root.children.insert(root.children.end(), unreadable.begin(), unreadable.end());
     const int32_t last = JCOptions::instance().get(OptionKeys::kLastNumber);
     if (last != 0) {
         root.toggleNumber(static_cast<uint64_t>(last));

@@ -12,6 +12,8 @@ class ZUBFilesLocal : public ZUBFilesLayer {
   public:
     // Shown while no issue is on the phone.
     static constexpr const char* kEmptyHint = "Номера загружаются на вкладке «На сайте».";
+    // After the name of a file that could not be read, on its row.
+    static constexpr const char* kUnreadableNote = " не читается";
     explicit ZUBFilesLocal(OpenGame& game);
     static std::unique_ptr<ZUBFilesLocal> create(OpenGame& game) {
         return std::make_unique<ZUBFilesLocal>(game);

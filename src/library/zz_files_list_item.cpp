@@ -211,8 +211,12 @@ void ZUBFilesListItem::removeSolutionFiles() const {
     SolvedSummary::store(getFilenameExt(""), {});
 }
 
+std::string ZUBFilesListItem::issueFile() const {
+    return fileName.empty() ? getFilenameExt(".znum") : fileName;
+}
+
 bool ZUBFilesListItem::removeNumberFile() const {
-    if (std::remove(getFullPath(getFilenameExt(".znum")).c_str()) != 0) {
+    if (std::remove(getFullPath(issueFile()).c_str()) != 0) {
         MessageBox::show("Ошибка удаления файла!", "");
         return false;
     }

@@ -16,6 +16,9 @@ class ZUBFilesListItem {
     std::string title;  // UTF-8 text of the line
     std::string date;   // dd.mm.yy; empty for folders
     Numbers numbers{};  // the three numbers of the issue file name; all zero for folders
+    // The issue file's own name when it is not the one the numbers give (a file that could
+    // not be read is listed by the name it has); empty otherwise.
+    std::string fileName;
 
     // Folder that takes the issues whose date has no year digits.
     static const char kNoDateFolder[];
@@ -56,7 +59,9 @@ class ZUBFilesListItem {
     // and solving times (.zjs.time, .xjs.time), and the issue's count of solved pages;
     // missing files are ignored silently.
     void removeSolutionFiles() const;
-    // Deletes the .znum file and tells the user how it went; true when it went (the open
+    // The issue file: `fileName`, else "<n0>-<n1>-<n2>.znum".
+    std::string issueFile() const;
+    // Deletes the issue file and tells the user how it went; true when it went (the open
     // issue is then to be closed).
     bool removeNumberFile() const;
 

@@ -9,6 +9,7 @@
 #include "platform/base/http_client.h"
 #include "platform/base/http_file_name.h"
 #include "platform/base/main_queue.h"
+#include "platform/base/text_cut.h"
 #include "platform/base/usual.h"
 
 namespace {
@@ -29,15 +30,9 @@ std::string baseName(const std::string& path) {
 // "Ошибка запроса: " and the client's text, at most 255 bytes, never ending inside a character.
 std::string requestError(const std::string& clientText) {
     constexpr size_t kMax = 255;
-    std::string error = "Ошибка запроса: " + clientText;
-    if (error.size() > kMax) {
-        size_t cut = kMax;
-        while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        error.resize(cut);
-    }
-    return error;
+    std::string error = "Ошибка запроса: ";
+    error += clientText;
+    return TextCut::bytePrefix(error, kMax);
 }
 
 }  // namespace

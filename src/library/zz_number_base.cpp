@@ -171,7 +171,9 @@ void zzNumberBase::scanFilesDirectory() {
             int64_t number = static_cast<int64_t>(parts[2]);
             if (number >= 1) {
                 if (numbers.find(number) == numbers.end()) {
-                    addNumber(number, name);
+                    if (addNumber(number, name) != JCNumber::kLoaded) {
+                        numbers[number].unreadableFile = name;
+                    }
                     lastNew = number;
                 }
                 numbers[number].onDisk = true;
@@ -258,7 +260,7 @@ int zzNumberBase::load(void* context, int columnCount, char** values, char** /*c
         return column < columnCount && values[column] != nullptr ? std::string(values[column])
                                                                  : std::string();
     };
-    base.numbers[number] = NumData{text(1), text(2), text(3), false};
+    base.numbers[number] = NumData{text(1), text(2), text(3), false, {}};
     return 0;
 }
 
@@ -280,7 +282,7 @@ int zzNumberBase::addNumber(int64_t number, const std::string& filename, const J
         return 3;
     }
     insert(number, filename, read.title, read.date);
-    numbers[number] = NumData{filename, read.title, read.date, true};
+    numbers[number] = NumData{filename, read.title, read.date, true, {}};
     ++changes;
     return JCNumber::kLoaded;
 }
@@ -313,7 +315,7 @@ void zzNumberBase::insert(int64_t number, const std::string& filename, const std
         }
         closeDatabase(db);
     }
-    numbers[number] = NumData{filename, title, date, true};
+    numbers[number] = NumData{filename, title, date, true, {}};
     ++changes;
 }
 
@@ -364,4 +366,9 @@ std::string zzNumberBase::getTitle(int64_t number) const {
 std::string zzNumberBase::getDate(int64_t number) const {
     const NumData* data = find(number);
     return data != nullptr ? data->date : std::string();
+}
+
+std::string zzNumberBase::getUnreadableFile(int64_t number) const {
+    const NumData* data = find(number);
+    return data != nullptr ? data->unreadableFile : std::string();
 }

@@ -14,6 +14,9 @@ struct NumData {
     std::string title;     // UTF-8
     std::string date;      // as printed on the issue, e.g. "01.09.07"
     bool onDisk = false;   // the file was found in (or written to) the files directory this run
+    // The name of the file found this run that could not be read; the fields above are then
+    // empty, and the lists show the file by this name so that it can be deleted.
+    std::string unreadableFile;
 };
 
 // The register of the issues known on the phone: the table `numdata` of "numbers.db" in the
@@ -61,6 +64,8 @@ class zzNumberBase {
     std::string getFilename(int64_t number) const;
     std::string getTitle(int64_t number) const;
     std::string getDate(int64_t number) const;
+    // The name of the issue's file that the start-up scan could not read; empty otherwise.
+    std::string getUnreadableFile(int64_t number) const;
     // Moves on with every change of the registered issues: a list made from the register is
     // out of date once this differs from what it was when the list was made.
     static uint64_t version();

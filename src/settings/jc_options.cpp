@@ -47,6 +47,11 @@ JCOptions& JCOptions::instance() {
     return options;
 }
 
+int32_t JCOptions::defaultOf(OptionKey key) const {
+    auto it = defaults.find(key.text());
+    return it != defaults.end() ? it->second : 0;
+}
+
 void JCOptions::startOnce() {
     started = true;
     // A password kept in the clear by an earlier version is sealed at the first start, not

@@ -17,6 +17,8 @@ class JCOptions {
     void setInt(OptionKey key, int32_t value);
     void setString(OptionKey key, const std::string& value);
     int getHints() { return get(OptionKeys::kOpt); }
+    // The built-in value of an integer setting, without reading the store.
+    int32_t defaultOf(OptionKey key) const;
 
     JCOptions();
     JCOptions(const JCOptions&) = default;

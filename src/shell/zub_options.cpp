@@ -176,12 +176,20 @@ void ZUBOptions::editBoxReturn(EditBox* box) {
     if (!box) {
         return;
     }
-    store(box->getTag(), box->getText());
-    // A number box shows the number stored ("030" is 30, an empty box 0, a refused one the
-    // number kept).
-    int i = rowOf(box->getTag());
-    if (i >= 0 && items[static_cast<size_t>(i)].type == NUMBER) {
-        box->setText(std::to_string(JCOptions::instance().get(items[static_cast<size_t>(i)].key)));
+    const Stored result = store(box->getTag(), box->getText());
+    // The box shows what is stored: a number box the number ("030" is 30, an empty box 0),
+    // and any box whose text was refused the value kept, so that the box never shows a
+    // setting that is not so.
+    const int i = rowOf(box->getTag());
+    if (i < 0) {
+        return;
+    }
+    const ZUBOptionsItem& item = items[static_cast<size_t>(i)];
+    JCOptions& options = JCOptions::instance();
+    if (item.type == NUMBER) {
+        box->setText(std::to_string(options.get(item.key)));
+    } else if (result != Stored::Yes) {
+        box->setText(options.getString(item.key));
     }
 }
 
@@ -190,18 +198,18 @@ int ZUBOptions::rowOf(int32_t tag) const {
     return i >= 0 && i < static_cast<int64_t>(items.size()) ? static_cast<int>(i) : -1;
 }
 
-void ZUBOptions::store(int32_t tag, const std::string& text) {
+ZUBOptions::Stored ZUBOptions::store(int32_t tag, const std::string& text) {
     int i = rowOf(tag);
     if (i < 0) {
-        return;
+        return Stored::Yes;
     }
     Stored result = items[static_cast<size_t>(i)].setString(text);
     if (result == Stored::Yes) {
-        return;
+        return result;
     }
-    // A text box keeps what was typed, so that it can be put right and finished again.
     showStored(static_cast<size_t>(i));
     MessageBox::show(refusalText(result), kRefusalTitle);
+    return result;
 }
 
 void ZUBOptions::showStored(size_t i) {

@@ -63,8 +63,9 @@ class ZUBOptions : public ZUBScrollView, public ZUBControlDelegate {
     // The row that carries `tag`, or -1 when none does.
     int rowOf(int32_t tag) const;
     // Stores the text for the row of `tag`; tags of no row are ignored. A refused value is
-    // reported, and the row's boxes show the stored value again.
-    void store(int32_t tag, const std::string& text);
+    // reported, and the row's boxes show the stored value again. Stored::Yes for a tag of no
+    // row.
+    Stored store(int32_t tag, const std::string& text);
     // Check boxes and choice groups of row i show the stored value.
     void showStored(size_t i);
 };

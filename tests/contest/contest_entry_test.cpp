@@ -87,11 +87,14 @@ TEST_F(ContestEntryTest, RealTimeIssueSendsItsHistoryFile) {
 
 TEST_F(ContestEntryTest, AnyEmptyProfileSettingStopsTheEntry) {
     openThreePages();
-    for (const OptionKey key : ContestEntry::profileKeys()) {
+    for (const ContestEntry::ProfileField& p : ContestEntry::profileFields()) {
+        if (!p.required) {
+            continue;
+        }
         fillProfile();
-        JCOptions::instance().setString(key, "");
+        JCOptions::instance().setString(p.key, "");
         ContestEntry entry;
-        EXPECT_FALSE(ContestEntry::build(issue(), JCOptions::instance(), entry)) << key.text();
+        EXPECT_FALSE(ContestEntry::build(issue(), JCOptions::instance(), entry)) << p.field;
     }
     // The wallet and the way of payment may stay empty.
     fillProfile();

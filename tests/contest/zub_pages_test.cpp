@@ -12,6 +12,7 @@
 #include "contest_fixture.h"
 #include "issue/jc_number.h"
 #include "kit/standard_buttons.h"
+#include "platform/base/log.h"
 #include "platform/ui/draw/cairo_renderer.h"
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
@@ -505,10 +506,19 @@ TEST_F(ZUBPagesSendTest, TheEntryGoesAndTheReplyIsShown) {
     answer(0, "аб-вг");
     pages->jumpToBottom();
     director->step(0);
+    // Standard error carries only errors: what the entry logs is a debug line.
+    std::vector<std::string> logged;
+    const Log::Sink before = Log::setSink([&](Log::Level level, const std::string& line) {
+        if (level != Log::Level::Debug) {
+            logged.push_back(line);
+        }
+    });
     tapSend();
     // A second tap while the entry is on its way sends nothing more.
     tapSend();
     awaitReply();
+    Log::setSink(before);
+    EXPECT_TRUE(logged.empty()) << logged.front();
     ASSERT_EQ(site.entries().size(), 1u);
     const contest_test::Entry e = site.entries()[0];
     EXPECT_EQ(e.body.find("--"), std::string::npos);  // a plain form

@@ -20,6 +20,11 @@ version_line() {
     echo "$re\$"
 }
 
+# An issue of one page for the commands that take one.
+"$znum" pack "$out/1-1-9.znum" "$src/../data/puzzles/bw/jwilk-nonogram/data000.nin" >/dev/null ||
+    fail "znum pack of the test issue"
+issue="--data-dir $out/page-data $out/1-1-9.znum"
+
 # program | arguments | exit code | standard output (extended regex, '-' empty) | standard error
 cases=(
     "$app|--help|0|^usage: kletka .*--headless.*--version|-"
@@ -31,6 +36,10 @@ cases=(
     "$site|--help|0|^usage: demo-site .*--port N.*--version|-"
     "$site|--version|0|$(version_line demo-site)|-"
     "$site|--port|2|-|^usage: demo-site"
+    "$app|$issue --page 2|1|-|1-1-9.znum: no page 2 \\(the issue has 1\\)"
+    "$app|$issue --page 99999999999|1|-|1-1-9.znum: no page 99999999999 \\(the issue has 1\\)"
+    "$app|$issue --page 99999999999999999999999|1|-|: no page 99999999999999999999999$"
+    "$app|$issue --page 0|1|-|: no page 0$"
 )
 n=0
 for c in "${cases[@]}"; do
@@ -59,6 +68,12 @@ if [ -n "$checkout" ]; then
     git -C "$src" cat-file -e "$built^{commit}" 2>/dev/null ||
         fail "kletka --version names $built, which is no commit of this checkout"
 fi
+
+# The hint level read from the settings makes no data folder where the app has made none.
+mkdir -p "$out/home"
+env -u XDG_DATA_HOME HOME="$out/home" "$znum" hint "$out/1-1-9.znum" >/dev/null ||
+    fail "znum hint without --level failed"
+[ -z "$(ls -A "$out/home")" ] || fail "znum hint made $(find "$out/home" -mindepth 1 | head -n 1)"
 
 # A start: silent on standard error by default; --verbose or KLETKA_DEBUG=1 shows the debug
 # line of the start-up.

@@ -2,7 +2,7 @@
 # Downloads that fail change nothing: a download the site refuses shows "Ошибка соединения" with
 # the site's reason, a damaged file is reported as unreadable and not kept, and in both cases
 # neither the private files directory nor the register gains anything. A second tap while a
-# download is on its way starts no second one. A catalog the site refuses for a wrong login,
+# download is on its way starts no second one, and says so. A catalog the site refuses for a wrong login,
 # and a site that does not answer, are shown in place of the list.
 set -euo pipefail
 # shellcheck source=run_setup.sh
@@ -31,10 +31,11 @@ tap 100 104
 settle
 dismiss
 dump after
-# 2900, tapped twice at once: one download, then the pages.
+# 2900, tapped twice at once: one download, the user told it is on its way, then the pages.
 tap 100 64
 tap 100 64
 settle
+dismiss
 dump opened
 tap "Номера"
 dump local
@@ -51,6 +52,8 @@ grep -qx "Ошибка чтения${tab}Файл номера не читает
 [ -z "$(find "$out/data" -name '*.tmp*')" ] || fail "a temporary file is left"
 grep -q '"type":"TabControl",[^}]*"selected":2' "$d/after.json" || fail "a failed download left the tab"
 [ "$(site_count download)" -eq 3 ] || fail "$(site_count download) download requests, not 3"
+grep -qx "Загрузка${tab}Номер уже загружается, подождите." "$d/messages.log" ||
+    fail "the second tap was not told: $(cat "$d/messages.log")"
 cmp -s "$out/issues/35-308-2900.znum" "$out/data/35-308-2900.znum" || fail "2900 not downloaded"
 grep -q '"type":"TabControl",[^}]*"selected":0' "$d/opened.json" || fail "2900 not opened"
 grep -q '"text":" № 35 от 01.11.08"' "$d/local.json" || fail "2900 is not on the local tab"

@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SolverLimits limits;
     limits.maxNodes = 200;
-    limits.maxSeconds = 0.05;
+    // Bounded by nodes alone: with a time budget the path of a run, and so what the fuzzer
+    // learns from it, would depend on how busy the machine is.
+    limits.maxSeconds = 1e9;
     limits.maxSolutions = 1 + in.next() % 3;
     // Mostly the learning search, with and without probing; now and then the one that does not
     // learn.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "../support/local_server.h"
 #include "../support/main_queue_wait.h"
 #include "../support/screen_fixture.h"
+#include "issue/solved_summary.h"
 #include "kit/standard_dialog.h"
 #include "library/site_address.h"
 #include "library/zub_files_layer.h"
@@ -226,6 +228,94 @@ TEST_F(FilesLayerTest, MenuIsModalAndGoesWithItsList) {
     EXPECT_EQ(beneath, 1);
 }
 
+// A damaged issue file (cut short, or not an issue at all) that the register could not read
+// gets a row of its own that names the file and says it cannot be read; a tap tells why it
+// does not open, and a long press deletes it like any issue.
+TEST_F(FilesLayerTest, DamagedIssueFileRowNamesItAndCanBeDeleted) {
+    const std::string whole = test_support::smallIssueFile("Звюк - Цветные", "13.02.12");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"cut short", whole.substr(0, whole.size() / 2)},
+                 {"not an issue", std::string(300, '\xFF')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "1-5-4700.znum";
+        std::ofstream(dataDir + "/" + name, std::ios::binary) << c.bytes;
+        zzNumberBase::reset();
+        std::vector<std::string> told;
+        MessageBox::setHandler(
+            [&](const std::string& text, const std::string&) { told.push_back(text); });
+        auto* list = static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>(game())));
+        list->update();
+        ZUBFilesListItem* row = list->getRoot().findByNumber(4700);
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->isFolder());
+        EXPECT_EQ(row->title, "Файл 1-5-4700.znum не читается");
+        EXPECT_EQ(row->getIcon(), "monitor");
+
+        list->onRowTouch(row, TouchEventType::Began);
+        list->onRowTouch(row, TouchEventType::Ended);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind("Файл номера не читается!", 0), 0u) << told[0];
+
+        list->update();
+        row = list->getRoot().findByNumber(4700);
+        ASSERT_NE(row, nullptr);
+        list->onRowTouch(row, TouchEventType::Began);
+        director->step(ZUBFilesLayer::kMenuDelay + 0.1f);
+        ASSERT_TRUE(StandardDialog::isDialogShown());
+        tap(Vec2(240, 400 + 128));  // "Удалить номер"
+        EXPECT_FALSE(StandardDialog::isDialogShown());
+        EXPECT_FALSE(std::filesystem::exists(dataDir + "/" + name));
+        EXPECT_FALSE(zzNumberBase::instance().isExistsOnDisk(4700));
+        EXPECT_EQ(told.back(), "Файл удален");
+        list->removeFromParent();
+        director->step(0);
+    }
+}
+
+// The labels below `node` whose text holds `part`.
+void labelsWith(Node* node, const std::string& part, std::vector<Label*>& out) {
+    if (auto* label = dynamic_cast<Label*>(node);
+        label != nullptr && label->getString().find(part) != std::string::npos) {
+        out.push_back(label);
+    }
+    for (const auto& child : node->getChildren()) {
+        labelsWith(child.get(), part, out);
+    }
+}
+
+// The texts the lists add of their own (the count of solved pages after an issue, the hint of
+// an empty list) read at 12 pixels or more with the button sizes of the smallest windows.
+TEST_F(FilesLayerTest, NotesAndHintsAreNoSmallerThanTwelvePixels) {
+    for (int buttonSize : {32, 48}) {
+        SCOPED_TRACE(buttonSize);
+        JCOptions::instance().setInt(OptionKeys::kButtonSize, buttonSize);
+        auto* empty = place(ZUBFilesLocal::create(game()));
+        empty->update();
+        std::vector<Label*> hints;
+        labelsWith(empty, ZUBFilesLocal::kEmptyHint, hints);
+        ASSERT_EQ(hints.size(), 1u);
+        EXPECT_GE(hints[0]->getFontSize(), 12.f);
+        empty->removeFromParent();
+
+        registerIssue(dataDir, 4613);
+        ASSERT_TRUE(SolvedSummary::store("1-5-4613", {1, 5}));
+        JCOptions::instance().setInt(OptionKeys::kLastNumber, 4613);  // its folder open
+        auto* list = place(ZUBFilesLocal::create(game()));
+        list->update();
+        std::vector<Label*> notes;
+        labelsWith(list, "решено 1 из 5", notes);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_GE(notes[0]->getFontSize(), 12.f);
+        list->removeFromParent();
+        director->step(0);
+        zzNumberBase::instance().setDeleted(4613);
+        std::filesystem::remove(dataDir + "/1-5-4613.znum");
+    }
+}
+
 // A download still on its way when the list that asked for it goes (the tabs made again for a
 // new window size, or another screen shown) is stored, registered and opened, or the user is
 // told what became of it.
@@ -328,7 +418,14 @@ TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
 
     issueFileReads = 0;
     WholeFile::setReadFunction(countingRead);
+    std::vector<std::string> told;
+    MessageBox::setHandler(
+        [&](const std::string& text, const std::string&) { told.push_back(text); });
     site->download({4613});
+    // A second tap while it is on its way asks for nothing more, and says so.
+    site->download({4613});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], ZUBFilesLayer::kAlreadyDownloadingText);
     ASSERT_TRUE(drainUntil([&] { return !site->isDownloading(); }));
     WholeFile::setReadFunction(nullptr);
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/base/platform_data_path.h"
+#include "platform/base/text_cut.h"
 
 namespace {
 
@@ -107,6 +109,47 @@ TEST(UsualUnicode, CountsReplacesAndUppercases) {
     EXPECT_EQ(Usual::uStrlen("\xFF\xFE"
                              "a"),
               3u);
+}
+
+// Cutting and counting agree on every text, also on bytes that are not UTF-8: a cut to n
+// characters counts n (or the whole text), its decode is the start of the whole text's decode,
+// and a cut to a byte budget never ends inside a character.
+TEST(UsualUnicode, CutsAndCountsAgreeOnBadBytes) {
+    const struct {
+        const char* name;
+        std::string text;
+        unsigned chars;
+    } cases[] = {
+        {"Russian", "Ёжик в тумане", 13},
+        {"0xFF", std::string(70, '\xFF'), 70},
+        {"stray continuation bytes", std::string(70, '\xBF'), 70},
+        {"0xFF and 0xBF", "\xFF\xBF\xFF\xBF", 4},
+        {"letter and stray bytes", "Ё\xBF\xBFж", 4},
+        {"cut sequence", "\xD0", 1},
+        {"cut three-byte sequence", "\xE2\x84", 2},
+        {"overlong", "\xC0\x80", 2},
+        {"surrogate", "\xED\xA0\x80", 3},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", 4},
+        {"four bytes", "a😀b", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Usual::uStrlen(c.text), c.chars);
+        const std::vector<uint32_t> whole = Usual::str2unicode(c.text);
+        ASSERT_EQ(whole.size(), c.chars);
+        for (size_t n = 0; n <= c.chars + 1; ++n) {
+            const std::string cut = TextCut::prefix(c.text, n);
+            EXPECT_EQ(Usual::uStrlen(cut), std::min<size_t>(n, c.chars)) << n;
+            const std::vector<uint32_t> start = Usual::str2unicode(cut);
+            EXPECT_TRUE(std::equal(start.begin(), start.end(), whole.begin())) << n;
+        }
+        for (size_t bytes = 0; bytes <= c.text.size(); ++bytes) {
+            const std::string cut = TextCut::bytePrefix(c.text, bytes);
+            EXPECT_LE(cut.size(), bytes);
+            const std::vector<uint32_t> start = Usual::str2unicode(cut);
+            EXPECT_TRUE(std::equal(start.begin(), start.end(), whole.begin())) << bytes;
+        }
+    }
 }
 
 TEST(UsualLetters, RussianLettersOnly) {

@@ -287,7 +287,7 @@ TEST_F(OptionsTest, ValuesThatCannotBeStoredAreRefusedAndTheOldOnesKept) {
     for (const char* text : {"Иванов 😀", "Ŀukas"}) {
         typeInto(6015, text);
         EXPECT_EQ(onDisk("Fio"), "Иванов") << text;
-        EXPECT_EQ(edit(6015)->getText(), text);  // kept in the box, to be put right
+        EXPECT_EQ(edit(6015)->getText(), "Иванов") << text;  // the box shows what is stored
         director->getMessageOverlay().dismiss();
     }
     ASSERT_EQ(messages.size(), 3u);
@@ -317,6 +317,7 @@ TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenRefusesChangesAndKeepsTheVal
     director->getMessageOverlay().dismiss();
     typeInto(6013, "petr");
     EXPECT_EQ(JCOptions::instance().getString(OptionKeys::kLogin), "");  // as read: nothing
+    EXPECT_EQ(edit(6013)->getText(), "");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0],
               "Настройки: Настройку не удалось сохранить. Прежнее значение оставлено.");
@@ -330,6 +331,7 @@ TEST_F(OptionsTest, APasswordThatCannotBeSealedIsRefused) {
     std::filesystem::create_directory(PlatformDataPath::getPath("settings.key"));
     typeInto(6014, "секрет");
     EXPECT_EQ(JCOptions::instance().getString(OptionKeys::kPass), "");
+    EXPECT_EQ(edit(6014)->getText(), "");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("не удалось сохранить"), std::string::npos);
     EXPECT_EQ(messages[0].find("секрет"), std::string::npos);

@@ -1,13 +1,16 @@
 // znum hint FILE [--solution SOL] [--level L] [--page N] [--out SOL2]: one whole-page hint run
 // per page (or on page N), as the puzzle screen runs it when a page is opened; prints the pages
 // with their resulting cells and marks, and writes the solution file when asked.
+#include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "commands.h"
 #include "issue_json.h"
 #include "issue_open.h"
 #include "platform/base/atomic_file.h"
+#include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
 #include "solution_json.h"
 #include "solver/field_solver.h"
@@ -61,6 +64,16 @@ bool parseArgs(const std::vector<std::string>& args, HintArgs& out) {
     return !out.file.empty();
 }
 
+// The user's hint level, as the app keeps it; the built-in one when the app has not made its
+// data folder yet: reading a setting must not make the folder.
+int userLevel() {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(PlatformDataPath::peekDir(), ec)) {
+        return JCOptions::instance().defaultOf(OptionKeys::kOpt);
+    }
+    return JCOptions::instance().getHints();
+}
+
 bool writeSolutionFile(const std::string& file, const JCNumber& number) {
     std::ostringstream records;
     for (const JCData& page : number.pages) {
@@ -96,7 +109,7 @@ int cmdHint(const std::vector<std::string>& argv) {
             return 1;
         }
     }
-    const int level = args.level >= 0 ? args.level : JCOptions::instance().getHints();
+    const int level = args.level >= 0 ? args.level : userLevel();
 
     std::vector<bool> hinted(number.pages.size(), false);
     for (size_t i = 0; i < number.pages.size(); ++i) {

@@ -25,11 +25,16 @@ std::string defaultDir() {
 
 }  // namespace
 
-std::string PlatformDataPath::getDir() {
+std::string PlatformDataPath::peekDir() {
     std::string dir = configuredDir().empty() ? defaultDir() : configuredDir();
     if (dir.back() != '/') {
         dir.push_back('/');
     }
+    return dir;
+}
+
+std::string PlatformDataPath::getDir() {
+    const std::string dir = peekDir();
     // Readable by the user only: it holds the settings with the login and the sealed password.
     // An existing directory is left as it is.
     const std::string bare = dir.substr(0, dir.size() - 1);

@@ -11,6 +11,8 @@ class PlatformDataPath {
     static std::string getPath(const std::string& name);
     // The directory, ending in "/".
     static std::string getDir();
+    // The same path without making the directory (to see whether the app has made it).
+    static std::string peekDir();
     // Points the directory elsewhere (the app's --data-dir, tests); empty restores the default:
     // $XDG_DATA_HOME/kletka/, else ~/.local/share/kletka/.
     static void setDir(const std::string& dir);

@@ -2,9 +2,12 @@
 
 #include <utf8.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 const uint16_t Usual::cp1251_unicode[256] = {
     0x0000,
@@ -280,6 +283,35 @@ void appendUtf8(std::string& out, uint32_t c) {
     utf8::unchecked::append(c, std::back_inserter(out));
 }
 
+// The upper half of the code page by code point, made once: every encode looks a character up
+// here instead of walking the table. The code points of that half are all different, so the
+// first match of the table and this lookup agree.
+struct UpperHalf {
+    std::array<std::pair<uint32_t, uint8_t>, 128> byCode{};
+    UpperHalf() {
+        for (int i = 0x80; i < 256; ++i) {
+            byCode[static_cast<size_t>(i - 0x80)] = {Usual::cp1251_unicode[i],
+                                                     static_cast<uint8_t>(i)};
+        }
+        std::sort(byCode.begin(), byCode.end());
+    }
+    // The byte of a code point from U+0080 up; false when the code page lacks it.
+    bool find(uint32_t c, uint8_t& byte) const {
+        auto it =
+            std::lower_bound(byCode.begin(), byCode.end(), std::pair<uint32_t, uint8_t>{c, 0});
+        if (it == byCode.end() || it->first != c) {
+            return false;
+        }
+        byte = it->second;
+        return true;
+    }
+};
+
+const UpperHalf& upperHalf() {
+    static const UpperHalf half;
+    return half;
+}
+
 // The byte of c in the code page; false when there is none, or c is zero or U+FFFD.
 bool byteOf(uint32_t c, uint8_t& byte) {
     if (c == 0 || c == 0xFFFD) {
@@ -289,13 +321,7 @@ bool byteOf(uint32_t c, uint8_t& byte) {
         byte = static_cast<uint8_t>(c);
         return true;
     }
-    for (int i = 0x80; i < 256; ++i) {
-        if (Usual::cp1251_unicode[i] == c) {
-            byte = static_cast<uint8_t>(i);
-            return true;
-        }
-    }
-    return false;
+    return upperHalf().find(c, byte);
 }
 
 }  // namespace
@@ -382,19 +408,23 @@ std::string Usual::from1251(const char* text, size_t length) {
     return out;
 }
 
+Usual::Char Usual::charAt(std::string_view text, size_t pos) {
+    auto it = text.begin() + static_cast<std::ptrdiff_t>(pos);
+    const auto start = it;
+    uint32_t code = 0;
+    if (utf8::internal::validate_next(it, text.end(), code) != utf8::internal::UTF8_OK) {
+        return {0xFFFD, 1};
+    }
+    return {code, static_cast<size_t>(it - start)};
+}
+
 std::vector<uint32_t> Usual::str2unicode(std::string text) {
-    // Malformed bytes are not expected; each one that appears decodes as U+FFFD.
     std::vector<uint32_t> out;
     out.reserve(text.size());
-    auto it = text.begin();
-    while (it != text.end()) {
-        auto start = it;
-        try {
-            out.push_back(utf8::next(it, text.end()));
-        } catch (const utf8::exception&) {
-            out.push_back(0xFFFD);
-            it = start + 1;
-        }
+    for (size_t pos = 0; pos < text.size();) {
+        const Char c = charAt(text, pos);
+        out.push_back(c.code);
+        pos += c.size;
     }
     return out;
 }
@@ -403,12 +433,8 @@ uint8_t Usual::uChar2cp1251(uint32_t c) {
     if (c < 0x80) {
         return static_cast<uint8_t>(c);
     }
-    for (int i = 0x80; i < 256; ++i) {
-        if (cp1251_unicode[i] == c) {
-            return static_cast<uint8_t>(i);
-        }
-    }
-    return static_cast<uint8_t>(c & 0x7F);
+    uint8_t byte = 0;
+    return upperHalf().find(c, byte) ? byte : static_cast<uint8_t>(c & 0x7F);
 }
 
 void Usual::to1251(std::string text, char* out) {
@@ -437,8 +463,15 @@ std::string Usual::to1251string(std::string text) {
 }
 
 bool Usual::fits1251(const std::string& text) {
-    std::string out;
-    return encode1251(text, out);
+    uint8_t byte = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const Char c = charAt(text, pos);
+        if (!byteOf(c.code, byte)) {
+            return false;
+        }
+        pos += c.size;
+    }
+    return true;
 }
 
 bool Usual::encode1251(const std::string& text, std::string& out) {
@@ -475,7 +508,11 @@ std::string Usual::uStringReplaceChar(uint32_t from, uint32_t to, std::string te
 }
 
 unsigned Usual::uStrlen(std::string text) {
-    return static_cast<unsigned>(str2unicode(std::move(text)).size());
+    unsigned count = 0;
+    for (size_t pos = 0; pos < text.size(); pos += charAt(text, pos).size) {
+        ++count;
+    }
+    return count;
 }
 
 void Usual::string2array3(const char* text, unsigned long numbers[3]) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Text conversions between Windows-1251, UTF-8 and code points, and small text helpers.
@@ -21,6 +22,15 @@ class Usual {
     static std::string from1251(const char* text);
     // Decodes the bytes text[0..length), stopping at the first zero byte.
     static std::string from1251(const char* text, size_t length);
+    // One character of a UTF-8 text: its code point and its length in bytes. A byte that does
+    // not begin a well-formed sequence is a character of its own, U+FFFD, one byte long. Every
+    // decode, count and cut of text goes through this, so they all agree on bad bytes.
+    struct Char {
+        uint32_t code;
+        size_t size;
+    };
+    // The character that starts at byte `pos` (< text.size()).
+    static Char charAt(std::string_view text, size_t pos);
     static std::vector<uint32_t> str2unicode(std::string text);
     // The byte of the code point, or its low seven bits when the code page lacks it.
     static uint8_t uChar2cp1251(uint32_t c);
