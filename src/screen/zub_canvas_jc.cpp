@@ -103,7 +103,8 @@ void ZUBCanvasJC::updateAfterChanged() {
 }
 
 ZUBCanvasJC::FrameKey ZUBCanvasJC::frameKey() const {
-    return FrameKey{dragStart, dragCur, drawValue, pomet.active, marksVersion_, ZUBDrawing::_scale};
+    return FrameKey{dragStart,          dragCur,         drawValue, pomet.active, marksVersion_,
+                    ZUBDrawing::_scale, keyCursorShown()};
 }
 
 void ZUBCanvasJC::update(float /*dt*/) {

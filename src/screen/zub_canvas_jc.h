@@ -129,6 +129,7 @@ class ZUBCanvasJC : public ZUBCanvas {
         bool marks = false;
         uint64_t marksVersion = 0;
         float scale = 0;
+        bool keyCursor = false;  // the keys' cursor framed
         bool operator==(const FrameKey&) const = default;
     };
     FrameKey frameKey() const;
