@@ -32,7 +32,14 @@
 #include "platform/base/platform_data_path.h"
 #include "platform/base/program_version.h"
 #include "platform/ui/backend/headless_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_start.h"
+#include "platform/ui/backend/web_window.h"
+using AppWindow = WebWindow;
+#else
 #include "platform/ui/backend/sdl_window.h"
+using AppWindow = SdlWindow;
+#endif
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
 #include "shell/app_delegate.h"
@@ -294,7 +301,13 @@ int runHeadless(const RunOptions& o, OpenGame& game) {
 
 // The app in a window until it is closed.
 int runWindow(const RunOptions& o, OpenGame& game) {
-    SdlWindow window;
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames after main() has returned: the window stays.
+    static AppWindow window;
+    window.setOnLeave([&game] { webLeave(game); });
+#else
+    AppWindow window;
+#endif
     std::string error;
     if (!window.open("Клетка", error)) {
         std::fprintf(stderr, "kletka: %s\n", error.c_str());
@@ -317,7 +330,13 @@ int runWindow(const RunOptions& o, OpenGame& game) {
 
 int main(int argc, char** argv) {
     // The open game of the whole run: every screen that shows or opens an issue is handed it.
+#ifdef __EMSCRIPTEN__
+    // In the page it outlives main(), which returns to the browser.
+    static OpenGame game;
+    webStart();
+#else
     OpenGame game;
+#endif
     zzNumberBase::setOpenGame(&game);
     RunOptions options;
     if (std::optional<int> rc = parseOptions(argc, argv, options)) {
@@ -334,6 +353,11 @@ int main(int argc, char** argv) {
     d->getDisplay().setDpi(options.dpi);
 
     const int rc = options.headless ? runHeadless(options, game) : runWindow(options, game);
+#ifdef __EMSCRIPTEN__
+    if (!options.headless && rc == 0) {
+        return 0;
+    }
+#endif
     finish(game);
     return rc;
 }

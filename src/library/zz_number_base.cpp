@@ -17,6 +17,7 @@
 
 #include "game/open_game.h"
 #include "issue/jc_number.h"
+#include "platform/base/file_durability.h"
 #include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/usual.h"
@@ -142,6 +143,7 @@ void zzNumberBase::init() {
             if (rc != SQLITE_OK) {
                 reportDatabaseError(db, rc);
             }
+            FileDurability::changed();
         }
         sqlite3_close(db);
     }
@@ -229,6 +231,10 @@ void zzNumberBase::query(const std::string& statement, bool withRows) {
                           nullptr);
     if (rc != SQLITE_OK) {
         reportDatabaseError(db, rc);
+    }
+    if (!withRows && sqlite3_get_autocommit(db) != 0) {
+        // A change committed on its own (not inside the start's transaction).
+        FileDurability::changed();
     }
     closeDatabase(db);
 }
