@@ -45,9 +45,6 @@ endif()
 # GoogleTest from the source Debian installs with libgtest-dev.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_library(GTest::gtest ALIAS gtest)
-add_library(GTest::gmock ALIAS gmock)
-add_library(GTest::gtest_main ALIAS gtest_main)
 target_compile_options(gtest PRIVATE -Wno-error)
 target_compile_options(gmock PRIVATE -Wno-error)
 

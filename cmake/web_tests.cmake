@@ -13,7 +13,7 @@ foreach(line ${kletka_web_skip_lines})
     string(REGEX REPLACE "^[^|]*\\| *" "" why "${line}")
     math(EXPR index "${index} + 1")
     add_test(NAME web.skipped.${index}
-             COMMAND sh -c "echo 'skipped ${what}: ${why}'; exit 77")
+             COMMAND sh -c "echo \"skipped $1: $2\"; exit 77" sh "${what}" "${why}")
     set_tests_properties(web.skipped.${index} PROPERTIES SKIP_RETURN_CODE 77)
     if(what MATCHES "\\.cpp$")
         list(APPEND KLETKA_WEB_SKIPPED_FILES ${what})

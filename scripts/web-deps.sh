@@ -185,7 +185,7 @@ sed -i 's|^Cflags:.*|Cflags: -I${includedir}/cairo|' "$prefix/lib/pkgconfig/cair
 pc cairo-ft 1.16 "" "cairo freetype2"
 
 # utf8-cpp: headers only, the same for every target; the installed package's copy.
-cp -r /usr/include/utf8cpp "$prefix/include/"
+cp -r /usr/include/utf8cpp /usr/include/utf8 /usr/include/utf8.h "$prefix/include/"
 
 # benchmark (Google Benchmark), for the benchmarks in wasm
 b=$(src benchmark)

@@ -43,7 +43,10 @@ EM_JS(void, kletka_fetch_start, (int client, int id, const char* url, int post, 
   };
   const init = { method: post ? "POST" : "GET", signal: abort.signal, credentials: "omit",
                  cache: "no-store", redirect: post ? "manual" : "follow", headers: {} };
-  for (const line of UTF8ToString(headers).split("\n")) {
+  // Line ends spelled by code: an escape in this C macro would reach the script unescaped.
+  const lf = String.fromCharCode(10);
+  const crlf = String.fromCharCode(13, 10);
+  for (const line of UTF8ToString(headers).split(lf)) {
     const colon = line.indexOf(":");
     if (colon > 0) init.headers[line.slice(0, colon).trim()] = line.slice(colon + 1).trim();
   }
@@ -61,9 +64,9 @@ EM_JS(void, kletka_fetch_start, (int client, int id, const char* url, int post, 
       done(false, 0, "", new Uint8Array(0), "post-redirect");
       return;
     }
-    let head = "HTTP/1.1 " + response.status + " " + response.statusText + "\r\n";
-    response.headers.forEach((value, name) => { head += name + ": " + value + "\r\n"; });
-    head += "\r\n";
+    let head = "HTTP/1.1 " + response.status + " " + response.statusText + crlf;
+    response.headers.forEach((value, name) => { head += name + ": " + value + crlf; });
+    head += crlf;
     if (head.length > maxHeaders) {
       stop("headers");
       done(false, response.status, "", new Uint8Array(0), "headers");
