@@ -3,7 +3,7 @@
 # before main() runs and passes the arguments.
 set(kletka_web_data ${CMAKE_BINARY_DIR}/web-data)
 target_link_options(kletka PRIVATE
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,callMain
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web -sEXIT_RUNTIME=0
     --preload-file ${kletka_web_data}@/resources)
 set_target_properties(kletka PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)

@@ -44,3 +44,9 @@ function(kletka_web_test name home tmp)
                      ${KLETKA_NODE} $<TARGET_FILE:test_${name}> ${filter})
     set_tests_properties(web.${name} PROPERTIES TIMEOUT 900)
 endfunction()
+
+# The web app end to end in headless Chromium against the demo site (tests/web/e2e.sh).
+add_test(NAME web.e2e_chromium
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/web/e2e.sh ${KLETKA_HOST_BUILD} ${CMAKE_BINARY_DIR}
+                 ${CMAKE_BINARY_DIR}/web-e2e)
+set_tests_properties(web.e2e_chromium PROPERTIES TIMEOUT 600)

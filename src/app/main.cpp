@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -277,7 +278,9 @@ bool showPageAsked(const RunOptions& o) {
 // Plays the script without a window; screenshots and dumps go into the output directory.
 int runHeadless(const RunOptions& o, OpenGame& game) {
     Director* d = Director::getInstance();
-    HeadlessRunner runner(o.out);
+    // Owned here; in the page it stays for the page to play the script.
+    auto owned = std::make_unique<HeadlessRunner>(o.out);
+    HeadlessRunner& runner = *owned;
     auto scene = createStartScene(game);
     if (!scene) {
         std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
@@ -287,6 +290,16 @@ int runHeadless(const RunOptions& o, OpenGame& game) {
     runner.frame(0);
     int rc = 0;
     std::string error;
+#ifdef __EMSCRIPTEN__
+    if (o.script == kWebPageScript) {
+        if (!showPageAsked(o)) {
+            return 1;
+        }
+        runner.frame(0);
+        webHeadless(std::move(owned), [&game] { game.save(); });
+        return 0;
+    }
+#endif
     if (!showPageAsked(o)) {
         rc = 1;
     } else if (runner.frame(0), !runner.runFile(o.script, error)) {
@@ -304,7 +317,7 @@ int runWindow(const RunOptions& o, OpenGame& game) {
 #ifdef __EMSCRIPTEN__
     // The page runs the frames after main() has returned: the window stays.
     static AppWindow window;
-    window.setOnLeave([&game] { webLeave(game); });
+    window.setSave([&game] { webSave(game); });
 #else
     AppWindow window;
 #endif
@@ -354,7 +367,7 @@ int main(int argc, char** argv) {
 
     const int rc = options.headless ? runHeadless(options, game) : runWindow(options, game);
 #ifdef __EMSCRIPTEN__
-    if (!options.headless && rc == 0) {
+    if (rc == 0 && (!options.headless || options.script == kWebPageScript)) {
         return 0;
     }
 #endif

@@ -2,8 +2,14 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 #include "game/open_game.h"
 #include "platform/base/file_durability.h"
+#include "platform/base/http_client.h"
+#include "platform/base/main_queue.h"
+#include "platform/ui/backend/headless_runner.h"
+#include "platform/ui/core/director.h"
 
 namespace {
 
@@ -23,7 +29,59 @@ EM_JS(void, kletka_web_sync, (), {
 });
 // clang-format on
 
+std::unique_ptr<HeadlessRunner>& pageRunner() {
+    static std::unique_ptr<HeadlessRunner> runner;
+    return runner;
+}
+
+std::function<void()>& pageEnd() {
+    static std::function<void()> end;
+    return end;
+}
+
+std::string& pageError() {
+    static std::string error;
+    return error;
+}
+
 }  // namespace
+
+extern "C" {
+
+// One line of the script; 0 with the reason in kletka_web_headless_error() when it failed.
+// The page plays "settle" itself with kletka_web_headless_settle_step().
+EMSCRIPTEN_KEEPALIVE int kletka_web_headless_line(const char* line) {
+    pageError().clear();
+    return pageRunner() && pageRunner()->execute(line, pageError()) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kletka_web_headless_error() {
+    return pageError().c_str();
+}
+
+// One frame of a settle, as the runner plays it; 1 once no reply is on its way and nothing was
+// left to run.
+EMSCRIPTEN_KEEPALIVE int kletka_web_headless_settle_step() {
+    if (!pageRunner()) {
+        return 1;
+    }
+    pageRunner()->frame(static_cast<float>(Director::getInstance()->getAnimationInterval()));
+    return HttpClient::instance().inFlight() == 0 && MainQueue::drain() == 0 ? 1 : 0;
+}
+
+// The script is over: the work is saved as when the program ends.
+EMSCRIPTEN_KEEPALIVE void kletka_web_headless_end() {
+    if (pageEnd()) {
+        pageEnd()();
+    }
+}
+
+}  // extern "C"
+
+void webHeadless(std::unique_ptr<HeadlessRunner> runner, std::function<void()> end) {
+    pageRunner() = std::move(runner);
+    pageEnd() = std::move(end);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kletka_web_sync_again() {
     kletka_web_sync();
@@ -33,7 +91,7 @@ void webStart() {
     FileDurability::setListener([] { kletka_web_sync(); });
 }
 
-void webLeave(OpenGame& game) {
+void webSave(OpenGame& game) {
     game.save();
     kletka_web_sync();
 }

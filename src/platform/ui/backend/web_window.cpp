@@ -137,7 +137,8 @@ EM_JS(int, kletka_web_attach, (), {
   document.addEventListener("visibilitychange", () => _kletka_web_visibility(document.hidden ? 0 : 1));
   window.addEventListener("pagehide", () => _kletka_web_visibility(0));
   // The back gesture or button leaves a guard entry of the history: that is the back key.
-  history.pushState({ kletka: true }, "");
+  // One guard entry, also across reloads (the entry keeps its state).
+  if (!(history.state && history.state.kletka)) history.pushState({ kletka: true }, "");
   window.addEventListener("popstate", () => _kletka_web_back());
   Module.kletkaCanvas = canvas;
   Module.kletkaContext = canvas.getContext("2d", { alpha: false });
@@ -145,9 +146,11 @@ EM_JS(int, kletka_web_attach, (), {
   return 1;
 });
 
-EM_JS(void, kletka_web_put, (const void* pixels, int stride, int x, int y, int w, int h), {
-  const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, stride * h), stride / 4, h);
-  Module.kletkaContext.putImageData(image, 0, 0, x, y, w, h);
+// Rows y to y + h of the frame (`rows` points at row y, `stride` bytes a row), columns x to
+// x + w of them, into the canvas.
+EM_JS(void, kletka_web_put, (const void* rows, int stride, int x, int y, int w, int h), {
+  const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rows, stride * h), stride / 4, h);
+  Module.kletkaContext.putImageData(image, 0, y, x, 0, w, h);
 });
 
 EM_JS(void, kletka_web_keyboard, (int show), {
@@ -277,6 +280,9 @@ void WebWindow::pointer(int kind, int id, float x, float y, int button, bool mou
             fingers_.erase(it);
         }
     }
+    if (kind == Up || kind == Cancel) {
+        saveDueMs_ = emscripten_get_now() + kSaveAfterInputMs;
+    }
     // Inside the page's handler of the tap: a phone shows its keyboard only then.
     syncKeyboard();
 }
@@ -314,6 +320,9 @@ void WebWindow::key(bool down, const std::string& name, const std::string& code,
     } else {
         touches_.keyUp(keyEvent(name, code, mods));
     }
+    if (!down) {
+        saveDueMs_ = emscripten_get_now() + kSaveAfterInputMs;
+    }
     syncKeyboard();
 }
 
@@ -325,8 +334,8 @@ void WebWindow::back() {
     Director* d = Director::getInstance();
     d->keyReleased(KeyCode::Back);
     const bool ended = d->isEnding();
-    if (ended && onLeave_) {
-        onLeave_();
+    if (ended && save_) {
+        save_();
     }
     kletka_web_after_back(ended ? 1 : 0);
     syncKeyboard();
@@ -337,8 +346,9 @@ void WebWindow::visibility(bool visible) {
         return;
     }
     visible_ = visible;
-    if (!visible && onLeave_) {
-        onLeave_();
+    if (!visible && save_) {
+        saveDueMs_ = -1;
+        save_();
     }
     if (visible) {
         lastMs_ = -1;
@@ -388,7 +398,7 @@ void WebWindow::present(bool all) {
                 to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
             }
         }
-        kletka_web_put(rgba_.get(), w * 4, x0, y0, x1 - x0, y1 - y0);
+        kletka_web_put(rgba_.get() + static_cast<size_t>(y0) * w, w * 4, x0, y0, x1 - x0, y1 - y0);
     }
 }
 
@@ -398,6 +408,12 @@ void WebWindow::frame(double nowMs) {
         lastMs_ < 0 ? 0.f : static_cast<float>(std::clamp(nowMs - lastMs_, 0.0, 1000.0) / 1000.0);
     lastMs_ = nowMs;
     d->step(dt);
+    if (saveDueMs_ >= 0 && nowMs >= saveDueMs_) {
+        saveDueMs_ = -1;
+        if (save_) {
+            save_();
+        }
+    }
     if (!visible_ || !d->isAnimating()) {
         return;
     }

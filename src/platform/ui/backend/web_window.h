@@ -27,8 +27,10 @@ class WebWindow {
     bool open(const std::string& title, std::string& error);
     // Hands the frames to the browser; returns at once (the page keeps running).
     void run();
-    // Called when the page is hidden or left: the app's work is saved there.
-    void setOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
+    // Saves the app's work: called when the page is hidden or left, and half a second after
+    // the last stroke or key ended (a phone may end a page in the background without notice).
+    void setSave(std::function<void()> save) { save_ = std::move(save); }
+    static constexpr double kSaveAfterInputMs = 500;
     CairoRenderer* renderer() { return renderer_.get(); }
 
     // Events from the page (web_window_events.cpp), in window pixels.
@@ -52,8 +54,9 @@ class WebWindow {
     size_t rgbaSize_ = 0;
     TouchTracker touches_;
     std::map<int, int> fingers_;  // the page's pointer ids to the tracker's fingers
-    std::function<void()> onLeave_;
+    std::function<void()> save_;
     double lastMs_ = -1;
+    double saveDueMs_ = -1;  // when the work is saved after input, -1 for no save due
     bool visible_ = true;
     bool keyboard_ = false;
     bool fullFrame_ = true;
