@@ -46,6 +46,8 @@ if [ -f "$out/done" ]; then
 fi
 
 work=$cache/work-$key
+# Builds of other versions, and the leftovers of a stopped build, go.
+find "$cache" -mindepth 1 -maxdepth 1 -type d ! -name apt ! -name "$key" -exec rm -rf {} +
 rm -rf "$work" "$out"
 mkdir -p "$work/src" "$out/include" "$out/lib/pkgconfig"
 cd "$work/src"

@@ -208,7 +208,12 @@ sqlite3* zzNumberBase::openDatabase() {
 
 void zzNumberBase::closeDatabase(sqlite3* db) {
     if (db != scanDb) {
+        // Outside the start's transaction each statement commits on its own.
+        const bool wrote = sqlite3_total_changes(db) > 0;
         sqlite3_close(db);
+        if (wrote) {
+            FileDurability::changed();
+        }
     }
 }
 
@@ -231,10 +236,6 @@ void zzNumberBase::query(const std::string& statement, bool withRows) {
                           nullptr);
     if (rc != SQLITE_OK) {
         reportDatabaseError(db, rc);
-    }
-    if (!withRows && sqlite3_get_autocommit(db) != 0) {
-        // A change committed on its own (not inside the start's transaction).
-        FileDurability::changed();
     }
     closeDatabase(db);
 }

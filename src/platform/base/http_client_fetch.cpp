@@ -202,24 +202,6 @@ HttpClient::~HttpClient() {
     clients().erase(impl_->number);
 }
 
-namespace {
-
-HttpClient::Options& instanceOptions() {
-    static HttpClient::Options options;
-    return options;
-}
-
-}  // namespace
-
-HttpClient& HttpClient::instance() {
-    static HttpClient client(instanceOptions());
-    return client;
-}
-
-void HttpClient::setInstanceOptions(Options options) {
-    instanceOptions() = options;
-}
-
 void HttpClient::send(HttpRequest request) {
     Impl& s = *impl_;
     if (s.stopping) {
