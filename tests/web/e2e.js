@@ -133,13 +133,21 @@ async function live(browser, name, options, touch, colourButton, okButton) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
   page.on("pageerror", (e) => fail(name + ": page error: " + e.message));
+  // The first frame's time: its first copy into the canvas, from the start of the navigation.
+  await page.addInitScript(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      if (!window.kletkaFirstFrame) window.kletkaFirstFrame = performance.now();
+      return put.apply(this, args);
+    };
+  });
   const w = options.viewport.width, h = options.viewport.height;
   const k = options.deviceScaleFactor || 1;
   await page.goto("about:blank");
-  const t0 = Date.now();
   await page.goto(url + "?open=" + encodeURIComponent(issue) + "&page=1");
   await ready(page);
-  console.log(name + ": first frame after " + (Date.now() - t0) + " ms");
+  const first = await page.evaluate(() => Math.round(window.kletkaFirstFrame || -1));
+  console.log(name + ": first frame " + first + " ms after the navigation started (fresh profile)");
   await page.waitForTimeout(1200);  // the page opens with a move of a second
   await page.screenshot({ path: path.join(outDir, name + "-page.png") });
   // A stroke along a row inside the grid, and a thin band along it (canvas pixels) that holds
