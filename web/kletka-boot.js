@@ -8,6 +8,8 @@
   const status = document.getElementById("status");
   const args = ["--data-dir", "/data", "--resources", "/resources",
                 "--site", query.get("site") || location.origin];
+  // ?limit=S: how long a site request may take in all, in seconds (tests of slow replies).
+  if (query.get("limit")) args.push("--request-limit", query.get("limit"));
   const headless = query.get("headless") === "1";
   // ?open=PATH&page=N opens an issue file of the page's files (e.g. a demo issue) at page N.
   if (query.get("open")) {
@@ -53,7 +55,7 @@
     }
   };
   // Plays a headless script: one line at a time; a settle runs frames until the site's replies
-  // are in, giving the page its turn between them. Returns { ok, error, shots: { name: bytes } }.
+  // are in, giving the page its turn between them. Returns { ok, error, shots: { name: bytes }, messages: the text of messages.log }.
   Module.kletkaPlay = async function (script) {
     const lines = script.split("\n");
     for (let i = 0; i < lines.length; ++i) {
@@ -79,7 +81,9 @@
     for (const name of FS.readdir("/out")) {
       if (name.endsWith(".png")) shots[name] = Array.from(FS.readFile("/out/" + name));
     }
-    return { ok: true, shots };
+    const log = "/out/messages.log";
+    const messages = FS.analyzePath(log).exists ? FS.readFile(log, { encoding: "utf8" }) : "";
+    return { ok: true, shots, messages };
   };
   if (!headless && "serviceWorker" in navigator && location.protocol !== "file:") {
     navigator.serviceWorker.register("sw.js").catch((err) => console.warn("kletka: no offline copy", err));

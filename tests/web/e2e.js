@@ -3,7 +3,8 @@
 // URL serves the web app and the demo site on one origin. 1) Every stage script of the native
 // tour (NATIVE-TOUR-DIR/540x960) is played in the page, in order, one page load a stage on the
 // same browser storage, and its screenshots must equal the native ones (png_compare.py); the
-// demo site must have got the contest entry. 2) The live page at a phone's size (412 x 915 at
+// demo site must have got the contest entry; a download that trickles in ends at the request
+// limit with the reason shown. 2) The live page at a phone's size (412 x 915 at
 // device pixel ratio 2.625) by touch: a stroke fills cells, a pinch zooms, a reload keeps the
 // work, the back gesture goes to the main screen and then leaves the page, an offline reload
 // opens the app. 3) The same stroke by mouse at a desktop size. Screenshots in OUT-DIR. The
@@ -91,6 +92,30 @@ async function tour(browser) {
   console.log("tour: " + scripts.length + " stages, " + compared + " screenshots equal");
   const entries = fs.existsSync(entriesDir) ? fs.readdirSync(entriesDir) : [];
   if (entries.length === 0) fail("the demo site got no contest entry from the page");
+}
+
+// The browser's fetch keeps the client's rules: a download that trickles in is ended at the
+// request limit and the user is told why, in the words of the desktop.
+async function slowDownload(browser) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await context.newPage();
+  const play = async (script) => {
+    await page.goto(url + "?headless=1&size=540x960&dpi=160&limit=2");
+    await page.waitForFunction(() => window.Module && Module.kletkaReady, null, { timeout: 30000 });
+    return page.evaluate((text) => Module.kletkaPlay(text), script);
+  };
+  // The account first, as the tour types it.
+  const login = await play(fs.readFileSync(path.join(tourDir, "540x960", "login.script"), "utf8"));
+  if (!login.ok) fail("slow download: the login: " + login.error);
+  const result = await play('tap TabHeader"На сайте"\nsettle\ntap "Цветные японские кроссворды №1"\n' +
+                            'tap "№ 2 от 15.11.26"\nsettle\ndismiss\ndump after');
+  const want = "Ошибка соединения\tОшибка запроса: сайт не прислал ответ целиком за 2 с";
+  if (!result.ok) {
+    fail("slow download: " + result.error);
+  } else if (!result.messages.split("\n").includes(want)) {
+    fail("slow download: not told why it ended: " + JSON.stringify(result.messages));
+  }
+  await context.close();
 }
 
 // A drag of one finger, or of the mouse, across the grid's middle band.
@@ -216,6 +241,7 @@ async function live(browser, name, options, touch, colourButton, okButton) {
   const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox"] });
   try {
     await tour(browser);
+    await slowDownload(browser);
     await live(browser, "phone", { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625,
                                    isMobile: true, hasTouch: true }, true, [18, 713], [206, 421]);
     await live(browser, "desktop", { viewport: { width: 1280, height: 800 } }, false, [24, 536], [640, 351]);

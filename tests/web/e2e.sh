@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web app in headless Chromium: tests/web/e2e.sh NATIVE-TREE WEB-TREE OUT-DIR
 # Plays the native tour at 540x960 (its scripts and screenshots are the reference), starts the
-# demo site serving the web app on a free loopback port, and runs e2e.js against it with
+# demo site serving the web app on a free loopback port (issue 3150 sent two bytes a second), and
+# runs e2e.js against it with
 # playwright-core installed from the lock file (npm ci).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +37,6 @@ source "$here/../e2e/demo_site.bash"
 mkdir -p "$out/site"
 cp "$native"/resources/demo-issues/*.znum "$out/site/"
 start_demo_site "$native/tools/demo-site/demo-site" "$out/site" "$out/entries" "$out/site.log" \
-    "$out/site.log" --login demo --password demo --web "$web/web" || fail "$demo_site_error"
+    "$out/site.log" --login demo --password demo --slow 3150 --web "$web/web" || fail "$demo_site_error"
 NODE_PATH=$modules/node_modules node "$here/e2e.js" "$demo_site_url/" "$out/native" "$out/web" \
     "$out/entries"
