@@ -55,7 +55,7 @@
     }
   };
   // Plays a headless script: one line at a time; a settle runs frames until the site's replies
-  // are in, giving the page its turn between them. Returns { ok, error, shots: { name: bytes }, messages: the text of messages.log }.
+  // are in, giving the page its turn between them. Returns { ok, error, shots: { name: PNG bytes or dump text }, messages: messages.log }.
   Module.kletkaPlay = async function (script) {
     const lines = script.split("\n");
     for (let i = 0; i < lines.length; ++i) {
@@ -80,6 +80,7 @@
     const shots = {};
     for (const name of FS.readdir("/out")) {
       if (name.endsWith(".png")) shots[name] = Array.from(FS.readFile("/out/" + name));
+      if (name.endsWith(".json")) shots[name] = FS.readFile("/out/" + name, { encoding: "utf8" });
     }
     const log = "/out/messages.log";
     const messages = FS.analyzePath(log).exists ? FS.readFile(log, { encoding: "utf8" }) : "";

@@ -7,7 +7,7 @@
 // limit with the reason shown. 2) The live page at a phone's size (412 x 915 at
 // device pixel ratio 2.625) by touch: a stroke fills cells, a pinch zooms, a reload keeps the
 // work, the back gesture goes to the main screen and then leaves the page, an offline reload
-// opens the app. 3) The same stroke by mouse at a desktop size. Screenshots in OUT-DIR. The
+// opens the app. 3) The same stroke by mouse at a desktop size; Cyrillic typed into an edit box. Screenshots in OUT-DIR. The
 // live pages tap the colour button and the message's button where the layout of their size
 // puts them.
 "use strict";
@@ -72,6 +72,7 @@ async function tour(browser) {
     const into = path.join(outDir, "tour", stage);
     fs.mkdirSync(into, { recursive: true });
     for (const [name, bytes] of Object.entries(result.shots)) {
+      if (!name.endsWith(".png")) continue;
       const shot = path.join(into, name);
       fs.writeFileSync(shot, Buffer.from(bytes));
       const native = path.join(dir, stage, name);
@@ -115,6 +116,43 @@ async function slowDownload(browser) {
   } else if (!result.messages.split("\n").includes(want)) {
     fail("slow download: not told why it ended: " + JSON.stringify(result.messages));
   }
+  await context.close();
+}
+
+// An edit box takes typed Cyrillic through the page's hidden text field: the options tab's
+// name box (where the runner's dump puts it), a click, text as a keyboard's input method commits
+// it, Enter; the settings in the browser's storage hold it.
+async function typing(browser) {
+  const options = { viewport: { width: 540, height: 960 } };
+  let context = await browser.newContext(options);
+  let page = await context.newPage();
+  await page.goto(url + "?headless=1&size=540x960&dpi=160");
+  await page.waitForFunction(() => window.Module && Module.kletkaReady, null, { timeout: 30000 });
+  const dump = await page.evaluate(() => Module.kletkaPlay('tap TabHeader"Настройки"\ndump o'));
+  await context.close();
+  const nodes = dump.ok ? JSON.parse(dump.shots["o.json"]).nodes : [];
+  const tab = nodes.find((n) => n.type === "TabHeader" && n.text === "Настройки");
+  const box = nodes.find((n) => n.type === "EditBox" && n.tag === 6015);
+  if (!tab || !box) return fail("typing: no options tab or name box in the dump");
+  context = await browser.newContext(options);
+  page = await context.newPage();
+  await page.goto(url);
+  await ready(page);
+  await page.mouse.click(tab.x + tab.w / 2, tab.y + tab.h / 2);
+  await nextFrame(page);
+  await page.mouse.click(box.x + box.w / 2, box.y + box.h / 2);
+  await nextFrame(page);
+  if (await page.evaluate(() => document.activeElement && document.activeElement.id) !== "text-input") {
+    fail("typing: the edit box did not take the page's text field");
+  }
+  const name = "Иван Петров";
+  await page.keyboard.insertText(name);
+  await page.keyboard.press("Enter");
+  await nextFrame(page);
+  await page.screenshot({ path: path.join(outDir, "typing.png") });
+  await page.evaluate(() => Module.kletkaStored());
+  const settings = await page.evaluate(() => Module.FS.readFile("/data/settings.kv", { encoding: "utf8" }));
+  if (!settings.includes(name)) fail("typing: the typed name is not in the settings: " + JSON.stringify(settings));
   await context.close();
 }
 
@@ -242,6 +280,7 @@ async function live(browser, name, options, touch, colourButton, okButton) {
   try {
     await tour(browser);
     await slowDownload(browser);
+    await typing(browser);
     await live(browser, "phone", { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625,
                                    isMobile: true, hasTouch: true }, true, [18, 713], [206, 421]);
     await live(browser, "desktop", { viewport: { width: 1280, height: 800 } }, false, [24, 536], [640, 351]);
