@@ -10,8 +10,9 @@ endif()
 set(KLETKA_WEB ON)
 set(KLETKA_BENCH ${KLETKA_BENCH})
 
-# C++ exceptions the wasm way; a stack for the solver's recursion; memory that grows.
-add_compile_options(-fwasm-exceptions)
+# C++ exceptions the wasm way, SIMD where the compiler finds it; a stack for the solver's
+# recursion; memory that grows.
+add_compile_options(-fwasm-exceptions -msimd128)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=8388608)
 # Node 18 and later have a fetch of their own that the loader would use for the .wasm file.
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
