@@ -1,5 +1,5 @@
 # The entry points; everything else is CMake.
-.PHONY: run test build package fuzz
+.PHONY: run test build package fuzz web run-web
 
 build:
 	scripts/install-deps.sh
@@ -25,3 +25,12 @@ fuzz:
 # The Debian package, build/kletka_<version>-<release>_<arch>.deb (README: Install).
 package: build
 	cmake --build build --target package
+
+# The web app in build-web/web/ (README: The web app).
+web:
+	scripts/install-deps.sh --web
+	scripts/web-build.sh build-web build
+
+# The demo site on a free loopback port, serving the web app on the same origin.
+run-web: web
+	scripts/web-run.sh build-web build

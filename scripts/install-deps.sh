@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs, only when something is missing.
+#   --web  also what the web app needs: emscripten and its tools, the tools that build the
+#          libraries from their Debian sources (scripts/web-deps.sh), node and npm for the tests
+#          and Chromium for the end-to-end test in the page.
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,13 @@ packages=(
     dpkg-dev file man-db lintian desktop-file-utils appstream
     cadical
 )
+web_packages=(emscripten binaryen chromium autoconf automake libtool tcl dpkg-dev)
+if [ "${1:-}" = --web ]; then
+    packages+=("${web_packages[@]}")
+    # node and npm may come from elsewhere than Debian; then they are left as they are.
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

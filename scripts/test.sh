@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds three trees and runs every test in each: the usual
 # RelWithDebInfo tree, the optimised release tree (GCC warns of more at -O3; benchmarks built),
-# and the clang tree with the address and undefined sanitizers and the libFuzzer targets.
+# the clang tree with the address and undefined sanitizers and the libFuzzer targets, and the
+# web app's WebAssembly tree (built beside the others once the usual tree is there).
 # The trees are built one after the other, each with every job; a tree's tests start as soon
 # as it is built, beside the next build, and the fuzz targets run side by side, one per job,
 # beside the sanitizer tree's tests: every stored input once and a fixed run from a fixed seed
@@ -61,15 +62,24 @@ unit_tests() {  # DIR TIMEOUT
     (cd "$1" && ctest --output-on-failure -j "$jobs" --timeout "$2")
 }
 
+# The web app: the WebAssembly tree (libraries from Debian's sources, cached by version), its
+# unit test programs under node and the end-to-end test in headless Chromium.
+web_tests() {
+    JOBS=$jobs scripts/web-build.sh build-web build && unit_tests build-web 900
+}
+
 san_tests() {
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         unit_tests build-san 1200
 }
 
 echo "== make test: $jobs jobs, logs in $logs/"
-stage deps scripts/install-deps.sh || true
+stage deps scripts/install-deps.sh --web || true
 if ! failed; then
     stage build build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo && later tests unit_tests build 600
+fi
+if ! failed; then
+    later web web_tests
 fi
 if ! failed; then
     stage build-release build_tree build-release -DCMAKE_BUILD_TYPE=Release -DKLETKA_BENCH=ON &&

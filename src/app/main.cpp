@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,7 +34,14 @@
 #include "platform/base/platform_data_path.h"
 #include "platform/base/program_version.h"
 #include "platform/ui/backend/headless_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_start.h"
+#include "platform/ui/backend/web_window.h"
+using AppWindow = WebWindow;
+#else
 #include "platform/ui/backend/sdl_window.h"
+using AppWindow = SdlWindow;
+#endif
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
 #include "shell/app_delegate.h"
@@ -286,7 +294,9 @@ bool showPageAsked(const RunOptions& o) {
 // Plays the script without a window; screenshots and dumps go into the output directory.
 int runHeadless(const RunOptions& o, OpenGame& game) {
     Director* d = Director::getInstance();
-    HeadlessRunner runner(o.out);
+    // Owned here; in the page it stays for the page to play the script.
+    auto owned = std::make_unique<HeadlessRunner>(o.out);
+    HeadlessRunner& runner = *owned;
     auto scene = createStartScene(game);
     if (!scene) {
         std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
@@ -296,6 +306,16 @@ int runHeadless(const RunOptions& o, OpenGame& game) {
     runner.frame(0);
     int rc = 0;
     std::string error;
+#ifdef __EMSCRIPTEN__
+    if (o.script == kWebPageScript) {
+        if (!showPageAsked(o)) {
+            return 1;
+        }
+        runner.frame(0);
+        webHeadless(std::move(owned), [&game] { game.save(); });
+        return 0;
+    }
+#endif
     if (!showPageAsked(o)) {
         rc = 1;
     } else if (runner.frame(0), !runner.runFile(o.script, error)) {
@@ -310,7 +330,13 @@ int runHeadless(const RunOptions& o, OpenGame& game) {
 
 // The app in a window until it is closed.
 int runWindow(const RunOptions& o, OpenGame& game) {
-    SdlWindow window;
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames after main() has returned: the window stays.
+    static AppWindow window;
+    window.setSave([&game] { webSave(game); });
+#else
+    AppWindow window;
+#endif
     std::string error;
     if (!window.open("Клетка", error)) {
         std::fprintf(stderr, "kletka: %s\n", error.c_str());
@@ -333,7 +359,13 @@ int runWindow(const RunOptions& o, OpenGame& game) {
 
 int main(int argc, char** argv) {
     // The open game of the whole run: every screen that shows or opens an issue is handed it.
+#ifdef __EMSCRIPTEN__
+    // In the page it outlives main(), which returns to the browser.
+    static OpenGame game;
+    webStart();
+#else
     OpenGame game;
+#endif
     zzNumberBase::setOpenGame(&game);
     RunOptions options;
     if (std::optional<int> rc = parseOptions(argc, argv, options)) {
@@ -352,6 +384,11 @@ int main(int argc, char** argv) {
     d->setHardwareBackKey(options.headless && !options.backButton);
 
     const int rc = options.headless ? runHeadless(options, game) : runWindow(options, game);
+#ifdef __EMSCRIPTEN__
+    if (rc == 0 && (!options.headless || options.script == kWebPageScript)) {
+        return 0;
+    }
+#endif
     finish(game);
     return rc;
 }

@@ -43,7 +43,7 @@ bool EncryptedStreams::Write(const std::string& path, uint8_t seed, const char* 
                              size_t length) {
     std::ostringstream out;
     Write(out, seed, data, length);
-    return AtomicFile::write(path, out.view());
+    return AtomicFile::write(path, out.str());
 }
 
 std::string EncryptedStreams::Read(std::istream& in, uint8_t seed) {

@@ -17,6 +17,7 @@
 
 #include "game/open_game.h"
 #include "issue/jc_number.h"
+#include "platform/base/file_durability.h"
 #include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/usual.h"
@@ -142,6 +143,7 @@ void zzNumberBase::init() {
             if (rc != SQLITE_OK) {
                 reportDatabaseError(db, rc);
             }
+            FileDurability::changed();
         }
         sqlite3_close(db);
     }
@@ -208,7 +210,12 @@ sqlite3* zzNumberBase::openDatabase() {
 
 void zzNumberBase::closeDatabase(sqlite3* db) {
     if (db != scanDb) {
+        // Outside the start's transaction each statement commits on its own.
+        const bool wrote = sqlite3_total_changes(db) > 0;
         sqlite3_close(db);
+        if (wrote) {
+            FileDurability::changed();
+        }
     }
 }
 

@@ -50,7 +50,9 @@ void Grid::assign(size_t width, size_t height, int32_t value) {
 
 void Grid::assignForOverwrite(size_t width, size_t height) {
     if (width * height != width_ * height_ || !cells_) {
-        cells_ = std::make_unique_for_overwrite<int32_t[]>(width * height);
+        // Left uninitialised: the caller writes every cell (new without braces, as
+        // make_unique_for_overwrite does; not every standard library has that yet).
+        cells_ = std::unique_ptr<int32_t[]>(new int32_t[width * height]);
     }
     width_ = width;
     height_ = height;

@@ -34,7 +34,9 @@ bool readBytes(std::istream& in, uint8_t* out, size_t size) {
 
 // Eight cell bytes as one word, in memory order whatever the machine's byte order.
 uint64_t cellWord(const std::array<uint8_t, 8>& bytes) {
-    return std::bit_cast<uint64_t>(bytes);
+    uint64_t word;
+    std::memcpy(&word, bytes.data(), sizeof word);
+    return word;
 }
 
 // For each five-bit plane byte, the eight cell bytes from its first cell: 0xFF where the bit is

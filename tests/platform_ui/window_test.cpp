@@ -388,12 +388,14 @@ TEST_F(WindowTest, AWallClockStepDoesNotStallTheFrames) {
 
 // Pushes `events` from another thread `afterMs` milliseconds from now (the window waits for
 // them in run()).
-std::thread pushLater(int afterMs, std::vector<SDL_Event> events) {
-    return std::thread([afterMs, events] {
+// Pushes the events from another thread after a while and wakes the window's wait.
+std::thread pushLater(SdlWindow& window, int afterMs, std::vector<SDL_Event> events) {
+    return std::thread([&window, afterMs, events] {
         std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
         for (SDL_Event e : events) {
             SDL_PushEvent(&e);
         }
+        window.wake();
     });
 }
 
@@ -425,8 +427,8 @@ TEST_F(WindowTest, InputIsHandledAndShownBeforeTheNextTick) {
         down.button.x = 5;
         down.button.y = 75;  // inside the mark at the bottom-left
         const int64_t start = PlatformClock::steadyMicros();
-        std::thread click = pushLater(200, {down});
-        std::thread quit = pushLater(600, {quitEvent()});
+        std::thread click = pushLater(window, 200, {down});
+        std::thread quit = pushLater(window, 600, {quitEvent()});
         const int shown = window.framesShown();
         window.run();
         const int64_t ended = PlatformClock::steadyMicros();
@@ -459,7 +461,7 @@ TEST_F(WindowTest, AnIdleWindowShowsNoFrame) {
     inWindow([&](SdlWindow& window) {
         director->setAnimationInterval(1.0 / 30);
         alarm(20);
-        std::thread quit = pushLater(500, {quitEvent()});
+        std::thread quit = pushLater(window, 500, {quitEvent()});
         const int shown = window.framesShown();
         window.run();
         quit.join();

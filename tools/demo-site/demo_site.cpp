@@ -47,6 +47,13 @@ DemoSite::DemoSite(Options options)
                  [this](const httplib::Request& req, httplib::Response& res,
                         const httplib::ContentReader& reader) { entry(req, res, reader); });
     server_.Get("/stats", [this](const httplib::Request&, httplib::Response& res) { stats(res); });
+    if (!options_.web.empty()) {
+        server_.set_mount_point("/", options_.web);
+        // The web app's .wasm must come with its own type for the browser to compile it as
+        // it downloads.
+        server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server_.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+    }
     server_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++counts_.total;

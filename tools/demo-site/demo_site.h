@@ -21,6 +21,8 @@ class DemoSite {
         std::string login;  // empty: any login and password are let in
         std::string password;
         std::string token;
+        // A folder served as static files at the root (the web app), empty for none.
+        std::string web;
         // Test knobs: issues listed in the catalog whose download is refused as unknown,
         // issues whose file goes out damaged, and issues whose file trickles out two bytes a
         // second.

@@ -19,7 +19,7 @@ void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: demo-site [--port N] [--issues DIR] [--entries DIR] [--login L]\n"
                  "                 [--password P] [--token T] [--missing N] [--damaged N]\n"
-                 "                 [--slow N]\n"
+                 "                 [--slow N] [--web DIR]\n"
                  "       demo-site --help | --version\n"
                  "Serves a folder of issue files on 127.0.0.1 as the publisher's site does.\n"
                  "\n"
@@ -34,6 +34,7 @@ void printUsage(FILE* out) {
                  "  --missing N    lists issue N but refuses its download\n"
                  "  --damaged N    sends the first half of issue N's file\n"
                  "  --slow N       sends issue N's file two bytes a second\n"
+                 "  --web DIR      serves the files of DIR at / (the web app)\n"
                  "                 (both may be given more than once)\n"
                  "  --help         this text\n"
                  "  --version      the version and the git revision it was built from\n");
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
             options.password = value;
         } else if (arg == "--token") {
             options.token = value;
+        } else if (arg == "--web") {
+            options.web = value;
         } else if (arg == "--missing" || arg == "--damaged" || arg == "--slow") {
             char* end = nullptr;
             const long long number = std::strtoll(value.c_str(), &end, 10);
@@ -100,6 +103,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.issues, ec)) {
         std::fprintf(stderr, "demo-site: %s: not a folder\n", options.issues.c_str());
+        return 1;
+    }
+    if (!options.web.empty() && !std::filesystem::is_directory(options.web, ec)) {
+        std::fprintf(stderr, "demo-site: %s: not a folder\n", options.web.c_str());
         return 1;
     }
     std::filesystem::create_directories(options.entries, ec);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/base/file_durability.h"
+
 namespace {
 
 AtomicFile::RenameFunction& renameFunction() {
@@ -91,6 +93,7 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, const ti
     if (sync) {
         syncDirectoryOf(path);
     }
+    FileDurability::changed();
     return true;
 }
 

@@ -359,28 +359,6 @@ HttpClient::~HttpClient() {
     shutdown();
 }
 
-namespace {
-
-HttpClient::Options& instanceOptions() {
-    static HttpClient::Options options;
-    return options;
-}
-
-}  // namespace
-
-HttpClient& HttpClient::instance() {
-    // The worker posts into the main queue until it is joined, so the queue must outlive the
-    // client: touching it first makes it be destroyed after the client at exit.
-    static const bool queueFirst = (MainQueue::post([] {}), true);
-    (void)queueFirst;
-    static HttpClient client(instanceOptions());
-    return client;
-}
-
-void HttpClient::setInstanceOptions(Options options) {
-    instanceOptions() = options;
-}
-
 void HttpClient::send(HttpRequest request) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (impl_->stopping) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 const uint16_t Usual::cp1251_unicode[256] = {
@@ -367,7 +368,9 @@ long Usual::str2long(std::string text) {
         ++p;
     }
     unsigned long long value = 0;
-    const unsigned long long limit = 1ULL << 63;
+    // The magnitude of the smallest long (2^63 here, 2^31 where long has 32 bits).
+    const unsigned long long limit =
+        static_cast<unsigned long long>(std::numeric_limits<long>::max()) + 1;
     while (*p >= '0' && *p <= '9') {
         if (value < limit) {
             value = value * 10 + static_cast<unsigned>(*p - '0');
@@ -375,9 +378,9 @@ long Usual::str2long(std::string text) {
         ++p;
     }
     if (negative) {
-        return value >= limit ? INT64_MIN : -static_cast<long>(value);
+        return value >= limit ? std::numeric_limits<long>::min() : -static_cast<long>(value);
     }
-    return value >= limit ? INT64_MAX : static_cast<long>(value);
+    return value >= limit ? std::numeric_limits<long>::max() : static_cast<long>(value);
 }
 
 std::string Usual::long2str(unsigned long value) {

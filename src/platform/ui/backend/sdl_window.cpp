@@ -1,6 +1,9 @@
 #include "platform/ui/backend/sdl_window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/clock.h"
+#include "platform/ui/backend/display_connection.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/widgets/message_box_layer.h"
 
@@ -99,6 +103,11 @@ PointerButton buttonOf(Uint8 b) {
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
+    for (int fd : wakeFds_) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
     if (window_) {
         SDL_DestroyWindow(window_);
     }
@@ -140,6 +149,10 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
+    }
+    displayFd_ = displayConnection(window_);
+    if (displayFd_ >= 0 && pipe2(wakeFds_, O_NONBLOCK | O_CLOEXEC) != 0) {
+        wakeFds_[0] = wakeFds_[1] = -1;
     }
     surface_ = SDL_GetWindowSurface(window_);
     if (!surface_) {
@@ -409,6 +422,32 @@ bool SdlWindow::frame(float dt) {
     return !quit_ && !d->isEnding();
 }
 
+bool SdlWindow::waitEvent(SDL_Event& e, int ms) {
+    if (SDL_PollEvent(&e) == 1) {
+        return true;
+    }
+    if (displayFd_ >= 0) {
+        // On X the wait is on the display's connection (and on wake()): SDL's own wait wakes
+        // itself with a message to the window over a second connection, which under load can
+        // fail with an X error that ends the program.
+        pollfd p[2] = {{displayFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+        if (poll(p, wakeFds_[0] >= 0 ? 2 : 1, ms) > 0 && (p[1].revents & POLLIN) != 0) {
+            char drained[64];
+            while (read(wakeFds_[0], drained, sizeof drained) > 0) {
+            }
+        }
+        return SDL_PollEvent(&e) == 1;
+    }
+    return SDL_WaitEventTimeout(&e, ms) == 1;
+}
+
+void SdlWindow::wake() {
+    if (wakeFds_[1] >= 0) {
+        const char one = 1;
+        [[maybe_unused]] const ssize_t n = write(wakeFds_[1], &one, 1);
+    }
+}
+
 void SdlWindow::run() {
     present(true);
     // Frames are timed by the steady clock: a wall clock set back or forward meanwhile neither
@@ -425,7 +464,7 @@ void SdlWindow::run() {
         bool got = false;
         if (nextTick > now) {
             const int64_t ms = std::min<int64_t>((nextTick - now + 999) / 1000, 1 << 30);
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1;
+            got = waitEvent(e, static_cast<int>(ms));
         } else {
             got = SDL_PollEvent(&e) == 1;
         }

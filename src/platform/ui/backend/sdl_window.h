@@ -39,6 +39,9 @@ class SdlWindow {
     // Handles pending events and makes one frame; false once the window should close.
     bool frame(float dt);
     bool handleEvent(const SDL_Event& e);
+    // From any thread: the window's wait for events ends now (after an event pushed to SDL's
+    // queue from another thread).
+    void wake();
     CairoRenderer* renderer() { return renderer_.get(); }
     // Frames that changed pixels and were shown in the window so far.
     int framesShown() const { return framesShown_; }
@@ -71,6 +74,10 @@ class SdlWindow {
     int framesShown_ = 0;
     int64_t lastShownPixels_ = 0;
     bool showAll_ = false;  // the window was uncovered: show all of it in the next frame
+    // The next event, or none after `ms` milliseconds (or after a wake()).
+    bool waitEvent(SDL_Event& e, int ms);
+    int displayFd_ = -1;         // the X display's connection, waited on for events; -1 elsewhere
+    int wakeFds_[2] = {-1, -1};  // wake() writes, the wait reads
     bool quit_ = false;
     bool sdlInit_ = false;
 };

@@ -1,0 +1,25 @@
+# Fills the web app's folder: cmake -DSOURCE=web -DOUT=DIR -DICONS=DIR -DVERSION=X.Y.Z -P this.
+# The service worker's cache is named after the version and a digest of the files, so each
+# build that changes a file is a new offline copy.
+foreach(f index.html kletka-boot.js manifest.webmanifest)
+    configure_file(${SOURCE}/${f} ${OUT}/${f} COPYONLY)
+endforeach()
+file(MAKE_DIRECTORY ${OUT}/icons)
+foreach(icon 128x128.png 256x256.png 512x512.png scalable.svg)
+    configure_file(${ICONS}/${icon} ${OUT}/icons/${icon} COPYONLY)
+endforeach()
+set(files index.html kletka-boot.js manifest.webmanifest kletka.js kletka.wasm kletka.data
+    icons/128x128.png icons/256x256.png icons/512x512.png icons/scalable.svg)
+set(digests "")
+foreach(f ${files})
+    file(SHA256 ${OUT}/${f} digest)
+    string(APPEND digests ${digest})
+endforeach()
+string(SHA256 all "${digests}")
+string(SUBSTRING ${all} 0 12 short)
+set(KLETKA_WEB_VERSION "${VERSION}-${short}")
+set(KLETKA_WEB_FILES "\"./\"")
+foreach(f ${files})
+    string(APPEND KLETKA_WEB_FILES ", \"${f}\"")
+endforeach()
+configure_file(${SOURCE}/sw.js ${OUT}/sw.js @ONLY)
