@@ -86,7 +86,7 @@ struct PuzzleScreen {
         renderer.renderFrame(*Director::getInstance());
     }
     Vec2 cellPoint(int x, int y) const {
-        const float s = ZUBDrawing::_scale;
+        const float s = canvas->drawing()._scale;
         return canvas->convertToWorldSpace(Vec2((x + 0.5f) * s, -(y + 0.5f) * s));
     }
     static Touch touch(Vec2 p, int id = 0) {

@@ -202,7 +202,8 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
     if (tag == kMarks || tag > 6998) {
         if (tag >= kColor) {
             PngHelper png;
-            const Color3B colour = ZUBDrawing::getColor3B(tag - kColor);
+            const ZUBDrawing page = canvas != nullptr ? canvas->drawing() : ZUBDrawing();
+            const Color3B colour = page.getColor3B(tag - kColor);
             if (ScreenTheme::dark() && !standsOut(colour)) {
                 // A light ring round a colour the dark ground would swallow.
                 if (auto halo = png.createSprite(b, "_gbutton.png")) {
@@ -227,7 +228,7 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
             const int index = tag - kColor;
             if (canvas != nullptr && canvas->isPageJC() &&
                 ColorSymbols::shownFor(canvas->getColorCount())) {
-                const Color3B ink = ScreenTheme::readableOn(ZUBDrawing::getColor3B(index));
+                const Color3B ink = ScreenTheme::readableOn(page.getColor3B(index));
                 auto symbol = DrawNode::create(2);
                 ColorSymbols::draw(symbol.get(), position, static_cast<float>(b) * 0.42f, index,
                                    Color4F::from(ink));

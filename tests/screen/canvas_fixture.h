@@ -21,8 +21,6 @@ class CanvasTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         ZUBCanvasHudLayer::lastTapTag = 0;
-        ZUBCanvas::oldScale = 0;
-        ZUBDrawing::_scale = 0;
         previous = MessageBox::setHandler(
             [this](const std::string& text, const std::string&) { messages.push_back(text); });
     }
@@ -69,7 +67,7 @@ class CanvasTest : public ShellTest {
 
     // The world point at the centre of cell (x, y).
     Vec2 cellPoint(float x, float y) const {
-        const float s = ZUBDrawing::_scale;
+        const float s = canvas->drawing()._scale;
         return canvas->convertToWorldSpace(Vec2((x + 0.5f) * s, -(y + 0.5f) * s));
     }
     static Touch touchAt(Vec2 p, Vec2 previous, int id = 0) {
