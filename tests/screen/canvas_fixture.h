@@ -20,7 +20,6 @@ class CanvasTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ZUBCanvasHudLayer::lastTapTag = 0;
         previous = MessageBox::setHandler(
             [this](const std::string& text, const std::string&) { messages.push_back(text); });
     }
@@ -49,7 +48,7 @@ class CanvasTest : public ShellTest {
     }
     // The puzzle screen of the current page, running.
     void openScreen() {
-        auto s = ZUBCanvasHudLayer::scene(game());
+        auto s = ZUBCanvasHudLayer::scene(game(), taps);
         ASSERT_NE(s, nullptr);
         Scene* raw = s.get();
         director->replaceScene(std::move(s));
@@ -101,6 +100,7 @@ class CanvasTest : public ShellTest {
 
     MessageBox::Handler previous;
     std::vector<std::string> messages;
+    ZUBCanvasHudLayer::TapMemory taps;  // the memory of taps the puzzle screens of a run share
     ZUBCanvasHudLayer* hud = nullptr;
     ZUBCanvasJC* canvas = nullptr;
 };

@@ -458,6 +458,28 @@ TEST_F(CanvasStroke, UndoRedoClearByButtons) {
     EXPECT_EQ(rowText(0), "xx1111xxxx");
 }
 
+// The last tap outlives its screen: clear, a new puzzle screen, clear is a double tap. A fresh
+// memory holds no tap.
+TEST_F(CanvasStroke, DoubleTapSpansPuzzleScreens) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    canvas->setDrawValue(1);
+    stroke({2, 0}, {4, 0});
+    hud->onClick(ZUBCanvasHudLayer::kClear);
+    EXPECT_EQ(rowText(0), "..111.....");
+    openScreen();
+    hud->onClick(ZUBCanvasHudLayer::kClear);
+    EXPECT_EQ(rowText(0), "..........");
+
+    canvas->setDrawValue(1);
+    stroke({2, 0}, {4, 0});
+    taps = ZUBCanvasHudLayer::TapMemory();
+    openScreen();
+    hud->onClick(ZUBCanvasHudLayer::kClear);
+    EXPECT_EQ(rowText(0), "..111.....");
+    ScreenFactories::showMainScreen();
+}
+
 TEST_F(CanvasStroke, TogglesSelectOneTool) {
     loadPages({pageXml({"0123"}, 3, kThree)});
     openScreen();
