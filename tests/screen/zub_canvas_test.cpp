@@ -56,6 +56,30 @@ TEST_F(CanvasLayout, ButtonPositions) {
     }
 }
 
+// Every canvas lays its page out and draws with its page's colours: the canvas of a page
+// opened again fits as the first did, and a canvas made beside it for a colour page changes
+// neither its colours nor its cell size.
+TEST_F(CanvasLayout, EachCanvasKeepsItsOwnLayoutAndColours) {
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
+    loadPages({pageXml(smallPage(), 1, kBW), pageXml({"0123", "3210"}, 3, kThree)});
+    openScreen();
+    const float first = canvas->getScale();
+    const Vec2 at = canvas->getPosition();
+    const Color4F black = canvas->cellFill(1);
+    openScreen();
+    EXPECT_TRUE(canvas->atFirstLayout());
+    EXPECT_FLOAT_EQ(canvas->getScale(), first);
+    EXPECT_EQ(canvas->getPosition(), at);
+
+    JCData colourPage = issue().pages[1];
+    ZUBCanvasJC beside(&colourPage);
+    EXPECT_NE(beside.cellFill(1), black);
+    EXPECT_EQ(canvas->cellFill(1), black);
+    EXPECT_FLOAT_EQ(beside.drawing()._scale, 0);  // not laid out yet
+    EXPECT_FLOAT_EQ(canvas->drawing()._scale, 32);
+    ScreenFactories::showMainScreen();
+}
+
 TEST_F(CanvasLayout, FirstLayoutFitsBesideTheButtons) {
     JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     loadPages({pageXml(smallPage(), 1, kBW)});
