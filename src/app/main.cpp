@@ -26,7 +26,6 @@
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
 #include "library/site_address.h"
-#include "library/zz_number_base.h"
 #include "platform/base/http_client.h"
 #include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
@@ -120,7 +119,6 @@ void finish(OpenGame& game) {
     HttpClient::instance().shutdown();
     game.save();
     Director::destroyInstance();
-    zzNumberBase::setOpenGame(nullptr);
 }
 
 // What the command line asks for.
@@ -326,7 +324,6 @@ int runWindow(const RunOptions& o, OpenGame& game) {
 int main(int argc, char** argv) {
     // The open game of the whole run: every screen that shows or opens an issue is handed it.
     OpenGame game;
-    zzNumberBase::setOpenGame(&game);
     RunOptions options;
     if (std::optional<int> rc = parseOptions(argc, argv, options)) {
         return *rc;
