@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Counts the process-wide state of the sources: the call sites of each singleton accessor
-# (`X::instance()`, `X::getInstance()`) and the changeable variables that outlive a call
-# (file-scope variables, static data members, function-local statics), per file.
+# (`X::instance(...)`, `X::getInstance(...)`; definitions left out) and the changeable
+# variables that outlive a call (file-scope variables, static data members, function-local
+# statics), per file.
 # A heuristic over the text (one declaration a line, as clang-format lays them out); const and
 # constexpr ones are left out. Usage: scripts/count-state.sh [DIR ...] (default: src).
 set -euo pipefail
@@ -10,9 +11,9 @@ dirs=("$@")
 [ ${#dirs[@]} -gt 0 ] || dirs=(src)
 
 echo "== singleton call sites (class: count)"
-grep -rhE --include='*.cpp' --include='*.h' '\b[A-Za-z_][A-Za-z0-9_]*::(instance|getInstance)\(\)' \
-    "${dirs[@]}" | grep -vE '^[A-Za-z].*[ *&][A-Za-z_][A-Za-z0-9_]*::(instance|getInstance)\(\) *\{' |
-    grep -oE '\b[A-Za-z_][A-Za-z0-9_]*::(instance|getInstance)\(\)' | sed -E 's/::.*//' | sort | uniq -c | sort -k1,1nr -k2 |
+grep -rhE --include='*.cpp' --include='*.h' '\b[A-Za-z_][A-Za-z0-9_]*::(instance|getInstance)\(' \
+    "${dirs[@]}" | grep -vE '^[A-Za-z].*[ *&][A-Za-z_][A-Za-z0-9_]*::(instance|getInstance)\([^)]*\) *\{' |
+    grep -oE '\b[A-Za-z_][A-Za-z0-9_]*::(instance|getInstance)\(' | sed -E 's/::.*//' | sort | uniq -c | sort -k1,1nr -k2 |
     awk '{printf "%6d  %s\n", $1, $2; n += $1} END {printf "%6d  total\n", n}'
 
 # "file:line:declaration" -> "file name": the initializer, comment and array bounds dropped.
