@@ -48,6 +48,7 @@ std::string pagePicture() {
 struct PuzzleScreen {
     ZUBCanvasJC* canvas = nullptr;
     OpenGame game;
+    ZUBCanvasHudLayer::TapMemory taps;
     CairoRenderer renderer{1080, 1920};
     MessageBox::Handler previous;
 
@@ -67,7 +68,7 @@ struct PuzzleScreen {
         d->setWinSizeInPixels(Size(1080, 1920));
         JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
         JCOptions::instance().setInt(OptionKeys::kHideNumberFields, withClues ? 0 : 1);
-        auto scene = ZUBCanvasHudLayer::scene(game);
+        auto scene = ZUBCanvasHudLayer::scene(game, taps);
         for (const auto& c : scene->getChildren()) {
             if (auto* hud = dynamic_cast<ZUBCanvasHudLayer*>(c.get())) {
                 canvas = static_cast<ZUBCanvasJC*>(hud->getCanvas());
@@ -86,7 +87,7 @@ struct PuzzleScreen {
         renderer.renderFrame(*Director::getInstance());
     }
     Vec2 cellPoint(int x, int y) const {
-        const float s = ZUBDrawing::_scale;
+        const float s = canvas->drawing()._scale;
         return canvas->convertToWorldSpace(Vec2((x + 0.5f) * s, -(y + 0.5f) * s));
     }
     static Touch touch(Vec2 p, int id = 0) {

@@ -71,7 +71,6 @@ class Screen {
         auto s = Scene::create();
         scene = s.get();
         Director::getInstance()->runWithScene(std::move(s));
-        ZUBDrawing::_scale = 0;
     }
     ~Screen() { Director::destroyInstance(); }
     OpenGame game;
@@ -118,8 +117,7 @@ void BM_X3FirstPicture(benchmark::State& state) {
     Screen screen(picturePage());
     auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasX3>(screen.game.page()));
     for (auto _ : state) {
-        ZUBDrawing::_scale = 0;
-        canvas->updatePicture();
+        canvas->restoreFirstLayout();
     }
 }
 BENCHMARK(BM_X3FirstPicture)->Unit(benchmark::kMillisecond)->MinTime(1.0);

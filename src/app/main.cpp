@@ -28,7 +28,6 @@
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
 #include "library/site_address.h"
-#include "library/zz_number_base.h"
 #include "platform/base/http_client.h"
 #include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
@@ -129,7 +128,6 @@ void finish(OpenGame& game) {
     HttpClient::instance().shutdown();
     game.save();
     Director::destroyInstance();
-    zzNumberBase::setOpenGame(nullptr);
 }
 
 // What the command line asks for.
@@ -366,7 +364,6 @@ int main(int argc, char** argv) {
 #else
     OpenGame game;
 #endif
-    zzNumberBase::setOpenGame(&game);
     RunOptions options;
     if (std::optional<int> rc = parseOptions(argc, argv, options)) {
         return *rc;

@@ -77,7 +77,7 @@ bool openIssueFromCommandLine(OpenGame& game, const std::string& path, long page
 
     // The first use of the register scans the files directory and registers new files: done
     // before the copy, so that the scan does not read it again.
-    zzNumberBase& base = zzNumberBase::instance();
+    zzNumberBase& base = zzNumberBase::instance(game);
     const std::string target = PlatformDataPath::getPath(name);
     std::error_code ec;
     const bool copied = !std::filesystem::exists(target, ec);

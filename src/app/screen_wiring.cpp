@@ -1,5 +1,7 @@
 #include "app/screen_wiring.h"
 
+#include <memory>
+
 #include "game/open_game.h"
 #include "kit/screen_factories.h"
 #include "platform/ui/core/director.h"
@@ -15,11 +17,13 @@ void installScreenFactories(OpenGame& game) {
         Director::getInstance()->replaceScene(std::move(scene));
         return true;
     };
-    ScreenFactories::puzzleScreen = [&game](int index) {
+    // One memory of the last tap for every puzzle screen of the run.
+    auto taps = std::make_shared<ZUBCanvasHudLayer::TapMemory>();
+    ScreenFactories::puzzleScreen = [&game, taps](int index) {
         if (!game.selectPage(index)) {
             return false;
         }
-        auto scene = ZUBCanvasHudLayer::scene(game);
+        auto scene = ZUBCanvasHudLayer::scene(game, *taps);
         if (!scene) {
             return false;
         }

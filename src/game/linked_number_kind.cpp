@@ -1,6 +1,7 @@
 #include "game/linked_number_kind.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/jc_data.h"
 
@@ -25,12 +26,13 @@ bool LinkedNumberKind::canCommit(const JCData& page, const PhilPath& path) const
     return true;
 }
 
-const PhilPath* LinkedNumberKind::pathAt(const JCData& page, wxPoint cell) {
-    const std::vector<PhilPath>& paths = page.solution.getPhilPathes();
-    const auto covering = std::find_if(paths.begin(), paths.end(), [&](const PhilPath& path) {
-        return std::find(path.begin(), path.end(), cell) != path.end();
-    });
-    return covering == paths.end() ? nullptr : &*covering;
+std::optional<PhilPath> LinkedNumberKind::pathAt(const JCData& page, wxPoint cell) {
+    for (PhilPath& path : page.solution.getPhilPathes()) {
+        if (std::find(path.begin(), path.end(), cell) != path.end()) {
+            return std::move(path);
+        }
+    }
+    return std::nullopt;
 }
 
 bool LinkedNumberKind::apply(JCData& page, const PuzzleMove& move) {
@@ -42,12 +44,11 @@ bool LinkedNumberKind::apply(JCData& page, const PuzzleMove& move) {
             page.setPathFill(move.path, 1);
             return true;
         case PuzzleMove::Type::RemovePath: {
-            const PhilPath* found = pathAt(page, move.cell);
-            if (found == nullptr) {
+            const std::optional<PhilPath> found = pathAt(page, move.cell);
+            if (!found) {
                 return false;
             }
-            const PhilPath path = *found;
-            page.removePathFill(path);
+            page.removePathFill(*found);
             return true;
         }
         case PuzzleMove::Type::Run:

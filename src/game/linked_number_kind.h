@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "game/puzzle_kind.h"
 #include "model/grid.h"
 
@@ -19,8 +21,8 @@ class LinkedNumberKind : public PuzzleKind {
     // Whether `path` may join its ends now: both ends hold its length, the cells between hold
     // no number, and no cell of it is covered.
     bool canCommit(const JCData& page, const PhilPath& path) const;
-    // The committed path covering `cell`; null when none does. Valid until the page changes.
-    static const PhilPath* pathAt(const JCData& page, wxPoint cell);
+    // The committed path covering `cell`, if one does.
+    static std::optional<PhilPath> pathAt(const JCData& page, wxPoint cell);
 
   private:
     Grid numbers_;

@@ -185,7 +185,8 @@ void ZUBFilesLayer::onRowTouch(ZUBFilesListItem* item, TouchEventType type) {
                 return;
             }
             pressedItem = item;
-            if (zzNumberBase::instance().isExistsOnDisk(static_cast<int64_t>(item->numbers[2]))) {
+            if (zzNumberBase::instance(game_).isExistsOnDisk(
+                    static_cast<int64_t>(item->numbers[2]))) {
                 scheduleOnce([this](float) { showDelayedMenu(); }, kMenuDelay, kMenuKey);
             }
             return;
@@ -236,7 +237,7 @@ void ZUBFilesLayer::catchDialogResult(int kind, int button) {
                 break;
             }
             case 2: {
-                zzNumberBase::instance().setDeleted(number);
+                zzNumberBase::instance(game_).setDeleted(number);
                 item.removeSolutionFiles();
                 if (item.removeNumberFile()) {
                     game_.close();
@@ -265,7 +266,7 @@ void ZUBFilesLayer::customLeafItemSelected(ZUBFilesListItem* item) {
         return;
     }
     const int64_t number = static_cast<int64_t>(item->numbers[2]);
-    if (!zzNumberBase::instance().isExistsOnDisk(number)) {
+    if (!zzNumberBase::instance(game_).isExistsOnDisk(number)) {
         download({number});
         return;
     }

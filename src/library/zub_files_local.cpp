@@ -9,7 +9,7 @@ ZUBFilesLocal::ZUBFilesLocal(OpenGame& game) : ZUBFilesLayer(game) {
 }
 
 void ZUBFilesLocal::createControls() {
-    zzNumberBase& base = zzNumberBase::instance();
+    zzNumberBase& base = zzNumberBase::instance(game_);
     const std::vector<int64_t> numbers = base.getFilesList();
     clearTree();
     solved_ = SolvedSummary::read();

@@ -33,7 +33,7 @@ void ZUBFilesSite::callback(std::vector<char> data, std::string error, std::stri
         }
         return;
     }
-    zzNumberBase& base = zzNumberBase::instance();
+    zzNumberBase& base = zzNumberBase::instance(game_);
     for (const SiteCatalog::Issue& issue : catalog.issues) {
         if (!base.isExistsOnDisk(static_cast<int64_t>(issue.numbers[2]))) {
             root.appendLeaf(issue.title, issue.date, issue.numbers);

@@ -34,7 +34,6 @@ std::unique_ptr<zzNumberBase>& holder() {
     return base;
 }
 
-OpenGame* readInto = nullptr;
 uint64_t changes = 0;
 
 // The leading decimal number of a column text: blanks, an optional sign, digits. NULL, text
@@ -77,7 +76,15 @@ void createPrivately(const std::string& path) {
 
 }  // namespace
 
+zzNumberBase& zzNumberBase::instance(OpenGame& readInto) {
+    return made(&readInto);
+}
+
 zzNumberBase& zzNumberBase::instance() {
+    return made(nullptr);
+}
+
+zzNumberBase& zzNumberBase::made(OpenGame* readInto) {
     std::unique_ptr<zzNumberBase>& base = holder();
     if (!base) {
         base.reset(new zzNumberBase());
@@ -85,17 +92,13 @@ zzNumberBase& zzNumberBase::instance() {
     if (!base->initialised) {
         // Set first: the row handler reaches the register through here while init() runs.
         base->initialised = true;
-        base->init();
+        base->init(readInto);
     }
     return *base;
 }
 
 void zzNumberBase::reset() {
     holder().reset();
-}
-
-void zzNumberBase::setOpenGame(OpenGame* game) {
-    readInto = game;
 }
 
 uint64_t zzNumberBase::version() {
@@ -108,7 +111,7 @@ zzNumberBase::~zzNumberBase() {
     }
 }
 
-void zzNumberBase::init() {
+void zzNumberBase::init(OpenGame* readInto) {
     // One connection and one transaction for the whole start: the first start may register
     // thousands of files, and a transaction per row would cost a disk sync each. Should the
     // app stop half-way, nothing is committed and the next start registers the files again.
@@ -133,7 +136,7 @@ void zzNumberBase::init() {
         numbers[4613].onDisk = false;
     }
 
-    scanFilesDirectory();
+    scanFilesDirectory(readInto);
 
     if (scanDb != nullptr) {
         sqlite3* db = scanDb;
@@ -149,7 +152,7 @@ void zzNumberBase::init() {
     }
 }
 
-void zzNumberBase::scanFilesDirectory() {
+void zzNumberBase::scanFilesDirectory(OpenGame* readInto) {
     dirent** entries = nullptr;
     const std::string dir = PlatformDataPath::getDir();
     int count = scandir(dir.c_str(), &entries, nullptr, alphasort);
@@ -173,7 +176,7 @@ void zzNumberBase::scanFilesDirectory() {
             int64_t number = static_cast<int64_t>(parts[2]);
             if (number >= 1) {
                 if (numbers.find(number) == numbers.end()) {
-                    if (addNumber(number, name) != JCNumber::kLoaded) {
+                    if (addNumber(number, name, readInto) != JCNumber::kLoaded) {
                         numbers[number].unreadableFile = name;
                     }
                     lastNew = number;
@@ -271,13 +274,13 @@ int zzNumberBase::load(void* context, int columnCount, char** values, char** /*c
     return 0;
 }
 
-int zzNumberBase::addNumber(int64_t number, const std::string& filename) {
+int zzNumberBase::addNumber(int64_t number, const std::string& filename, OpenGame* into) {
     if (number < 1 || isExistsOnDisk(number)) {
         return 3;
     }
     JCNumber aside;
-    JCNumber& issue = readInto != nullptr ? readInto->issue() : aside;
-    const int result = readInto != nullptr ? readInto->open(filename) : aside.LoadFile(filename);
+    JCNumber& issue = into != nullptr ? into->issue() : aside;
+    const int result = into != nullptr ? into->open(filename) : aside.LoadFile(filename);
     if (result == JCNumber::kLoaded) {
         addNumber(number, filename, issue);
     }

@@ -24,14 +24,14 @@ struct NumData {
 // every lookup is answered from memory and the table is only written.
 class zzNumberBase {
   public:
-    // The single register; the first call loads the table and scans the files directory.
+    // The single register; the first call loads the table and scans the files directory,
+    // reading every new issue file it finds into `readInto` (which then holds the last one
+    // read), or on the side without one.
+    static zzNumberBase& instance(OpenGame& readInto);
     static zzNumberBase& instance();
     // Drops the single register, so that the next instance() starts afresh against the files
     // directory configured then (tests and benchmarks).
     static void reset();
-    // The open game that addNumber reads new issue files into (the app's, set at start-up);
-    // without one they are read on the side.
-    static void setOpenGame(OpenGame* game);
 
     // Runs one statement on "numbers.db"; each result row goes to load() when withRows is set.
     // A database that cannot be opened or is damaged is reported once in the log; the
@@ -43,9 +43,10 @@ class zzNumberBase {
     // Row handler of query(): columns number, filename, title, date by position.
     static int load(void* context, int columnCount, char** values, char** columnNames);
 
-    // Reads an issue file into the open issue and registers it. 3 when the number is below 1
-    // or already registered with its file on disk; otherwise the result of JCNumber::LoadFile.
-    int addNumber(int64_t number, const std::string& filename);
+    // Reads an issue file into `into` (on the side when null) and registers it. 3 when the
+    // number is below 1 or already registered with its file on disk; otherwise the result of
+    // JCNumber::LoadFile.
+    int addNumber(int64_t number, const std::string& filename, OpenGame* into);
     // The same for an issue read already from the file's bytes (a download): registers it
     // with the title and date of `read` without reading the file again; 3 as above, else 0.
     int addNumber(int64_t number, const std::string& filename, const JCNumber& read);
@@ -77,8 +78,9 @@ class zzNumberBase {
   private:
     zzNumberBase() = default;
 
-    void init();
-    void scanFilesDirectory();
+    static zzNumberBase& made(OpenGame* readInto);
+    void init(OpenGame* readInto);
+    void scanFilesDirectory(OpenGame* readInto);
     // The connection for one statement: the one held during the scan, or a fresh one.
     sqlite3* openDatabase();
     void closeDatabase(sqlite3* db);

@@ -131,7 +131,8 @@ class JCDo {
     void removePhilPath(const PhilPath& path);
     void appendPhilPath(const PhilPath& path, int32_t value);
     void removePhilPathAt(wxPoint cell, bool move);
-    const std::vector<PhilPath>& getPhilPathes() const;
+    // The paths of the committed steps, oldest first; a path taken back is left out.
+    std::vector<PhilPath> getPhilPathes() const;
 
     // Solution records.
     void writeSolTo(std::ostream& out, uint64_t dx, uint64_t dy) const;

@@ -49,11 +49,8 @@ void JCDo::removePhilPathAt(wxPoint cell, bool move) {
     }
 }
 
-const std::vector<PhilPath>& JCDo::getPhilPathes() const {
-    // One shared result, refilled by every call. Never destroyed: the issue object saves the
-    // solutions (and so asks for the paths) when it goes at program end.
-    static std::vector<PhilPath>& paths = *new std::vector<PhilPath>;
-    paths.clear();
+std::vector<PhilPath> JCDo::getPhilPathes() const {
+    std::vector<PhilPath> paths;
     // A command of value 0 takes back the path an earlier one added.
     for (const UndoGroup& step : undoStack) {
         for (const auto& command : step.commands) {

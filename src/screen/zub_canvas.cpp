@@ -15,8 +15,6 @@
 #include "screen/zub_drawing.h"
 #include "settings/jc_options.h"
 
-float ZUBCanvas::oldScale = 0;
-
 namespace {
 
 constexpr int64_t kScrollStepMicros = 100001;
@@ -39,7 +37,7 @@ ZUBCanvas::ZUBCanvas(JCData* shown) : page_(shown) {
     fieldWidth = static_cast<int32_t>(p->width);
     fieldHeight = static_cast<int32_t>(p->height);
     pageNumber_ = p->number;
-    ZUBDrawing::setPageColors(p->colors, p->colorCount);
+    drawing_.setPageColors(p->colors, p->colorCount);
 
     auto listener = TouchListener::create();
     listener->swallowTouches = true;
@@ -140,7 +138,7 @@ void ZUBCanvas::cancelStroke() {
 }
 
 ZUB::IntPoint ZUBCanvas::cellAt(Vec2 world) const {
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     if (s == 0) {
         return {};
     }
@@ -229,7 +227,7 @@ int ZUBCanvas::getTouchedDotColor(ZUB::IntPoint p) {
 // --- geometry
 
 Rect ZUBCanvas::getBoundingBox() const {
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     return Rect(0, -(fieldHeight + 1) * s, (fieldWidth + 1) * s, (fieldHeight + 1) * s);
 }
 
@@ -266,8 +264,8 @@ void ZUBCanvas::updateDrawingLayer(DrawingLayers layer, std::unique_ptr<DrawNode
 
 void ZUBCanvas::setScale(float scale, bool redraw) {
     Node::setScale(scale);
-    if (redraw && (oldScale == 0 || std::fabs(scale - oldScale) > 0.2f * oldScale)) {
-        oldScale = scale;
+    if (redraw && (oldScale_ == 0 || std::fabs(scale - oldScale_) > 0.2f * oldScale_)) {
+        oldScale_ = scale;
         updatePicture();
     }
 }
@@ -292,10 +290,10 @@ Rect ZUBCanvas::freeWindowArea() const {
 }
 
 void ZUBCanvas::testScale() {
-    if (ZUBDrawing::_scale != 0) {
+    if (drawing_._scale != 0) {
         return;
     }
-    const float s = ZUBDrawing::_scale = 32;
+    const float s = drawing_._scale = 32;
     const Size full = getFullSize();
     const Size field = getFieldSize();
     const float fw = full.width, fh = full.height;
@@ -318,7 +316,7 @@ void ZUBCanvas::testScale() {
 }
 
 float ZUBCanvas::firstLayoutScale() const {
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     const Size full = getFullSize();
     if (s == 0 || full.width == 0 || full.height == 0) {
         return getScale();
@@ -446,14 +444,14 @@ void ZUBCanvas::checkIfOnEdge(const Touches& touches) {
         }
         const int64_t now = PlatformClock::micros();
         if (lastScrollTime == 0 || now - lastScrollTime >= kScrollStepMicros) {
-            setPosition(getPosition() - scrollDir * ZUBDrawing::_scale);
+            setPosition(getPosition() - scrollDir * drawing_._scale);
             lastScrollTime = now;
         }
     }
 }
 
 float ZUBCanvas::cellSize() const {
-    return ZUBDrawing::_scale * nodeToWorldTransform().sx;
+    return drawing_._scale * nodeToWorldTransform().sx;
 }
 
 Vec2 ZUBCanvas::gridOrigin() const {
@@ -473,7 +471,7 @@ void ZUBCanvas::drawMainField() {
     if (p == nullptr) {
         return;
     }
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     const int w = fieldWidth, h = fieldHeight;
     const Color4F background = cellFill(0);
     node->drawSolidRect(Vec2(0, 0), Vec2(w * s, -h * s), background);
@@ -505,7 +503,7 @@ void ZUBCanvas::drawMainField() {
                 const int32_t v = p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y));
                 if (v > 0) {
                     ColorSymbols::draw(node, Vec2((x + 0.5f) * s, -(y + 0.5f) * s), s * 0.56f, v,
-                                       Color4F::from(ZUBDrawing::getColorInverse3B(v)));
+                                       Color4F::from(drawing_.getColorInverse3B(v)));
                 }
             }
         }
@@ -537,34 +535,34 @@ void ZUBCanvas::drawNetLines() {
     const Size field = getFieldSize(), full = getFullSize();
     const int w = static_cast<int>(field.width), h = static_cast<int>(field.height);
     const int nx = static_cast<int>(full.width) - w, ny = static_cast<int>(full.height) - h;
-    const Color4F& line = ZUBDrawing::_lineColor;
+    const Color4F& line = drawing_._lineColor;
     const Color4F grid = ScreenTheme::palette().gridLine;
     node->clear();
     for (int x = -nx; x <= w; ++x) {
         const int top = x < 0 ? 0 : -ny;
-        ZUBDrawing::drawNetLine(node, x, top, 0, h - top, 1, grid);
+        drawing_.drawNetLine(node, x, top, 0, h - top, 1, grid);
     }
     for (int y = -ny; y <= h; ++y) {
         const int left = y < 0 ? 0 : -nx;
-        ZUBDrawing::drawNetLine(node, left, y, w - left, 0, 1, grid);
+        drawing_.drawNetLine(node, left, y, w - left, 0, 1, grid);
     }
     if (isPageJC()) {
-        const float s = ZUBDrawing::_scale;
+        const float s = drawing_._scale;
         node->drawSolidRect(Vec2(0, -h * s), Vec2(w * s, -(h + 1) * s), line);
         node->drawSolidRect(Vec2(w * s, 0), Vec2((w + 1) * s, -(h + 1) * s), line);
         const Color4F band = ScreenTheme::palette().band;
         if (w > 5) {
             for (int x = 5; x < w; x += 5) {
                 const float width = x % 10 == 0 ? 5 : 3;
-                ZUBDrawing::drawNetLine(node, x, -ny, 0, h + ny, width, grid);
-                ZUBDrawing::drawNetLine(node, x, h, 0, 1, width, band);
+                drawing_.drawNetLine(node, x, -ny, 0, h + ny, width, grid);
+                drawing_.drawNetLine(node, x, h, 0, 1, width, band);
             }
         }
         if (h > 5) {
             for (int y = 5; y < h; y += 5) {
                 const float width = y % 10 == 0 ? 5 : 3;
-                ZUBDrawing::drawNetLine(node, -nx, y, w + nx, 0, width, grid);
-                ZUBDrawing::drawNetLine(node, w, y, 1, 0, width, band);
+                drawing_.drawNetLine(node, -nx, y, w + nx, 0, width, grid);
+                drawing_.drawNetLine(node, w, y, 1, 0, width, band);
             }
         }
     }
@@ -576,8 +574,8 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
     if (node == nullptr) {
         return;
     }
-    const Color4F cursor(ZUBDrawing::_lineColor.r, ZUBDrawing::_lineColor.g,
-                         ZUBDrawing::_lineColor.b, 0.2f);
+    const Color4F cursor(drawing_._lineColor.r, drawing_._lineColor.g,
+                         drawing_._lineColor.b, 0.2f);
     const bool bands = isPageJC() && dragCur.x >= 0;
     const bool framed = bands && keyCursorShown();
     const bool run = isInside(dragStart) && isInside(dragCur) && drawValue >= kCross;
@@ -602,7 +600,7 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
     while (kids.size() < count) {
         node->addChild(DrawNode::create(2));
     }
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     size_t next = 0;
     auto child = [&] { return static_cast<DrawNode*>(kids[next++].get()); };
     if (bands) {
@@ -630,7 +628,7 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
         for (int x = x0; x <= x1; ++x) {
             for (int y = y0; y <= y1; ++y) {
                 DrawNode* dot = child();
-                ZUBDrawing::redrawDot(dot, drawValue, 0.5f, diamond);
+                drawing_.redrawDot(dot, drawValue, 0.5f, diamond);
                 dot->setPosition(x * s, -y * s);
             }
         }
@@ -734,7 +732,7 @@ int ZUBCanvas::showWrongCells() {
         checkLayer_ = addChild(DrawNode::create(2), kCheckZ);
     }
     checkLayer_->clear();
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     const Color4F fill(0.9f, 0.1f, 0.1f, 0.55f), frame(0.8f, 0, 0, 1);
     for (const ZUB::IntPoint& c : cells) {
         const Vec2 a(c.x * s, -(c.y + 1) * s), b((c.x + 1) * s, -c.y * s);
@@ -754,26 +752,25 @@ int ZUBCanvas::showWrongCells() {
     return shownWrong_;
 }
 
-void ZUBCanvas::updateLabel(Label* label, const ZUB::CNDot& dot) {
+void ZUBCanvas::updateLabel(Label* label, const ZUB::CNDot& dot) const {
     if (label == nullptr) {
         return;
     }
-    label->setColor(
-        ZUBDrawing::textColorOn(Color4F::from(ZUBDrawing::framedSquareColor(dot.color))));
+    label->setColor(ZUBDrawing::textColorOn(Color4F::from(drawing_.framedSquareColor(dot.color))));
     label->setString(dot.number < 0 ? "*" : dot.number == 0 ? " " : std::to_string(dot.number));
     label->setAlignment(TextHAlign::Center, TextVAlign::Center);
 }
 
-Color4F ZUBCanvas::cellFill(int32_t value) {
+Color4F ZUBCanvas::cellFill(int32_t value) const {
     if (value > 0) {
-        return ZUBDrawing::getColor4F(value, 1);
+        return drawing_.getColor4F(value, 1);
     }
     const ScreenTheme::Palette& look = ScreenTheme::palette();
     return value == 0 ? look.undecided : look.crossed;
 }
 
-Color3B ZUBCanvas::digitColor() {
-    return ScreenTheme::dark() ? ZUBDrawing::textColorOn(cellFill(0)) : ZUBDrawing::getColor3B(1);
+Color3B ZUBCanvas::digitColor() const {
+    return ScreenTheme::dark() ? ZUBDrawing::textColorOn(cellFill(0)) : drawing_.getColor3B(1);
 }
 
 void ZUBCanvas::describe(JsonWriter& out) const {

@@ -10,6 +10,7 @@
 #include "game/mid_end.h"
 #include "platform/ui/core/touch_listener.h"
 #include "platform/ui/widgets/widget.h"
+#include "screen/zub_drawing.h"
 #include "screen/zub_types.h"
 
 class DrawNode;
@@ -23,7 +24,7 @@ class SolvingClock;
 // column) and checks the page after each stroke.
 //
 // Drawing space: cell (x, y) covers (x * s, -(y + 1) * s) to ((x + 1) * s, -y * s), s being
-// ZUBDrawing::_scale; zooming scales the node and never changes s.
+// drawing()._scale; zooming scales the node and never changes s.
 class ZUBCanvas : public Widget {
   public:
     enum DrawingLayers {
@@ -61,7 +62,7 @@ class ZUBCanvas : public Widget {
     Rect getBoundingBox() const override;
     virtual bool isPageJC() const { return false; }
     // Scales the node; with `redraw`, redraws when the scale moved by more than 20 % since
-    // the last redraw of any canvas.
+    // the last redraw it asked for.
     using Node::setScale;
     virtual void setScale(float scale, bool redraw);
     // Lays out and redraws everything.
@@ -136,12 +137,14 @@ class ZUBCanvas : public Widget {
 
     // Shows the dot's number on a framed square of its colour, in the colour that reads best
     // there.
-    static void updateLabel(Label* label, const ZUB::CNDot& dot);
+    void updateLabel(Label* label, const ZUB::CNDot& dot) const;
     // The colour a grid cell of that value is filled with.
-    static Color4F cellFill(int32_t value);
+    Color4F cellFill(int32_t value) const;
     // The colour of the numbers in undecided cells (X3 and linked-number pages): the page's
     // first colour, or in the dark theme what reads on the dark cells.
-    static Color3B digitColor();
+    Color3B digitColor() const;
+    // The cell size and colour tables of this canvas's page, for what draws for it.
+    const ZUBDrawing& drawing() const { return drawing_; }
 
     // The page the canvas shows; null without one.
     JCData* page() const { return page_; }
@@ -157,8 +160,6 @@ class ZUBCanvas : public Widget {
     float cellSize() const;
     // The grid's top-left corner in window pixels from the window's top-left corner.
     Vec2 gridOrigin() const;
-
-    static float oldScale;
 
     // --- mouse and keys. A right-button stroke is a stroke with the cross for that stroke
     // only (see rightStroke()); a middle-button drag, or a left drag with the space bar held,
@@ -236,6 +237,7 @@ class ZUBCanvas : public Widget {
     Vec2 scrollDir;
     int64_t lastScrollTime = 0;  // microseconds; 0 = none yet
     std::map<DrawingLayers, DrawNode*> layers;
+    ZUBDrawing drawing_;
 
   private:
     // The one stroke logic. None: fingers and the left button stroke with the tool, or pinch.
@@ -286,4 +288,5 @@ class ZUBCanvas : public Widget {
     std::map<int, Touch> down_;
     bool multiTouch_ = false;
     int pageNumber_ = 0;
+    float oldScale_ = 0;  // the scale of the last redraw setScale asked for; 0 before one
 };

@@ -17,7 +17,7 @@ constexpr float kWheelZoom = 1.1f;
 std::pair<float, float> ZUBCanvas::zoomLimits() const {
     const float first = firstScale_ > 0 ? firstScale_ : getScale();
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     float hi = s > 0 ? std::min(win.width, win.height) / 3 / s : first;
     hi = std::max(hi, first);
     return {first / 2, hi};
@@ -46,7 +46,7 @@ void ZUBCanvas::zoomAbout(Vec2 world, float factor) {
 }
 
 void ZUBCanvas::restoreFirstLayout() {
-    ZUBDrawing::_scale = 0;
+    drawing_._scale = 0;
     updatePicture();
 }
 
@@ -200,7 +200,7 @@ ZUB::IntPoint ZUBCanvas::firstCellInView() const {
 }
 
 void ZUBCanvas::followCursor() {
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     if (!isInside(dragCur) || s <= 0) {
         return;
     }

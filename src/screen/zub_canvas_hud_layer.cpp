@@ -25,8 +25,6 @@
 #include "screen/zub_drawing.h"
 #include "settings/jc_options.h"
 
-int ZUBCanvasHudLayer::lastTapTag = 0;
-
 namespace {
 
 const char* const kFont = "fonts/arial.ttf";
@@ -49,7 +47,7 @@ ZUBCanvasJC* asJC(ZUBCanvas* canvas) {
 
 }  // namespace
 
-std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
+std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game, TapMemory& taps) {
     JCData* page = game.page();
     if (page == nullptr) {
         return nullptr;
@@ -65,7 +63,7 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game) {
             canvas->schedule([tick = std::move(tick)](float) { tick(); }, seconds, "autosave");
         });
     }
-    auto layer = std::make_unique<ZUBCanvasHudLayer>(game);
+    auto layer = std::make_unique<ZUBCanvasHudLayer>(game, taps);
     if (!layer->init()) {
         return nullptr;
     }
@@ -85,7 +83,7 @@ void ZUBCanvasHudLayer::returnToMainScene() {
     ScreenFactories::showMainScreen();
 }
 
-ZUBCanvasHudLayer::ZUBCanvasHudLayer(OpenGame& game) : game_(game) {
+ZUBCanvasHudLayer::ZUBCanvasHudLayer(OpenGame& game, TapMemory& taps) : game_(game), taps_(taps) {
     buttonSize = JCOptions::instance().get(OptionKeys::kButtonSize);
 }
 
@@ -202,7 +200,8 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
     if (tag == kMarks || tag > 6998) {
         if (tag >= kColor) {
             PngHelper png;
-            const Color3B colour = ZUBDrawing::getColor3B(tag - kColor);
+            const ZUBDrawing page = canvas != nullptr ? canvas->drawing() : ZUBDrawing();
+            const Color3B colour = page.getColor3B(tag - kColor);
             if (ScreenTheme::dark() && !standsOut(colour)) {
                 // A light ring round a colour the dark ground would swallow.
                 if (auto halo = png.createSprite(b, "_gbutton.png")) {
@@ -227,7 +226,7 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
             const int index = tag - kColor;
             if (canvas != nullptr && canvas->isPageJC() &&
                 ColorSymbols::shownFor(canvas->getColorCount())) {
-                const Color3B ink = ScreenTheme::readableOn(ZUBDrawing::getColor3B(index));
+                const Color3B ink = ScreenTheme::readableOn(page.getColor3B(index));
                 auto symbol = DrawNode::create(2);
                 ColorSymbols::draw(symbol.get(), position, static_cast<float>(b) * 0.42f, index,
                                    Color4F::from(ink));
@@ -269,8 +268,8 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
 }
 
 bool ZUBCanvasHudLayer::checkDoubleClick(int tag) {
-    const bool twice = lastTapTag == tag;
-    lastTapTag = tag;
+    const bool twice = taps_.lastTapTag == tag;
+    taps_.lastTapTag = tag;
     return twice;
 }
 

@@ -37,12 +37,18 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
         kArrowTopLeft = 7101,
     };
 
+    // The button the last tap on a puzzle screen went to. It outlives the screens: a tap on
+    // clear, another screen, and a second tap on clear are a double tap.
+    struct TapMemory {
+        int lastTapTag = 0;
+    };
+
     // The puzzle screen scene for the page being played of `game`; null without one.
-    static std::unique_ptr<Scene> scene(OpenGame& game);
+    static std::unique_ptr<Scene> scene(OpenGame& game, TapMemory& taps);
     // Saves the open issue's solutions and shows the main screen.
     void returnToMainScene();
 
-    explicit ZUBCanvasHudLayer(OpenGame& game);
+    ZUBCanvasHudLayer(OpenGame& game, TapMemory& taps);
     // Takes the window size and listens for the back key.
     bool init();
     // Attaches the canvas and builds the buttons.
@@ -65,9 +71,8 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     void onClick(int tag);
     void onToggle(int tag, bool selected);
 
-    // The last button that reported a tap; a second tap on the same one is a double tap.
-    static int lastTapTag;
-    static bool checkDoubleClick(int tag);
+    // A second tap on the button that reported the last one is a double tap.
+    bool checkDoubleClick(int tag);
 
     // --- mouse and keys
     // What a key does on the puzzle screen: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z redo, 1 to 9
@@ -117,6 +122,7 @@ class ZUBCanvasHudLayer : public Node, public DragControlMaster {
     void showTime();
 
     OpenGame& game_;
+    TapMemory& taps_;
     int buttonSize = 64;
     Size winSize;
     ZUBCanvas* canvas = nullptr;

@@ -15,8 +15,8 @@
 namespace {
 
 // The text colour of a clue cell of that visible value.
-Color3B clueTextColor(int visible) {
-    return ZUBDrawing::textColorOn(ZUBCanvasJC::clueFieldColor(visible));
+Color3B clueTextColor(const ZUBCanvasJC& canvas, int visible) {
+    return ZUBDrawing::textColorOn(canvas.clueFieldColor(visible));
 }
 
 // The page's cell, 0 outside the grid.
@@ -68,7 +68,7 @@ void ZUBCanvasJC::onEnter() {
 }
 
 Rect ZUBCanvasJC::getBoundingBox() const {
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     const Size field = getFieldSize(), full = getFullSize();
     const float w = field.width, h = field.height;
     const float nx = full.width - w, ny = full.height - h;
@@ -104,7 +104,7 @@ void ZUBCanvasJC::updateAfterChanged() {
 
 ZUBCanvasJC::FrameKey ZUBCanvasJC::frameKey() const {
     return FrameKey{dragStart,          dragCur,         drawValue, pomet.active, marksVersion_,
-                    ZUBDrawing::_scale, keyCursorShown()};
+                    drawing_._scale, keyCursorShown()};
 }
 
 void ZUBCanvasJC::update(float /*dt*/) {
@@ -186,12 +186,12 @@ int ZUBCanvasJC::getVisibleColor(const NumLine& line, size_t index) const {
     return value;
 }
 
-Color4F ZUBCanvasJC::clueFieldColor(int value) {
-    return Color4F::from(ZUBDrawing::framedSquareColor(value));
+Color4F ZUBCanvasJC::clueFieldColor(int value) const {
+    return Color4F::from(drawing_.framedSquareColor(value));
 }
 
 void ZUBCanvasJC::drawSingleNumField(DrawNode* node, int x, int y, int value) {
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     const Color4F fill = clueFieldColor(value);
     node->drawSolidRect(Vec2(x * s, -y * s), Vec2((x + 1) * s, -(y + 1) * s), fill);
     if (symbols_) {
@@ -209,12 +209,12 @@ void ZUBCanvasJC::drawNumFields() {
     if (node == nullptr || p == nullptr) {
         return;
     }
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     const float w = static_cast<float>(p->width), h = static_cast<float>(p->height);
     const float nx = static_cast<float>(p->dx), ny = static_cast<float>(p->dy);
     node->clear();
-    node->drawSolidRect(Vec2(0, 0), Vec2(-nx * s, -h * s), ZUBDrawing::_lineColor);
-    node->drawSolidRect(Vec2(0, 0), Vec2(w * s, ny * s), ZUBDrawing::_lineColor);
+    node->drawSolidRect(Vec2(0, 0), Vec2(-nx * s, -h * s), drawing_._lineColor);
+    node->drawSolidRect(Vec2(0, 0), Vec2(w * s, ny * s), drawing_._lineColor);
     for (uint64_t x = 0; x < p->width; ++x) {
         const NumLine& line = p->getNumLine(false, x);
         for (size_t i = 0; i < line.dots.size() && i < p->dy; ++i) {
@@ -240,12 +240,12 @@ void ZUBCanvasJC::drawLabels() {
     node->removeAllChildren();
     clueLabels_.clear();
     pointLabelNodes_.clear();
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     const int w = fieldWidth, h = fieldHeight;
     const Color3B ruler = ScreenTheme::palette().rulerText;
     if (w > 5) {
         for (int k = 5; k < w; k += 5) {
-            auto label = ZUBDrawing::createNumLabel(k, k, h, ruler, 0);
+            auto label = drawing_.createNumLabel(k, k, h, ruler, 0);
             label->setTag(0);
             if (k >= 10) {
                 label->setPosition(label->getPosition() + Vec2(s / 6, 0));
@@ -255,7 +255,7 @@ void ZUBCanvasJC::drawLabels() {
     }
     if (h > 5) {
         for (int k = 5; k < h; k += 5) {
-            auto label = ZUBDrawing::createNumLabel(k, w, k - 1, ruler, 0);
+            auto label = drawing_.createNumLabel(k, w, k - 1, ruler, 0);
             label->setTag(0);
             node->addChild(std::move(label));
         }
@@ -277,8 +277,8 @@ void ZUBCanvasJC::drawLabels() {
                     const int cx = row == 0 ? static_cast<int>(n) : -1 - static_cast<int>(i);
                     const int cy = row == 0 ? -1 - static_cast<int>(i) : static_cast<int>(n);
                     const int visible = getVisibleColor(line, i);
-                    auto label = ZUBDrawing::createNumLabel(line.dots[i].count, cx, cy,
-                                                            clueTextColor(visible), tag++);
+                    auto label = drawing_.createNumLabel(line.dots[i].count, cx, cy,
+                                                         clueTextColor(*this, visible), tag++);
                     if (largeDigits_ || symbols_) {
                         ZUBDrawing::applyClueLook(label.get(), Vec2(cx * s, -cy * s), s, look);
                     }
@@ -315,7 +315,7 @@ void ZUBCanvasJC::updateNumFields() {
                 const NumLine& line = p->getNumLine(row == 1, n);
                 for (size_t i = 0; i < line.dots.size() && i < depth; ++i, ++k) {
                     if (k < clueLabels_.size()) {
-                        clueLabels_[k]->setColor(clueTextColor(getVisibleColor(line, i)));
+                        clueLabels_[k]->setColor(clueTextColor(*this, getVisibleColor(line, i)));
                     }
                 }
             }
@@ -345,6 +345,6 @@ void ZUBCanvasJC::drawMarks() {
         if (erasing && cell.x >= x0 && cell.x <= x1 && cell.y >= y0 && cell.y <= y1) {
             continue;
         }
-        ZUBDrawing::drawDot(node, cell.x, cell.y, mark, 1, true);
+        drawing_.drawDot(node, cell.x, cell.y, mark, 1, true);
     }
 }

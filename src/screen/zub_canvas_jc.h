@@ -71,7 +71,7 @@ class ZUBCanvasJC : public ZUBCanvas {
     // The clue's colour, +16 when marked; 0 for an ordinary clue of a black-and-white page.
     int getVisibleColor(const NumLine& line, size_t index) const;
     // The colour a clue cell of visible value `value` is filled with.
-    static Color4F clueFieldColor(int value);
+    Color4F clueFieldColor(int value) const;
     // The widest text of the first `count` numbers of a clue line (digits are all as wide).
     static std::string widestText(const NumLine& line, size_t count);
 

@@ -65,7 +65,7 @@ void ZUBCanvasJC::placeStrips(float rowLength, float colLength) {
     // Each strip is drawn at the length it shows, from the corner of the window the panel was
     // built for, so that no part of it lies beyond the window's edge.
     const float f = static_cast<float>(podsFrameM), across = static_cast<float>(podsM) + 2 * f + 2;
-    Color4F strip = ZUBDrawing::_lineColor;
+    Color4F strip = drawing_._lineColor;
     strip.a = 0.7f;
     const float w = panelWin_.width, h = panelWin_.height;
     rowStrip->clear();
@@ -80,7 +80,7 @@ void ZUBCanvasJC::placeStrips(float rowLength, float colLength) {
 
 ZUBCanvasJC::Corner ZUBCanvasJC::chooseCorner(float rowLength, float colLength) const {
     JCData* pg = page();
-    const float s = ZUBDrawing::_scale;
+    const float s = drawing_._scale;
     if (pg == nullptr || s == 0 || hideNumberFields_) {
         return Corner::TopRight;
     }
@@ -209,7 +209,7 @@ void ZUBCanvasJC::showCornerTip(DrawNode* node) {
 Label* ZUBCanvasJC::drawAngleRect(DrawNode* node, int a, int b, AnglePair& pair) {
     const float p = static_cast<float>(podsM);
     const Vec2 o = slotOrigin(a, b);
-    auto square = ZUBDrawing::drawFramedSquare(p + 2, 0);
+    auto square = drawing_.drawFramedSquare(p + 2, 0);
     square->setPosition(o);
     pair.square = node->addChild(std::move(square));
     pair.label = ZUBDrawing::createLabel(node, 0, Vec2(o.x, o.y - p), p);
@@ -347,14 +347,14 @@ void ZUBCanvasJC::updateCustomDraw(DrawNode* node) {
     // One slot: its square in the colour, the number on it, the colour's symbol.
     auto showSlot = [&](DrawNode* square, Label* label, int32_t count, int32_t colour,
                         const ZUBDrawing::ClueLook& look) {
-        ZUBDrawing::redrawFramedSquare(square, p + 2, colour);
+        drawing_.redrawFramedSquare(square, p + 2, colour);
         updateLabel(label, ZUB::CNDot{count, colour});
         if (largeDigits_ || symbols_) {
             ZUBDrawing::applyClueLook(label, square->getPosition(), p, look);
         }
         if (symbols_) {
             const Color3B ink =
-                ZUBDrawing::textColorOn(Color4F::from(ZUBDrawing::framedSquareColor(colour)));
+                ZUBDrawing::textColorOn(Color4F::from(drawing_.framedSquareColor(colour)));
             ColorSymbols::drawInCorner(square, Vec2(0, 0), p, colour % 16, Color4F::from(ink));
         }
     };

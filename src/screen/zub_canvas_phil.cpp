@@ -67,8 +67,8 @@ void ZUBCanvasPhil::updatePicture() {
             for (int y = 0; y < static_cast<int>(numberGrid.height()); ++y) {
                 const int32_t n = numberGrid[x][y];
                 if (n != 0) {
-                    labels_[x + y * width] = layer->addChild(ZUBDrawing::createNumLabel(
-                        n, x, y, digitColor(), kNumberTag + x + y * width));
+                    labels_[x + y * width] = layer->addChild(
+                        drawing_.createNumLabel(n, x, y, digitColor(), kNumberTag + x + y * width));
                 }
             }
         }
@@ -125,7 +125,7 @@ void ZUBCanvasPhil::drawPathLines() {
     DrawNode* node = layer->addChild(DrawNode::create(2));
     const std::vector<PhilPath> paths = p->solution.getPhilPathes();
     for (const PhilPath& path : paths) {
-        ZUBDrawing::drawPath(node, path, false);
+        drawing_.drawPath(node, path, false);
     }
 }
 
@@ -143,7 +143,7 @@ void ZUBCanvasPhil::drawCurPath() {
     drawnPath_ = curPath;
     if (running) {
         DrawNode* node = layer->addChild(DrawNode::create(2));
-        ZUBDrawing::drawPath(node, curPath, true);
+        drawing_.drawPath(node, curPath, true);
     }
 }
 
@@ -156,7 +156,7 @@ void ZUBCanvasPhil::initCustomDraw(DrawNode* node) {
     const auto b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
     PngHelper png;
     if (auto sprite = png.createSprite(static_cast<long>(b), "_gbutton.png")) {
-        const Color4F& line = ZUBDrawing::_lineColor;
+        const Color4F& line = drawing_._lineColor;
         sprite->setColor(Color3B{static_cast<uint8_t>(line.r * 255),
                                  static_cast<uint8_t>(line.g * 255),
                                  static_cast<uint8_t>(line.b * 255)});

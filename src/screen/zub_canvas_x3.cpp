@@ -68,7 +68,7 @@ void ZUBCanvasX3::updatePicture() {
     for (int32_t x = 0; x < w; ++x) {
         for (int32_t y = 0; y < static_cast<int32_t>(digitGrid[x].size()); ++y) {
             if (x < fieldWidth && y < fieldHeight) {
-                labels_[x + y * fieldWidth] = layer->addChild(ZUBDrawing::createNumLabel(
+                labels_[x + y * fieldWidth] = layer->addChild(drawing_.createNumLabel(
                     digitGrid[x][y], x, y, digitColor(), kDigitTag + x + y * w));
             }
         }

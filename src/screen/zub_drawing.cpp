@@ -9,12 +9,6 @@
 #include "platform/ui/draw/draw_node.h"
 #include "platform/ui/draw/label.h"
 
-float ZUBDrawing::_scale = 0;
-Color4F ZUBDrawing::_lineColor{0.5f, 0.66f, 0.5f, 1};
-std::vector<Color3B> ZUBDrawing::_pageColors;
-std::vector<Color3B> ZUBDrawing::_pageColorsInverse;
-Color3B ZUBDrawing::_paper{255, 255, 255};
-
 namespace {
 
 const Color3B kWhite{255, 255, 255};
@@ -49,11 +43,11 @@ Color3B ZUBDrawing::getColor(int index, const std::vector<Color3B>& table, Color
     return def;
 }
 
-Color3B ZUBDrawing::getColor3B(int index) {
+Color3B ZUBDrawing::getColor3B(int index) const {
     return getColor(index % 16, _pageColors, _paper);
 }
 
-Color3B ZUBDrawing::getColorInverse3B(int index) {
+Color3B ZUBDrawing::getColorInverse3B(int index) const {
     return getColor(index % 16, _pageColorsInverse, ScreenTheme::readableOn(_paper));
 }
 
@@ -64,11 +58,11 @@ Color3B ZUBDrawing::textColorOn(const Color4F& fill) {
     return ScreenTheme::readableOn(Color3B{byte(fill.r), byte(fill.g), byte(fill.b)});
 }
 
-Color3B ZUBDrawing::framedSquareColor(int index) {
+Color3B ZUBDrawing::framedSquareColor(int index) const {
     return index < 16 ? getColor3B(index % 16) : markedColor(index);
 }
 
-Color3B ZUBDrawing::markedColor(int index) {
+Color3B ZUBDrawing::markedColor(int index) const {
     const Color3B c = getColor3B(index & 15);
     if (sum(c) > 382) {
         auto half = [](uint8_t a) { return static_cast<uint8_t>(a / 2); };
@@ -91,7 +85,7 @@ Color3B ZUBDrawing::markedColor(int index) {
     return mix(128);
 }
 
-Color4F ZUBDrawing::getColor4F(int index, float alpha) {
+Color4F ZUBDrawing::getColor4F(int index, float alpha) const {
     return Color4F::from(getColor3B(index), alpha);
 }
 
@@ -170,7 +164,8 @@ void ZUBDrawing::setLabelColor(Label* label, Color3B c) {
     }
 }
 
-std::unique_ptr<Label> ZUBDrawing::createNumLabel(int number, int x, int y, Color3B c, int tag) {
+std::unique_ptr<Label> ZUBDrawing::createNumLabel(int number, int x, int y, Color3B c,
+                                                  int tag) const {
     auto label = createLabel(number, Vec2(x * _scale, (-1 - y) * _scale), _scale);
     label->setColor(c);
     if (tag != 0) {
@@ -179,7 +174,8 @@ std::unique_ptr<Label> ZUBDrawing::createNumLabel(int number, int x, int y, Colo
     return label;
 }
 
-DrawNode* ZUBDrawing::drawDot(Node* parent, int x, int y, int index, float alpha, bool diamond) {
+DrawNode* ZUBDrawing::drawDot(Node* parent, int x, int y, int index, float alpha,
+                              bool diamond) const {
     auto node = DrawNode::create(2);
     redrawDot(node.get(), index, alpha, diamond);
     node->setPosition(x * _scale, -y * _scale);
@@ -189,7 +185,7 @@ DrawNode* ZUBDrawing::drawDot(Node* parent, int x, int y, int index, float alpha
     return parent->addChild(std::move(node));
 }
 
-void ZUBDrawing::redrawDot(DrawNode* node, int index, float alpha, bool diamond) {
+void ZUBDrawing::redrawDot(DrawNode* node, int index, float alpha, bool diamond) const {
     node->clear();
     const float s = _scale;
     if (diamond) {
@@ -210,7 +206,7 @@ void ZUBDrawing::redrawDot(DrawNode* node, int index, float alpha, bool diamond)
     }
 }
 
-void ZUBDrawing::redrawDotSquare(DrawNode* node, float size, int index, float alpha) {
+void ZUBDrawing::redrawDotSquare(DrawNode* node, float size, int index, float alpha) const {
     node->clear();
     if (index > 15 && alpha == 1) {
         node->drawSolidRect(Vec2(0, 0), Vec2(size, -size),
@@ -220,20 +216,20 @@ void ZUBDrawing::redrawDotSquare(DrawNode* node, float size, int index, float al
     node->drawSolidRect(Vec2(0, 0), Vec2(size, -size), getColor4F(index % 16, alpha));
 }
 
-std::unique_ptr<DrawNode> ZUBDrawing::drawFramedSquare(float size, int index) {
+std::unique_ptr<DrawNode> ZUBDrawing::drawFramedSquare(float size, int index) const {
     auto node = DrawNode::create(2);
     redrawFramedSquare(node.get(), size, index);
     return node;
 }
 
-void ZUBDrawing::redrawFramedSquare(DrawNode* node, float size, int index) {
+void ZUBDrawing::redrawFramedSquare(DrawNode* node, float size, int index) const {
     node->clear();
     node->drawSolidRect(Vec2(0, 0), Vec2(size, -size), _lineColor);
     const Vec2 a(1, -1), b(size - 2, 2 - size);
     node->drawSolidRect(a, b, Color4F::from(framedSquareColor(index)));
 }
 
-void ZUBDrawing::drawNetRect(Node* parent, int x, int y, int w, int h, const Color4F& c) {
+void ZUBDrawing::drawNetRect(Node* parent, int x, int y, int w, int h, const Color4F& c) const {
     if (parent == nullptr) {
         return;
     }
@@ -244,7 +240,7 @@ void ZUBDrawing::drawNetRect(Node* parent, int x, int y, int w, int h, const Col
 }
 
 void ZUBDrawing::drawNetLine(DrawNode* node, float x, float y, float w, float h, float lineWidth,
-                             const Color4F& c) {
+                             const Color4F& c) const {
     const Vec2 from(x * _scale, -y * _scale), to((x + w) * _scale, -(y + h) * _scale);
     if (lineWidth < 2) {
         float width = node->getLineWidth();
@@ -256,7 +252,8 @@ void ZUBDrawing::drawNetLine(DrawNode* node, float x, float y, float w, float h,
     }
 }
 
-void ZUBDrawing::drawPath(DrawNode* node, const std::vector<wxPoint>& points, bool highlighted) {
+void ZUBDrawing::drawPath(DrawNode* node, const std::vector<wxPoint>& points,
+                          bool highlighted) const {
     if (node == nullptr || points.size() < 2) {
         return;
     }

@@ -12,36 +12,36 @@ class Label;
 class Node;
 
 // Drawing primitives every puzzle canvas shares, and the colour tables of the page on screen.
+// Each canvas owns one and hands it to what draws for it; the helpers that need neither the
+// cell size nor the colours are static.
 // Cell (x, y) of a grid covers (x * _scale, -(y + 1) * _scale) to ((x + 1) * _scale,
 // -y * _scale) in the canvas's space, whose vertical axis points up; clue cells use negative x
 // (row clues) or negative y (column clues). A colour index is taken modulo 16 (so -1 stays -1);
 // 16 and above also select the marked look of the squares.
 class ZUBDrawing {
   public:
-    ZUBDrawing() = delete;
-
-    static float _scale;  // cell size in drawing units; 0 until a canvas lays itself out
-    static Color4F _lineColor;
-    static std::vector<Color3B> _pageColors;
-    static std::vector<Color3B> _pageColorsInverse;
+    float _scale = 0;  // cell size in drawing units; 0 until the canvas lays itself out
+    Color4F _lineColor{0.5f, 0.66f, 0.5f, 1};
+    std::vector<Color3B> _pageColors;
+    std::vector<Color3B> _pageColorsInverse;
     // What index 0 and indices past the table show: white, or the dark theme's cell colour.
-    static Color3B _paper;
+    Color3B _paper{255, 255, 255};
 
     // Rebuilds both tables from entries 0 to `count` of a page's colour values (0xBBGGRR),
     // and takes the line and paper colours of the theme.
-    static void setPageColors(const std::vector<int64_t>& colors, int64_t count);
+    void setPageColors(const std::vector<int64_t>& colors, int64_t count);
     // Black or white, whichever reads better on `fill` (its alpha is ignored).
     static Color3B textColorOn(const Color4F& fill);
     // The colour a framed square of `index` shows, the marked look blended in.
-    static Color3B framedSquareColor(int index);
+    Color3B framedSquareColor(int index) const;
     // The marked look of colour `index` (taken modulo 16): a light colour half towards black; a
     // dark one towards white, by half or as much less as keeps white digits on it at 4.5 : 1.
-    static Color3B markedColor(int index);
+    Color3B markedColor(int index) const;
 
     // --- colours
-    static Color3B getColor3B(int index);
-    static Color3B getColorInverse3B(int index);
-    static Color4F getColor4F(int index, float alpha);
+    Color3B getColor3B(int index) const;
+    Color3B getColorInverse3B(int index) const;
+    Color4F getColor4F(int index, float alpha) const;
     // The table's entry when 0 < index < table size, else `def`.
     static Color3B getColor(int index, const std::vector<Color3B>& table, Color3B def);
     // The inverse colour is the text colour of most contrast on the colour (black or white).
@@ -77,19 +77,19 @@ class ZUBDrawing {
     // `topLeft`, that look.
     static void applyClueLook(Label* label, Vec2 topLeft, float size, const ClueLook& look);
     // A clue number centred in cell (x, y), coloured, with `tag` when it is not 0.
-    static std::unique_ptr<Label> createNumLabel(int number, int x, int y, Color3B c, int tag);
+    std::unique_ptr<Label> createNumLabel(int number, int x, int y, Color3B c, int tag) const;
 
     // --- cells (each node's origin is the cell's top-left corner)
-    static DrawNode* drawDot(Node* parent, int x, int y, int index, float alpha, bool diamond);
-    static void redrawDot(DrawNode* node, int index, float alpha, bool diamond);
-    static void redrawDotSquare(DrawNode* node, float size, int index, float alpha);
-    static std::unique_ptr<DrawNode> drawFramedSquare(float size, int index);
-    static void redrawFramedSquare(DrawNode* node, float size, int index);
+    DrawNode* drawDot(Node* parent, int x, int y, int index, float alpha, bool diamond) const;
+    void redrawDot(DrawNode* node, int index, float alpha, bool diamond) const;
+    void redrawDotSquare(DrawNode* node, float size, int index, float alpha) const;
+    std::unique_ptr<DrawNode> drawFramedSquare(float size, int index) const;
+    void redrawFramedSquare(DrawNode* node, float size, int index) const;
 
     // --- grid
-    static void drawNetRect(Node* parent, int x, int y, int w, int h, const Color4F& c);
-    static void drawNetLine(DrawNode* node, float x, float y, float w, float h, float lineWidth,
-                            const Color4F& c);
+    void drawNetRect(Node* parent, int x, int y, int w, int h, const Color4F& c) const;
+    void drawNetLine(DrawNode* node, float x, float y, float w, float h, float lineWidth,
+                     const Color4F& c) const;
     // An open polyline through the centres of the cells, in red when highlighted.
-    static void drawPath(DrawNode* node, const std::vector<wxPoint>& points, bool highlighted);
+    void drawPath(DrawNode* node, const std::vector<wxPoint>& points, bool highlighted) const;
 };

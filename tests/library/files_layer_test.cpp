@@ -173,20 +173,20 @@ class TouchedLocal : public ZUBFilesLocal {
 };
 
 // An issue file of the library tests in the private files directory, registered.
-void registerIssue(const std::string& dir, int64_t number) {
+void registerIssue(const std::string& dir, int64_t number, OpenGame& game) {
     const std::string name = "1-5-" + std::to_string(number) + ".znum";
-    zzNumberBase::instance();  // the register's first scan finds nothing new
+    zzNumberBase::instance(game);  // the register's first scan finds nothing new
     std::ofstream(dir + "/" + name, std::ios::binary)
         << test_support::smallIssueFile("Тематический сборник - Зима", "10.01.12");
-    ASSERT_EQ(zzNumberBase::instance().addNumber(number, name), 0);
+    ASSERT_EQ(zzNumberBase::instance().addNumber(number, name, &game), 0);
 }
 
 // The issue menu takes every touch while it is shown, answers for its issue even after the
 // tree was made again (as showing the tab does), and goes with its list (a list made again
 // for a new window size) instead of calling it when it is gone.
 TEST_F(FilesLayerTest, MenuIsModalAndGoesWithItsList) {
-    registerIssue(dataDir, 4613);
-    registerIssue(dataDir, 4614);
+    registerIssue(dataDir, 4613, game());
+    registerIssue(dataDir, 4614, game());
     auto* list = static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>(game())));
     // A widget over the bottom of the list, as the tab headers are.
     int beneath = 0;
@@ -300,7 +300,7 @@ TEST_F(FilesLayerTest, NotesAndHintsAreNoSmallerThanTwelvePixels) {
         EXPECT_GE(hints[0]->getFontSize(), 12.f);
         empty->removeFromParent();
 
-        registerIssue(dataDir, 4613);
+        registerIssue(dataDir, 4613, game());
         ASSERT_TRUE(SolvedSummary::store("1-5-4613", {1, 5}));
         JCOptions::instance().setInt(OptionKeys::kLastNumber, 4613);  // its folder open
         auto* list = place(ZUBFilesLocal::create(game()));

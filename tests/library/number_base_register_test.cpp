@@ -34,12 +34,10 @@ class NumberBaseTest : public ::testing::Test {
         ASSERT_TRUE(privateDir->created());
         dir = privateDir->dir();
         zzNumberBase::reset();
-        zzNumberBase::setOpenGame(&game);
         JCOptions::instance().setInt(OptionKeys::kLastNumber, 0);
     }
     void TearDown() override {
         zzNumberBase::reset();
-        zzNumberBase::setOpenGame(nullptr);
         privateDir.reset();
     }
 
@@ -81,11 +79,11 @@ class NumberBaseTest : public ::testing::Test {
         sqlite3_close(db);
         return rows;
     }
-    zzNumberBase& start() { return zzNumberBase::instance(); }
+    zzNumberBase& start() { return zzNumberBase::instance(game); }
     // What the next run of the app sees.
     zzNumberBase& restart() {
         zzNumberBase::reset();
-        return zzNumberBase::instance();
+        return zzNumberBase::instance(game);
     }
     int lastNumber() { return JCOptions::instance().get(OptionKeys::kLastNumber); }
 
@@ -246,10 +244,10 @@ TEST_F(NumberBaseTest, AddNumberOfAnIssueOnDiskReadsNothing) {
     zzNumberBase& base = start();
     std::filesystem::remove(PlatformDataPath::getPath("1-1-5.znum"));
 
-    EXPECT_EQ(base.addNumber(5, "1-1-5.znum"), 3);  // a read would give 1
-    EXPECT_EQ(base.addNumber(0, "1-1-5.znum"), 3);
-    EXPECT_EQ(base.addNumber(-1, "1-1-5.znum"), 3);
-    EXPECT_EQ(base.addNumber(6, "1-1-6.znum"), 1);
+    EXPECT_EQ(base.addNumber(5, "1-1-5.znum", &game), 3);  // a read would give 1
+    EXPECT_EQ(base.addNumber(0, "1-1-5.znum", &game), 3);
+    EXPECT_EQ(base.addNumber(-1, "1-1-5.znum", &game), 3);
+    EXPECT_EQ(base.addNumber(6, "1-1-6.znum", &game), 1);
     EXPECT_FALSE(base.isExistsInBase(6));
 }
 
@@ -259,7 +257,7 @@ TEST_F(NumberBaseTest, AddNumberOfARowWithoutFileRefreshesMemoryOnly) {
     ASSERT_FALSE(base.isExistsOnDisk(50));
 
     writeIssue("2-2-50.znum", "Новый", "02.02.02");
-    EXPECT_EQ(base.addNumber(50, "2-2-50.znum"), 0);
+    EXPECT_EQ(base.addNumber(50, "2-2-50.znum", &game), 0);
     EXPECT_TRUE(base.isExistsOnDisk(50));
     EXPECT_EQ(base.getFilename(50), "2-2-50.znum");
     EXPECT_EQ(base.getTitle(50), "Новый");

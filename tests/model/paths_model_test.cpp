@@ -40,6 +40,19 @@ TEST_F(PathsTest, DrawingAPathIsOneStepOfCellsAndPath) {
     EXPECT_EQ(page.solution.getPhilPathes(), std::vector<PhilPath>{kFirst});
 }
 
+// The paths a caller holds are its own: asking another page, or the same page after a change,
+// leaves them as they were.
+TEST_F(PathsTest, PathsHeldStayAcrossCalls) {
+    page.setPathFill(kFirst, 1);
+    JCData other = makePhilPage(4, 4);
+    other.setPathFill(kThird, 1);
+    const std::vector<PhilPath>& held = page.solution.getPhilPathes();
+    EXPECT_EQ(other.solution.getPhilPathes(), std::vector<PhilPath>{kThird});
+    page.setPathFill(kSecond, 1);
+    EXPECT_EQ(page.solution.getPhilPathes(), (std::vector<PhilPath>{kFirst, kSecond}));
+    EXPECT_EQ(held, std::vector<PhilPath>{kFirst});
+}
+
 TEST_F(PathsTest, TouchRemovesThePathAndRedoBringsItBack) {
     page.setPathFill(kFirst, 1);
     page.setPathFill(kSecond, 1);

@@ -20,9 +20,6 @@ class CanvasTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ZUBCanvasHudLayer::lastTapTag = 0;
-        ZUBCanvas::oldScale = 0;
-        ZUBDrawing::_scale = 0;
         previous = MessageBox::setHandler(
             [this](const std::string& text, const std::string&) { messages.push_back(text); });
     }
@@ -51,7 +48,7 @@ class CanvasTest : public ShellTest {
     }
     // The puzzle screen of the current page, running.
     void openScreen() {
-        auto s = ZUBCanvasHudLayer::scene(game());
+        auto s = ZUBCanvasHudLayer::scene(game(), taps);
         ASSERT_NE(s, nullptr);
         Scene* raw = s.get();
         director->replaceScene(std::move(s));
@@ -69,7 +66,7 @@ class CanvasTest : public ShellTest {
 
     // The world point at the centre of cell (x, y).
     Vec2 cellPoint(float x, float y) const {
-        const float s = ZUBDrawing::_scale;
+        const float s = canvas->drawing()._scale;
         return canvas->convertToWorldSpace(Vec2((x + 0.5f) * s, -(y + 0.5f) * s));
     }
     static Touch touchAt(Vec2 p, Vec2 previous, int id = 0) {
@@ -103,6 +100,7 @@ class CanvasTest : public ShellTest {
 
     MessageBox::Handler previous;
     std::vector<std::string> messages;
+    ZUBCanvasHudLayer::TapMemory taps;  // the memory of taps the puzzle screens of a run share
     ZUBCanvasHudLayer* hud = nullptr;
     ZUBCanvasJC* canvas = nullptr;
 };

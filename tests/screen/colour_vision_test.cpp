@@ -76,16 +76,19 @@ TEST_F(CanvasTest, EveryCluesTextContrastsWithItsCell) {
     for (int dark = 0; dark < 2; ++dark) {
         JCOptions::instance().setInt(OptionKeys::kDarkTheme, dark);
         for (const JCData& page : pages) {
-            ZUBDrawing::setPageColors(page.colors, static_cast<int64_t>(page.colorCount));
+            // The canvas of the page takes its colours.
+            JCData shown = page;
+            const ZUBCanvasJC canvas(&shown);
+            const ZUBDrawing& drawing = canvas.drawing();
             const std::string name = page.name + (dark ? " dark" : " light");
             for (int k = 0; k <= static_cast<int>(page.colorCount); ++k) {
                 seen.insert(page.colors[static_cast<size_t>(k)]);
                 for (int value : {k, k + 16}) {
-                    const Color4F fill = ZUBCanvasJC::clueFieldColor(value);
+                    const Color4F fill = canvas.clueFieldColor(value);
                     check(ZUBDrawing::textColorOn(fill), to3B(fill), name + " clue");
                     // A marked clue of a dark colour that takes white digits (black on a
                     // black-and-white page) is lighter, a grey there, with its number white.
-                    const Color3B base = ZUBDrawing::getColor3B(k);
+                    const Color3B base = drawing.getColor3B(k);
                     const Color3B white{255, 255, 255};
                     if (value >= 16 && k > 0 && base.r + base.g + base.b <= 382 &&
                         ScreenTheme::contrast(base, white) >= 7) {
@@ -93,15 +96,15 @@ TEST_F(CanvasTest, EveryCluesTextContrastsWithItsCell) {
                             << name << " marked clue of colour " << k;
                         EXPECT_NE(to3B(fill), base) << name << " marked clue of colour " << k;
                     }
-                    ZUBCanvas::updateLabel(&label, ZUB::CNDot{3, value});
-                    check(label.getColor(), ZUBDrawing::framedSquareColor(value),
+                    canvas.updateLabel(&label, ZUB::CNDot{3, value});
+                    check(label.getColor(), drawing.framedSquareColor(value),
                           name + " corner hint");
                 }
                 if (k > 0) {
-                    check(ZUBDrawing::getColorInverse3B(k), ZUBDrawing::getColor3B(k),
+                    check(drawing.getColorInverse3B(k), drawing.getColor3B(k),
                           name + " filled cell");
-                    check(ScreenTheme::readableOn(ZUBDrawing::getColor3B(k)),
-                          ZUBDrawing::getColor3B(k), name + " page list");
+                    check(ScreenTheme::readableOn(drawing.getColor3B(k)), drawing.getColor3B(k),
+                          name + " page list");
                 }
             }
         }
@@ -215,10 +218,10 @@ TEST_F(ColourPage, DarkTheme) {
     render(false, true);
     // The empty cells dark, the page's own colours as they were.
     const Color4F undecided = ScreenTheme::palette(true).undecided;
-    EXPECT_EQ(ZUBCanvas::cellFill(0), undecided);
-    EXPECT_EQ(ZUBCanvas::cellFill(2), ZUBDrawing::getColor4F(2, 1));
+    EXPECT_EQ(canvas->cellFill(0), undecided);
+    EXPECT_EQ(canvas->cellFill(2), canvas->drawing().getColor4F(2, 1));
     const int64_t two = page().colors[2];
-    EXPECT_EQ(ZUBDrawing::getColor3B(2),
+    EXPECT_EQ(canvas->drawing().getColor3B(2),
               (Color3B{static_cast<uint8_t>(two & 255), static_cast<uint8_t>((two >> 8) & 255),
                        static_cast<uint8_t>((two >> 16) & 255)}));
     EXPECT_TRUE(test_support::matchesGoldenPng("dark_colour_page_540x960", renderer));
@@ -247,14 +250,14 @@ TEST_F(CanvasTest, DarkThemeGridAndToolsRead) {
     loadPages({pageXml({"11011", "10100"}, 1, "16777215-0")});
     openScreen();
     const ScreenTheme::Palette& dark = ScreenTheme::palette(true);
-    const Color3B filled = to3B(ZUBCanvas::cellFill(1));
-    const Color3B undecided = to3B(ZUBCanvas::cellFill(0)), crossed = to3B(ZUBCanvas::cellFill(-1));
+    const Color3B filled = to3B(canvas->cellFill(1));
+    const Color3B undecided = to3B(canvas->cellFill(0)), crossed = to3B(canvas->cellFill(-1));
     EXPECT_GE(ScreenTheme::contrast(filled, undecided), 3);
     EXPECT_GE(ScreenTheme::contrast(filled, crossed), 3);
     EXPECT_GE(ScreenTheme::contrast(to3B(dark.crossMark), crossed), 3);
     EXPECT_GE(ScreenTheme::contrast(to3B(dark.crossMark), undecided), 3);
     // The grid's layer is drawn at half opacity.
-    const Color4F g = dark.gridLine, u = ZUBCanvas::cellFill(0);
+    const Color4F g = dark.gridLine, u = canvas->cellFill(0);
     const Color4F blended((g.r + u.r) / 2, (g.g + u.g) / 2, (g.b + u.b) / 2, 1);
     EXPECT_GE(ScreenTheme::contrast(to3B(blended), undecided), 1.5);
 
@@ -310,13 +313,12 @@ TEST_F(CanvasTest, ClueSizesAndMargins) {
                 std::string(large ? "large" : "usual") + (symbols ? " with symbols" : "");
             JCOptions::instance().setInt(OptionKeys::kLargeDigits, large);
             JCOptions::instance().setInt(OptionKeys::kColorSymbols, symbols);
-            ZUBDrawing::_scale = 0;
             // Two colours, so that the symbols show.
             std::vector<std::string> coloured = rows;
             coloured[2] = "000000000002";
             loadPages({pageXml(coloured, 2, "16777215-0-255")});
             openScreen();
-            const float s = ZUBDrawing::_scale;
+            const float s = canvas->drawing()._scale;
             Node* layer = canvas->getDrawingLayer(ZUBCanvas::LayerLabels);
             std::map<std::pair<bool, int>, std::set<float>> sizes;  // by line
             int labels = 0;
@@ -393,7 +395,7 @@ TEST_F(CanvasTest, SymbolsStayClearOfNumbers) {
     JCOptions::instance().setInt(OptionKeys::kColorSymbols, 1);
     loadPages({pageXml(stripes(), 6, kSixGreys)});
     openScreen();
-    const float least = canvas->zoomLimits().first * ZUBDrawing::_scale;
+    const float least = canvas->zoomLimits().first * canvas->drawing()._scale;
     const float across = ColorSymbols::cornerBox(Vec2(), least).size.width;
     std::printf("smallest cell %.1f px, its symbol %.1f px\n", least, across);
     EXPECT_GE(across, 5);

@@ -41,7 +41,6 @@ class PhilCanvas : public ShellTest {
         JCNumber& number = issue();
         number.pages = {philPage(6, 4, {{0, 0, 3}, {2, 0, 3}, {5, 0, 1}, {0, 2, 4}, {3, 2, 4}})};
         number.curPage = &number.pages[0];
-        ZUBDrawing::_scale = 0;
         canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
         canvas->updatePicture();
     }
@@ -205,7 +204,6 @@ TEST_F(PhilCanvas, IndicatorShowsTheLengthUpToNine) {
     number.pages = {philPage(12, 2, {{0, 0, 9}, {8, 0, 9}})};
     number.curPage = &number.pages[0];
     scene->removeChild(canvas);
-    ZUBDrawing::_scale = 0;
     canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
     canvas->updatePicture();
     DrawNode* custom = scene->addChild(DrawNode::create(2));
@@ -255,7 +253,6 @@ TEST_F(PhilCanvas, DragLeavingTheGridKeepsThePathForTheNextDrag) {
 TEST_F(PhilCanvas, CommittedPathsAreShownAgainWhenReopened) {
     drag({{0, 0}, {1, 0}, {2, 0}});
     scene->removeChild(canvas);
-    ZUBDrawing::_scale = 0;
     canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
     canvas->updatePicture();
     EXPECT_FALSE(labelShown(0, 0));

@@ -22,7 +22,7 @@ class PuzzleScreenGolden : public CanvasTest {
     }
     // The window point at the centre of cell (x, y) of whichever canvas the screen shows.
     Vec2 at(float x, float y) const {
-        const float s = ZUBDrawing::_scale;
+        const float s = hud->getCanvas()->drawing()._scale;
         return hud->getCanvas()->convertToWorldSpace(Vec2((x + 0.5f) * s, -(y + 0.5f) * s));
     }
     // One finger down on the first cell and through the others, one move a frame; lifted

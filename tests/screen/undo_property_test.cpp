@@ -49,7 +49,7 @@ class UndoProperty : public CanvasTest {
     }
     ZUBCanvas* shown() const { return hud->getCanvas(); }
     Vec2 at(int x, int y) const {
-        const float s = ZUBDrawing::_scale;
+        const float s = shown()->drawing()._scale;
         return shown()->convertToWorldSpace(Vec2((x + 0.5f) * s, -(y + 0.5f) * s));
     }
     static void key(char ch, unsigned mods = kModNone) {

@@ -52,7 +52,6 @@ class X3Canvas : public ShellTest {
         JCNumber& number = issue();
         number.pages = {picturePage(rows, colors)};
         number.curPage = &number.pages[0];
-        ZUBDrawing::_scale = 0;
         canvas = scene->addChild(std::make_unique<ZUBCanvasX3>(game().page()));
         canvas->updatePicture();
     }

@@ -24,7 +24,7 @@ struct Shown {
 };
 std::vector<Shown> labelsTagged(ZUBCanvasJC* canvas, int tag) {
     std::vector<Shown> out;
-    const float s = ZUBDrawing::_scale;
+    const float s = canvas->drawing()._scale;
     for (const auto& c : canvas->getDrawingLayer(ZUBCanvas::LayerLabels)->getChildren()) {
         if (c->getTag() == tag) {
             auto* l = static_cast<Label*>(c.get());
@@ -54,7 +54,7 @@ TEST_F(NonogramCanvas, RulersOfATwelveBySevenPage) {
 
 // The fill of clue cell (x, y) on the clue-area layer.
 Color4F clueFill(ZUBCanvasJC* canvas, int x, int y) {
-    const float s = ZUBDrawing::_scale;
+    const float s = canvas->drawing()._scale;
     for (const auto& shape : canvas->getDrawingLayer(ZUBCanvas::LayerNumFields)->shapes()) {
         if (shape.a == Vec2(x * s, -y * s) && shape.b == Vec2((x + 1) * s, -(y + 1) * s)) {
             return shape.color;
@@ -100,7 +100,7 @@ TEST_F(NonogramCanvas, ClueCellColoursMarkedAndUnmarked) {
     openScreen();
     const Color4F white(1, 1, 1, 1);
     const Color3B black3{0, 0, 0}, white3{255, 255, 255};
-    const Color4F dark = ZUBDrawing::getColor4F(1, 1);
+    const Color4F dark = canvas->drawing().getColor4F(1, 1);
     // Black mixed with white, as light as white digits allow.
     const Color4F grey = Color4F::from(Color3B{115, 115, 115});
     // Labels: columns first (5 columns, one clue each: tags 5000..5004), then rows.
@@ -123,7 +123,7 @@ TEST_F(NonogramCanvas, ClueCellColoursMarkedAndUnmarked) {
     // The marked clue's grey with its number white, at 4.5 : 1 or more.
     EXPECT_EQ(clueLabel(canvas, row1)->getColor(), white3);
     EXPECT_GE(ScreenTheme::contrast(Color3B{115, 115, 115}, white3), 4.5);
-    EXPECT_EQ(ZUBCanvasJC::clueFieldColor(16 + 1), grey);
+    EXPECT_EQ(canvas->clueFieldColor(16 + 1), grey);
 }
 
 TEST_F(NonogramCanvas, HideNumberFields) {
@@ -132,7 +132,7 @@ TEST_F(NonogramCanvas, HideNumberFields) {
     openScreen();
     EXPECT_TRUE(canvas->getDrawingLayer(ZUBCanvas::LayerNumFields)->shapes().empty());
     EXPECT_EQ(clueLabel(canvas, 5000), nullptr);
-    const float s = ZUBDrawing::_scale;
+    const float s = canvas->drawing()._scale;
     EXPECT_EQ(canvas->getBoundingBox(), Rect(0, -3 * s, 6 * s, 3 * s));
     canvas->updateAfterChanged();
     EXPECT_EQ(clueLabel(canvas, 5000), nullptr);
@@ -141,7 +141,7 @@ TEST_F(NonogramCanvas, HideNumberFields) {
 TEST_F(NonogramCanvas, BoundingBoxHoldsTheClueAreas) {
     loadPages({pageXml({"11011", "10100"}, 1, kBW)});  // dx 2, dy 1
     openScreen();
-    const float s = ZUBDrawing::_scale;
+    const float s = canvas->drawing()._scale;
     EXPECT_EQ(canvas->getBoundingBox(), Rect(-2 * s, -3 * s, 8 * s, 4 * s));
 }
 
@@ -165,9 +165,9 @@ TEST_F(NonogramCanvas, CursorBandLeavesFilledCellsClearlyFilled) {
         stroke({0, 1}, {3, 1});
         ASSERT_EQ(page().getField(static_cast<uint64_t>(c.cell.x), 1), c.value) << c.what;
         DrawNode* layer = canvas->getDrawingLayer(ZUBCanvas::LayerCurDrawing);
-        const float s = ZUBDrawing::_scale, opacity = layer->getOpacity() / 255.f;
+        const float s = canvas->drawing()._scale, opacity = layer->getOpacity() / 255.f;
         const Vec2 centre((c.cell.x + 0.5f) * s, -(c.cell.y + 0.5f) * s);
-        const Color4F cell = ZUBDrawing::getColor4F(c.value, 1);
+        const Color4F cell = canvas->drawing().getColor4F(c.value, 1);
         Color4F seen = cell;
         int bands = 0;
         for (const auto& child : layer->getChildren()) {
@@ -350,7 +350,7 @@ TEST_F(CornerHint, KeepsClearOfTheCluesOnScreen) {
     }
     loadPages({pageXml(rows, 1, kBW)});
     openScreen();
-    const float s = ZUBDrawing::_scale;
+    const float s = canvas->drawing()._scale;
     // The clue cells on screen.
     auto clues = [&] {
         std::vector<Rect> out;

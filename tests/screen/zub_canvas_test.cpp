@@ -56,11 +56,35 @@ TEST_F(CanvasLayout, ButtonPositions) {
     }
 }
 
+// Every canvas lays its page out and draws with its page's colours: the canvas of a page
+// opened again fits as the first did, and a canvas made beside it for a colour page changes
+// neither its colours nor its cell size.
+TEST_F(CanvasLayout, EachCanvasKeepsItsOwnLayoutAndColours) {
+    JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
+    loadPages({pageXml(smallPage(), 1, kBW), pageXml({"0123", "3210"}, 3, kThree)});
+    openScreen();
+    const float first = canvas->getScale();
+    const Vec2 at = canvas->getPosition();
+    const Color4F black = canvas->cellFill(1);
+    openScreen();
+    EXPECT_TRUE(canvas->atFirstLayout());
+    EXPECT_FLOAT_EQ(canvas->getScale(), first);
+    EXPECT_EQ(canvas->getPosition(), at);
+
+    JCData colourPage = issue().pages[1];
+    ZUBCanvasJC beside(&colourPage);
+    EXPECT_NE(beside.cellFill(1), black);
+    EXPECT_EQ(canvas->cellFill(1), black);
+    EXPECT_FLOAT_EQ(beside.drawing()._scale, 0);  // not laid out yet
+    EXPECT_FLOAT_EQ(canvas->drawing()._scale, 32);
+    ScreenFactories::showMainScreen();
+}
+
 TEST_F(CanvasLayout, FirstLayoutFitsBesideTheButtons) {
     JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     loadPages({pageXml(smallPage(), 1, kBW)});
     openScreen();
-    EXPECT_FLOAT_EQ(ZUBDrawing::_scale, 32);
+    EXPECT_FLOAT_EQ(canvas->drawing()._scale, 32);
     // Grid, clue areas (dx 1, dy 1) and the ruler bands fit the 416 x 800 beside the buttons,
     // a quarter button (16) in from its edges.
     const Rect box = canvas->getBoundingBox();
@@ -118,7 +142,6 @@ TEST_F(CanvasLayout, ArrowsCornerHintAndPageLieInsideTheWindow) {
         director->setWinSizeInPixels(Size(c.w, c.h));
         JCOptions::instance().setInt(OptionKeys::kButtonSize, c.button);
         JCOptions::instance().setInt(OptionKeys::kBottomButtons, c.bottom ? 1 : 0);
-        ZUBDrawing::_scale = 0;
         loadPages({pageXml(pairs(c.width), 1, kBW)});
         openScreen();
         const Rect win(0, 0, c.w, c.h);
@@ -174,7 +197,6 @@ TEST_F(CanvasLayout, WindowChangeLaysTheScreenOutAsAtFirst) {
     };
     auto open = [&](Size win) {
         director->setWinSizeInPixels(win);
-        ZUBDrawing::_scale = 0;
         loadPages({pageXml(smallPage(), 1, kBW)});
         openScreen();
     };
@@ -238,13 +260,11 @@ TEST_F(CanvasLayout, WindowChangeKeepsTheUsersZoom) {
                                  std::to_string(static_cast<int>(c.to.width)) + "x" +
                                  std::to_string(static_cast<int>(c.to.height));
         director->setWinSizeInPixels(c.to);
-        ZUBDrawing::_scale = 0;
         loadPages({pageXml(std::vector<std::string>(30, std::string(30, '0')), 1, kBW)});
         openScreen();
         const Vec2 freshStrip = canvas->getRowStrip()->getPosition();
 
         director->setWinSizeInPixels(c.from);
-        ZUBDrawing::_scale = 0;
         loadPages({pageXml(std::vector<std::string>(30, std::string(30, '0')), 1, kBW)});
         openScreen();
         canvas->zoomAbout(cellPoint(12, 9), c.zoom);
@@ -287,7 +307,7 @@ TEST_F(CanvasLayout, TouchToCellRoundsDown) {
                  {9.5f, 7.5f, {9, 7}},    {3.2f, 2.9f, {3, 2}},
                  {10.25f, 0.5f, {10, 0}}, {1e9f, -1e9f, {1000000, -1000000}}};
     for (const auto& c : cases) {
-        const float s = ZUBDrawing::_scale;
+        const float s = canvas->drawing()._scale;
         const Vec2 w = canvas->convertToWorldSpace(Vec2(c.x * s, -c.y * s));
         EXPECT_EQ(canvas->cellAt(w), c.cell) << c.x << "," << c.y;
     }
@@ -462,6 +482,28 @@ TEST_F(CanvasStroke, UndoRedoClearByButtons) {
     EXPECT_EQ(rowText(0), "xx1111xxxx");
 }
 
+// The last tap outlives its screen: clear, a new puzzle screen, clear is a double tap. A fresh
+// memory holds no tap.
+TEST_F(CanvasStroke, DoubleTapSpansPuzzleScreens) {
+    loadPages({pageXml(smallPage(), 1, kBW)});
+    openScreen();
+    canvas->setDrawValue(1);
+    stroke({2, 0}, {4, 0});
+    hud->onClick(ZUBCanvasHudLayer::kClear);
+    EXPECT_EQ(rowText(0), "..111.....");
+    openScreen();
+    hud->onClick(ZUBCanvasHudLayer::kClear);
+    EXPECT_EQ(rowText(0), "..........");
+
+    canvas->setDrawValue(1);
+    stroke({2, 0}, {4, 0});
+    taps = ZUBCanvasHudLayer::TapMemory();
+    openScreen();
+    hud->onClick(ZUBCanvasHudLayer::kClear);
+    EXPECT_EQ(rowText(0), "..111.....");
+    ScreenFactories::showMainScreen();
+}
+
 TEST_F(CanvasStroke, TogglesSelectOneTool) {
     loadPages({pageXml({"0123"}, 3, kThree)});
     openScreen();
@@ -488,9 +530,7 @@ TEST_F(CanvasStroke, SetScaleRedrawsOnlyPastOneFifth) {
         }
     };
     loadPages({pageXml(smallPage(), 1, kBW)});
-    ZUBDrawing::_scale = 32;
     Counting c(game().page());
-    ZUBCanvas::oldScale = 0;
     c.setScale(1.0f, true);
     EXPECT_EQ(c.pictures, 1);
     c.setScale(1.15f, true);

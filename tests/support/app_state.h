@@ -17,7 +17,7 @@
 namespace test_support {
 
 // The engine's part, then: no scroll position remembered, no screen makers installed, no
-// picture look-up or title width remembered, the issue register read again (into no open game),
+// picture look-up or title width remembered, the issue register read again,
 // and the key-value store and the settings cache read again from the private files directory.
 inline void resetAppState() {
     resetEngineState();
@@ -27,7 +27,6 @@ inline void resetAppState() {
     PngHelper::clearCache();
     StandardButtons::clearCache();
     zzNumberBase::reset();
-    zzNumberBase::setOpenGame(nullptr);
     KeyValueStore::reopen();
     JCOptions::instance() = JCOptions();
 }

@@ -30,7 +30,6 @@ class ShellTest : public ::testing::Test {
         scene = s.get();
         director->runWithScene(std::move(s));
         game_.emplace();
-        zzNumberBase::setOpenGame(&*game_);
     }
     void TearDown() override {
         // The screens go first, then the open game: what they save on the way out lands in the
