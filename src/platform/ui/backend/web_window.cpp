@@ -50,6 +50,10 @@ KeyEvent keyEvent(const std::string& name, const std::string& code, unsigned mod
         e.code = KeyCode::Space;
     } else if (name == "Enter") {
         e.code = KeyCode::Enter;
+    } else if (name == "Escape") {
+        e.code = KeyCode::Escape;
+    } else if (name == "Backspace") {
+        e.code = KeyCode::Backspace;
     }
     return e;
 }
@@ -251,7 +255,8 @@ void WebWindow::pointer(int kind, int id, float x, float y, int button, bool mou
     if (mouse) {
         // The mouse is the first finger while a button is held, the pointer otherwise.
         if (kind == Down) {
-            touches_.feed({TouchTracker::kFirstFinger, TouchPhase::Began, at, buttonOf(button)});
+            touches_.feed(
+                {TouchTracker::kFirstFinger, TouchPhase::Began, at, buttonOf(button), true});
         } else if (kind == Move) {
             if (touches_.isDown(TouchTracker::kFirstFinger)) {
                 touches_.feed({TouchTracker::kFirstFinger, TouchPhase::Moved, at});
@@ -296,15 +301,10 @@ void WebWindow::key(bool down, const std::string& name, const std::string& code,
                     bool repeat) {
     Director* d = Director::getInstance();
     const bool editing = d->getTextInputFocusNode() != nullptr;
-    if (name == "Escape") {
-        if (!down) {
-            d->keyReleased(KeyCode::Back);
-        }
-    } else if (name == "Backspace") {
-        if (down && editing) {
+    if (name == "Backspace" && editing) {
+        // In an edit box it deletes there and is no back key.
+        if (down) {
             d->deleteBackward();
-        } else if (!down && !editing) {
-            d->keyReleased(KeyCode::Back);
         }
     } else if (name == "Enter" && editing) {
         if (down && !repeat) {
