@@ -77,7 +77,9 @@ TEST_F(ZnumClues, ClueOnlyCopiesGiveTheAnswersOfTheirGoals) {
         }
         dir_.writeRaw(name, text);
         int withGoal = 0, clueOnly = 0;
-        const std::string budget = " --max-seconds 2";
+        // A budget of search nodes gives the same verdict on any machine; the time limit only
+        // keeps a page the nodes cannot settle from running long.
+        const std::string budget = " --max-nodes 8000 --max-seconds 120";
         const std::string a = znum("check " + entry.path().string() + budget, &withGoal);
         const std::string b = znum("check " + dir_.path(name) + budget, &clueOnly);
         std::istringstream linesA(a), linesB(b);
