@@ -223,17 +223,6 @@ void Node::unschedule(const std::string& key) {
     }
 }
 
-bool Node::isScheduled(const std::string& key) const {
-    Director* d = Director::peek();
-    return d && d->getScheduler().isScheduled(this, key);
-}
-
-void Node::unscheduleAll() {
-    if (Director* d = Director::peek()) {
-        d->getScheduler().unscheduleAll(this);
-    }
-}
-
 void Node::pause() {
     paused_ = true;
 }

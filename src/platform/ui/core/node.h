@@ -86,8 +86,6 @@ class Node {
     // `fn` once after `delay` seconds.
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
     void unschedule(const std::string& key);
-    bool isScheduled(const std::string& key) const;
-    void unscheduleAll();
     // Pauses timers and touch listeners of this node (not of its children); resume undoes it.
     void pause();
     void resume();

@@ -26,17 +26,6 @@ void Scheduler::unscheduleAll(Node* target) {
     }
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.dead && e.target == target && e.key == key;
-    });
-}
-
-size_t Scheduler::count() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
-}
-
 void Scheduler::tick(float dt) {
     if (ticking_) {
         return;

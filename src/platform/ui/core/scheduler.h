@@ -13,10 +13,8 @@ class Scheduler {
                   const std::string& key);
     void unschedule(Node* target, const std::string& key);
     void unscheduleAll(Node* target);
-    bool isScheduled(const Node* target, const std::string& key) const;
     // Advances every timer by `dt` seconds and runs the ones that are due.
     void tick(float dt);
-    size_t count() const;
 
   private:
     struct Entry {

@@ -133,16 +133,17 @@ void DrawNode::draw(DrawTarget& t) {
 
 namespace {
 // Whether two shapes draw the same pixels: polygons are compared by their points, wherever
-// those sit in their lists.
+// those sit in their lists (the record of one is compared as if its points sat where the
+// other's do).
 bool sameShape(const DrawNode::Shape& o, const std::vector<Vec2>& oPoints, const DrawNode::Shape& c,
                const std::vector<Vec2>& cPoints) {
     using Kind = DrawNode::Kind;
     if (c.kind != Kind::Poly && c.kind != Kind::SolidPoly) {
         return o == c;
     }
-    if (o.kind != c.kind || o.closed != c.closed || o.width != c.width || !(o.b == c.b) ||
-        !(o.color == c.color) || !(o.border == c.border) || !(o.bounds == c.bounds) ||
-        o.a.y != c.a.y) {
+    DrawNode::Shape moved = o;
+    moved.a.x = c.a.x;
+    if (!(moved == c)) {
         return false;
     }
     const size_t of = static_cast<size_t>(o.a.x), cf = static_cast<size_t>(c.a.x);

@@ -1,15 +1,9 @@
 #include "platform/ui/draw/layer_color.h"
 
-#include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_target.h"
 
 LayerColor::LayerColor(const Color4B& color, float width, float height) : fill_(color) {
     setContentSize(Size(width, height));
-}
-
-std::unique_ptr<LayerColor> LayerColor::create(const Color4B& color) {
-    Size s = Director::getInstance()->getWinSizeInPixels();
-    return std::make_unique<LayerColor>(color, s.width, s.height);
 }
 
 void LayerColor::draw(DrawTarget& t) {

@@ -1,11 +1,10 @@
 #pragma once
 #include "platform/ui/core/node.h"
 
-// A rectangle of one colour (8-bit RGBA) covering its content size (the window by default).
+// A rectangle of one colour (8-bit RGBA) covering its content size.
 class LayerColor : public Node {
   public:
     LayerColor(const Color4B& color, float width, float height);
-    static std::unique_ptr<LayerColor> create(const Color4B& color);
     static std::unique_ptr<LayerColor> create(const Color4B& color, float width, float height) {
         return std::make_unique<LayerColor>(color, width, height);
     }

@@ -35,13 +35,6 @@ std::unique_ptr<Sprite> Sprite::createWithImage(std::shared_ptr<Image> image) {
     return std::make_unique<Sprite>(std::move(image), whole);
 }
 
-std::unique_ptr<Sprite> Sprite::createWithImage(std::shared_ptr<Image> image, Rect region) {
-    if (!image) {
-        return nullptr;
-    }
-    return std::make_unique<Sprite>(std::move(image), region);
-}
-
 void Sprite::setTextureRect(Rect region) {
     region_ = image_ ? clampRegion(*image_, region) : Rect();
     setContentSize(region_.size);

@@ -12,7 +12,6 @@ class Sprite : public Node {
     Sprite(std::shared_ptr<Image> image, Rect region);
     static std::unique_ptr<Sprite> create(const std::string& file);
     static std::unique_ptr<Sprite> createWithImage(std::shared_ptr<Image> image);
-    static std::unique_ptr<Sprite> createWithImage(std::shared_ptr<Image> image, Rect region);
 
     void setTextureRect(Rect region);
     const std::string& getFile() const { return file_; }

@@ -70,17 +70,6 @@ void Button::setScale9Enabled(bool on) {
     }
 }
 
-void Button::setCapInsets(const Rect& insets) {
-    if (!scale9_) {
-        return;
-    }
-    for (Scale9Sprite* s : {normal_, pressed_, disabled_}) {
-        if (s) {
-            s->setCapInsets(insets);
-        }
-    }
-}
-
 void Button::setContentSize(const Size& s) {
     Widget::setContentSize(s);
     for (Scale9Sprite* p : {normal_, pressed_, disabled_}) {

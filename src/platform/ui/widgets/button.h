@@ -23,7 +23,6 @@ class Button : public TitledWidget {
 
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return scale9_; }
-    void setCapInsets(const Rect& insets);
 
     void setTitleColor(const Color3B& c);
     Color3B getTitleColor() const;

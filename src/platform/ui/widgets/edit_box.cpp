@@ -190,13 +190,6 @@ void EditBox::setFontName(const std::string& fontFile) {
     makeLabels();
 }
 
-void EditBox::setFontSize(float size) {
-    fontSize_ = size;
-    label_->setFontSize(size);
-    placeholderLabel_->setFontSize(size);
-    refresh();
-}
-
 void EditBox::setFontColor(const Color3B& c) {
     fontColor_ = c;
     label_->setColor(c);

@@ -51,7 +51,6 @@ class EditBox : public Widget, public TextInputTarget {
     void setPlaceHolder(const std::string& utf8);
     const std::string& getPlaceHolder() const { return placeholder_; }
     void setFontName(const std::string& fontFile);
-    void setFontSize(float size);
     void setFontColor(const Color3B& c);
     void setPlaceholderFontColor(const Color3B& c);
     // At most this many characters; 0 or less: no limit.
