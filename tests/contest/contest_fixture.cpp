@@ -1,5 +1,6 @@
 #include "contest_fixture.h"
 
+#include <chrono>
 #include <cstring>
 
 #include <arpa/inet.h>
@@ -115,10 +116,19 @@ Site::Site()
 }
 
 Site::~Site() {
+    holdReplies(false);
     stop_ = true;
     thread_.join();
     close(listenFd_);
     SiteAddress::set("");
+}
+
+void Site::holdReplies(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hold_ = hold;
+    }
+    released_.notify_all();
 }
 
 std::vector<Entry> Site::entries() {
@@ -165,8 +175,9 @@ void Site::handle(int fd) {
     }
     std::string body;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         entries_.push_back(e);
+        released_.wait_for(lock, std::chrono::seconds(30), [this] { return !hold_ || stop_; });
         body = reply_;
     }
     std::string response = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +

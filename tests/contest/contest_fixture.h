@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -54,6 +55,8 @@ class Site {
     Site& operator=(const Site&) = delete;
 
     std::vector<Entry> entries();
+    // While held, a received entry is kept and its reply waits until the hold is let go.
+    void holdReplies(bool hold);
 
   private:
     void serve();
@@ -63,6 +66,8 @@ class Site {
     std::atomic<bool> stop_{false};
     std::thread thread_;
     std::mutex mutex_;
+    std::condition_variable released_;
+    bool hold_ = false;
     std::vector<Entry> entries_;
     std::string reply_;
 };

@@ -513,9 +513,11 @@ TEST_F(ZUBPagesSendTest, TheEntryGoesAndTheReplyIsShown) {
             logged.push_back(line);
         }
     });
+    // A second tap while the entry is on its way (its reply held) sends nothing more.
+    site.holdReplies(true);
     tapSend();
-    // A second tap while the entry is on its way sends nothing more.
     tapSend();
+    site.holdReplies(false);
     awaitReply();
     Log::setSink(before);
     EXPECT_TRUE(logged.empty()) << logged.front();

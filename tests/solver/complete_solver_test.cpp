@@ -77,6 +77,7 @@ TEST(CompleteSolver, SearchWithoutLearningAgrees) {
             continue;
         }
         SolverLimits limits;
+        limits.maxSeconds = 600;  // the node budget decides, not the machine's speed
         const SolverReport learned = solvePage(item.page, limits);
         limits.learn = false;
         const SolverReport plain = solvePage(item.page, limits);
