@@ -56,8 +56,6 @@ class FilesLayerTest : public ShellTest {
     }
     void TearDown() override {
         SiteAddress::set("");
-        PlatformClock::useWallClock();
-        WholeFile::setReadFunction(nullptr);
         ShellTest::TearDown();
     }
     template <class T>
@@ -125,7 +123,7 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
     ASSERT_GT(port, 0);
     std::thread thread = test_support::listenInBackground(server);
     SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
-    PlatformClock::setVirtual(int64_t{1000000} * 1000000);
+    environment().clock.setVirtual(int64_t{1000000} * 1000000);
 
     ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
     const auto settle = [] {
@@ -139,13 +137,13 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
     EXPECT_EQ(site->getLabel(), nullptr);
     EXPECT_EQ(site->getItems().size(), 1u);  // one series folder
 
-    PlatformClock::advance(int64_t{59} * 1000000);
+    environment().clock.advance(int64_t{59} * 1000000);
     site->update();
     ASSERT_TRUE(settle());
     EXPECT_EQ(catalogs, 1);
     EXPECT_EQ(site->getItems().size(), 1u);
 
-    PlatformClock::advance(int64_t{2} * 1000000);
+    environment().clock.advance(int64_t{2} * 1000000);
     fail = true;
     site->update();
     ASSERT_TRUE(settle());
@@ -417,7 +415,7 @@ TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
     ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
 
     issueFileReads = 0;
-    WholeFile::setReadFunction(countingRead);
+    environment().files.read = countingRead;
     std::vector<std::string> told;
     MessageBox::setHandler(
         [&](const std::string& text, const std::string&) { told.push_back(text); });
@@ -427,7 +425,7 @@ TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], ZUBFilesLayer::kAlreadyDownloadingText);
     ASSERT_TRUE(drainUntil([&] { return !site->isDownloading(); }));
-    WholeFile::setReadFunction(nullptr);
+    environment().files = Environment::Files();
 
     EXPECT_EQ(issueFileReads, 0);
     std::ifstream in(PlatformDataPath::getPath("1-31-4613.znum"), std::ios::binary);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
@@ -21,23 +22,22 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Every test gets a fresh private files directory and a process-wide store read from it.
+// Every test gets an environment of its own with a fresh private files directory, and the
+// process-wide store read from it.
 class KeyValueStoreTest : public ::testing::Test {
   protected:
+    KeyValueStoreTest() : installed(environment) {}
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "kv_store_XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        PlatformDataPath::setDir(dir);
+        environment.data.set(dir);
         KeyValueStore::reopen();
         file = PlatformDataPath::getPath(KeyValueStore::kFileName);
     }
-    void TearDown() override {
-        AtomicFile::setRenameFunction(nullptr);
-        WholeFile::setReadFunction(nullptr);
-        PlatformDataPath::setDir("");
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    Environment environment;
+    Environment::Scope installed;
     std::string dir;
     std::string file;
 };
@@ -145,17 +145,17 @@ TEST_F(KeyValueStoreTest, FailedRenameLeavesTheOldFileWholeAndKeepsTheWrite) {
     ASSERT_TRUE(store.flush());
     const std::string before = test_support::fileText(file);
 
-    AtomicFile::setRenameFunction([](const char*, const char*) {
+    environment.files.rename = [](const char*, const char*) {
         errno = EIO;
         return -1;
-    });
+    };
     store.setInteger("a", 2);
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(test_support::fileText(file), before);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
     EXPECT_EQ(store.getInteger("a", 0), 2);
 
-    AtomicFile::setRenameFunction(nullptr);
+    environment.files = Environment::Files();
     EXPECT_TRUE(store.flush());  // the pending write goes out on the next flush
     KeyValueStore::reopen();
     EXPECT_EQ(KeyValueStore::instance().getInteger("a", 0), 2);
@@ -184,16 +184,16 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsReportedAndNeverWrittenOver) {
             writeFile(file, expected);
         } else {
             writeFile(file, kept);
-            WholeFile::setReadFunction([](int, void*, size_t) -> ssize_t {
+            environment.files.read = [](int, void*, size_t) -> ssize_t {
                 errno = EIO;
                 return -1;
-            });
+            };
         }
         std::vector<std::string> shown;
         MessageBox::Handler previous = MessageBox::setHandler(
             [&shown](const std::string& text, const std::string&) { shown.push_back(text); });
         KeyValueStore::reopen();
-        WholeFile::setReadFunction(nullptr);
+        environment.files = Environment::Files();
         KeyValueStore& store = KeyValueStore::instance();
         store.setString("Login", "");
         store.setInteger("ButtonSize", 64);
