@@ -57,7 +57,7 @@ struct PuzzleScreen {
     explicit PuzzleScreen(bool withClues = true) {
         FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
         Environment::current().data.set(KLETKA_BINARY_DIR "/bench-home-canvas");
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         JCOptions::instance() = JCOptions();
         previous = MessageBox::setHandler([](const std::string&, const std::string&) {});
         std::string bytes = test_support::xmlIssueContent(

@@ -36,7 +36,7 @@ void makeRegister() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Environment::current().data.set(dir);
-    KeyValueStore::reopen();
+    Environment::current().reopenKeyValueStore();
     zzNumberBase::reset();
     zzNumberBase& base = zzNumberBase::instance();
     SolvedSummary::Counts solved;

@@ -19,7 +19,7 @@ struct ScratchDir {
         if (mkdtemp(pattern.data()) != nullptr)
             path = pattern;
         Environment::current().data.set(path);
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         JCOptions().setString(OptionKeys::kFio, "Иванов Иван Иванович");
     }
     ~ScratchDir() {

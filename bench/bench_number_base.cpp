@@ -41,7 +41,7 @@ class IssueDirectory {
         }
         dir = pattern;
         Environment::current().data.set(dir);
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         const std::string bytes = issueFile();
         for (int i = 0; i < kIssues; ++i) {
             std::ofstream(

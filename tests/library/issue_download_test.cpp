@@ -30,14 +30,14 @@ class IssueDownloadTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         environment.data.set(dir);
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         JCOptions::instance() = JCOptions();
         zzNumberBase::reset();
     }
     void TearDown() override {
         zzNumberBase::reset();
         environment.data.set("");
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
     }
     Environment environment;
     Environment::Scope installed;

@@ -24,11 +24,11 @@ class CredentialStoreTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         environment.data.set(dir);
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         keyFile = PlatformDataPath::getPath(CredentialStore::kKeyFileName);
     }
     void TearDown() override { fs::remove_all(dir); }
-    KeyValueStore& store() { return KeyValueStore::instance(); }
+    KeyValueStore& store() { return Environment::current().keyValueStore(); }
     std::string storeFile() const { return PlatformDataPath::getPath(KeyValueStore::kFileName); }
 
     Environment environment;
@@ -51,7 +51,7 @@ TEST_F(CredentialStoreTest, SealedAtRestWithAPrivateKeyFile) {
     EXPECT_EQ(onDisk.find("Secret42"), std::string::npos);
     EXPECT_FALSE(store().has("Pass"));
 
-    KeyValueStore::reopen();
+    Environment::current().reopenKeyValueStore();
     EXPECT_EQ(CredentialStore::read(store(), "Pass"), kSecret);
 }
 

@@ -35,7 +35,7 @@ class PrivateDir {
     }
     ~PrivateDir() {
         environment_.data.set("");
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         JCOptions::instance() = JCOptions();
         std::error_code ec;
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
@@ -47,7 +47,7 @@ class PrivateDir {
 
     // What a new process would see: the store read again from disk and an empty cache.
     static void restart() {
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         JCOptions::instance() = JCOptions();
     }
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/key_value_store.h"
+
 namespace {
 
 std::atomic<Environment*> installed{nullptr};
@@ -71,6 +73,21 @@ std::string Environment::DataDirectory::dir() const {
         ::mkdir(bare.c_str(), 0700);
     }
     return dir;
+}
+
+Environment::Environment() = default;
+
+Environment::~Environment() = default;
+
+KeyValueStore& Environment::keyValueStore() {
+    if (!store) {
+        store = std::make_unique<KeyValueStore>(data.dir() + KeyValueStore::kFileName);
+    }
+    return *store;
+}
+
+void Environment::reopenKeyValueStore() {
+    store = std::make_unique<KeyValueStore>(data.dir() + KeyValueStore::kFileName);
 }
 
 Environment& Environment::current() {

@@ -4,10 +4,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class KeyValueStore;
+
 // What the process runs in: its files (the whole-file reader, the atomic writer's rename and
-// sync, what makes a changed file last), its clock and its private files directory. The app's
+// sync, what makes a changed file last), its clock, its private files directory and the
+// key-value store kept there. The app's
 // wiring and the tools make one and install it for their run; a test makes its own (a reader
 // that fails, a rename that fails, a virtual clock, a directory of its own) and installs it for
 // the test's length. The static helpers (WholeFile, AtomicFile, FileDurability, PlatformClock,
@@ -64,13 +68,21 @@ class Environment {
         std::string configured;
     };
 
-    Environment() = default;
+    Environment();
+    ~Environment();
     Environment(const Environment&) = delete;
     Environment& operator=(const Environment&) = delete;
 
     Files files;
     Clock clock;
     DataDirectory data;
+
+    // The engine's persistent key-value store, over KeyValueStore::kFileName in the data
+    // directory, read on first use.
+    KeyValueStore& keyValueStore();
+    // Drops the store's memory, unflushed writes included, and reads its file again from the
+    // data directory as it is now, as a new process would.
+    void reopenKeyValueStore();
 
     // The installed environment, or the standard one when none is.
     static Environment& current();
@@ -86,4 +98,7 @@ class Environment {
       private:
         Environment* previous;
     };
+
+  private:
+    std::unique_ptr<KeyValueStore> store;
 };
