@@ -124,8 +124,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 // Ends the run: no site reply may arrive into a released scene, and the open issue's work is
 // saved before everything goes.
-void finish(OpenGame& game) {
-    HttpClient::instance().shutdown();
+void finish(Environment& environment, OpenGame& game) {
+    environment.http().shutdown();
     game.save();
     Director::destroyInstance();
 }
@@ -145,7 +145,7 @@ struct RunOptions {
 
 // Reads the arguments into `o`; an exit code when the run ends here (help, version, a bad
 // argument). The site, the request limit and the debug log take effect as they are read.
-std::optional<int> parseOptions(int argc, char** argv, RunOptions& o) {
+std::optional<int> parseOptions(int argc, char** argv, Environment& environment, RunOptions& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -200,7 +200,7 @@ std::optional<int> parseOptions(int argc, char** argv, RunOptions& o) {
             }
             HttpClient::Options options;
             options.totalSeconds = seconds;
-            HttpClient::setInstanceOptions(options);
+            environment.httpOptions = options;
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height)) {
                 return usage("--size needs WIDTHxHEIGHT, e.g. 1080x1920");
@@ -370,7 +370,7 @@ int main(int argc, char** argv) {
     OpenGame game;
 #endif
     RunOptions options;
-    if (std::optional<int> rc = parseOptions(argc, argv, options)) {
+    if (std::optional<int> rc = parseOptions(argc, argv, environment, options)) {
         return *rc;
     }
     AppDelegate::onLoad();
@@ -391,6 +391,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 #endif
-    finish(game);
+    finish(environment, game);
     return rc;
 }

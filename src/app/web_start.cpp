@@ -66,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE int kletka_web_headless_settle_step() {
         return 1;
     }
     pageRunner()->frame(static_cast<float>(Director::getInstance()->getAnimationInterval()));
-    return HttpClient::instance().inFlight() == 0 && MainQueue::drain() == 0 ? 1 : 0;
+    return Environment::current().http().inFlight() == 0 && MainQueue::drain() == 0 ? 1 : 0;
 }
 
 // The script is over: the work is saved as when the program ends.

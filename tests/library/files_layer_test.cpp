@@ -24,6 +24,7 @@
 #include "library/zub_files_site.h"
 #include "library/zz_number_base.h"
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
@@ -127,7 +128,7 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
 
     ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
     const auto settle = [] {
-        return drainUntil([] { return HttpClient::instance().inFlight() == 0; });
+        return drainUntil([] { return Environment::current().http().inFlight() == 0; });
     };
     site->update();
     ASSERT_NE(site->getLabel(), nullptr);
@@ -365,7 +366,8 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
         director->step(0);
         ZUBFilesLocal* list = c.newList ? place(ZUBFilesLocal::create(game())) : nullptr;
         answer = true;
-        ASSERT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; })) << c.what;
+        ASSERT_TRUE(drainUntil([] { return Environment::current().http().inFlight() == 0; }))
+            << c.what;
         EXPECT_EQ(zzNumberBase::instance().isExistsOnDisk(c.number), !c.refused) << c.what;
         const bool opened = !c.refused && c.newList;
         EXPECT_EQ(JCOptions::instance().get(OptionKeys::kLastNumber), opened ? c.number : 0)

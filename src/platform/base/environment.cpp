@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/base/key_value_store.h"
+#include "platform/base/main_queue.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ std::string defaultDir() {
     }
     const char* home = std::getenv("HOME");
     return std::string(home != nullptr ? home : ".") + "/.local/share/kletka/";
+}
+
+// The environment of a program that installs none. Never destroyed: what runs at exit may still
+// read the clock or the directory.
+Environment& standardEnvironment() {
+    static Environment* standard = new Environment;
+    return *standard;
 }
 
 }  // namespace
@@ -77,7 +85,10 @@ std::string Environment::DataDirectory::dir() const {
 
 Environment::Environment() = default;
 
-Environment::~Environment() = default;
+// The client first: it shuts down before the store and the rest go.
+Environment::~Environment() {
+    client.reset();
+}
 
 KeyValueStore& Environment::keyValueStore() {
     if (!store) {
@@ -90,13 +101,25 @@ void Environment::reopenKeyValueStore() {
     store = std::make_unique<KeyValueStore>(data.dir() + KeyValueStore::kFileName);
 }
 
+HttpClient& Environment::http() {
+    if (!client) {
+        // Answers are posted into the main queue until the client shuts down, so the queue must
+        // outlive the client: touching it first makes it be destroyed after the client at exit.
+        static const bool queueFirst = (MainQueue::post([] {}), true);
+        (void)queueFirst;
+        client = std::make_unique<HttpClient>(httpOptions);
+        if (this == &standardEnvironment()) {
+            std::atexit([] { standardEnvironment().client.reset(); });
+        }
+    }
+    return *client;
+}
+
 Environment& Environment::current() {
     if (Environment* e = installed.load()) {
         return *e;
     }
-    // Never destroyed: what runs at exit may still read the clock or the directory.
-    static Environment* standard = new Environment;
-    return *standard;
+    return standardEnvironment();
 }
 
 Environment::Scope::Scope(Environment& environment) : previous(installed.exchange(&environment)) {}

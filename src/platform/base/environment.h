@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/http_client.h"
+
 class KeyValueStore;
 
 // What the process runs in: its files (the whole-file reader, the atomic writer's rename and
-// sync, what makes a changed file last), its clock, its private files directory and the
-// key-value store kept there. The app's
+// sync, what makes a changed file last), its clock, its private files directory, the
+// key-value store kept there and the HTTP client of site requests. The app's
 // wiring and the tools make one and install it for their run; a test makes its own (a reader
 // that fails, a rename that fails, a virtual clock, a directory of its own) and installs it for
 // the test's length. The static helpers (WholeFile, AtomicFile, FileDurability, PlatformClock,
@@ -84,6 +86,11 @@ class Environment {
     // data directory as it is now, as a new process would.
     void reopenKeyValueStore();
 
+    // The HTTP client of site requests, made on first use with httpOptions (set them before);
+    // it shuts down when the environment goes, the standard one's at exit.
+    HttpClient& http();
+    HttpClient::Options httpOptions;
+
     // The installed environment, or the standard one when none is.
     static Environment& current();
 
@@ -101,4 +108,5 @@ class Environment {
 
   private:
     std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<HttpClient> client;
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/main_queue.h"
 #include "platform/ui/core/director.h"
@@ -763,7 +764,7 @@ bool HeadlessRunner::doSettle(const Args& /*a*/, std::string& error) {
     // Virtual time goes on frame by frame, but site replies take real time: between frames
     // the runner sleeps a little while a request is on its way.
     const auto deadline = std::chrono::steady_clock::now() + settleLimit_;
-    HttpClient& http = HttpClient::instance();
+    HttpClient& http = Environment::current().http();
     for (;;) {
         inputFrame();
         // An empty queue is one whose drain runs nothing.
