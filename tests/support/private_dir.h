@@ -34,8 +34,12 @@ class PrivateDir {
         make(name);
     }
     ~PrivateDir() {
-        environment_.data.set("");
-        Environment::current().reopenKeyValueStore();
+        // An environment of its own goes with its store; a handed-in one goes on, back on the
+        // standard directory.
+        if (!own_) {
+            environment_.data.set("");
+            environment_.reopenKeyValueStore();
+        }
         JCOptions::instance() = JCOptions();
         std::error_code ec;
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
