@@ -13,6 +13,7 @@
 
 #include "game/open_game.h"
 #include "issue/jc_number.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
@@ -55,8 +56,8 @@ struct PuzzleScreen {
     // `withClues` false: the setting "HideNumberFields" on, no clue areas or clue labels.
     explicit PuzzleScreen(bool withClues = true) {
         FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
-        PlatformDataPath::setDir(KLETKA_BINARY_DIR "/bench-home-canvas");
-        KeyValueStore::reopen();
+        Environment::current().data.set(KLETKA_BINARY_DIR "/bench-home-canvas");
+        Environment::current().reopenKeyValueStore();
         JCOptions::instance() = JCOptions();
         previous = MessageBox::setHandler([](const std::string&, const std::string&) {});
         std::string bytes = test_support::xmlIssueContent(

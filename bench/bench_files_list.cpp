@@ -12,6 +12,7 @@
 #include "issue/solved_summary.h"
 #include "library/zub_files_local.h"
 #include "library/zz_number_base.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/ui/core/director.h"
@@ -34,8 +35,8 @@ void makeRegister() {
     const std::string dir = std::filesystem::temp_directory_path().string() + "/bench_files_list";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    PlatformDataPath::setDir(dir);
-    KeyValueStore::reopen();
+    Environment::current().data.set(dir);
+    Environment::current().reopenKeyValueStore();
     zzNumberBase::reset();
     zzNumberBase& base = zzNumberBase::instance();
     SolvedSummary::Counts solved;

@@ -6,6 +6,7 @@
 
 #include "model/jc_data.h"
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "support/page_builder.h"
 
 namespace {
@@ -27,7 +28,7 @@ void edit(JCData& page, int64_t steps) {
 }
 
 void BM_Edit(benchmark::State& state) {
-    PlatformClock::setVirtual(int64_t{1'600'000'000} * 1'000'000);
+    Environment::current().clock.setVirtual(int64_t{1'600'000'000} * 1'000'000);
     const JCData blank = makePage();
     for (auto _ : state) {
         state.PauseTiming();
@@ -43,7 +44,7 @@ void BM_Edit(benchmark::State& state) {
 }
 
 void BM_UndoRedoAll(benchmark::State& state) {
-    PlatformClock::setVirtual(int64_t{1'600'000'000} * 1'000'000);
+    Environment::current().clock.setVirtual(int64_t{1'600'000'000} * 1'000'000);
     JCData page = makePage();
     edit(page, state.range(0));
     for (auto _ : state) {
@@ -56,7 +57,7 @@ void BM_UndoRedoAll(benchmark::State& state) {
 }
 
 void BM_WriteHistory(benchmark::State& state) {
-    PlatformClock::setVirtual(int64_t{1'600'000'000} * 1'000'000);
+    Environment::current().clock.setVirtual(int64_t{1'600'000'000} * 1'000'000);
     JCData page = makePage();
     edit(page, state.range(0));
     for (int i = 0; i < state.range(0) / 2; ++i) {
@@ -75,7 +76,7 @@ void BM_WriteHistory(benchmark::State& state) {
 
 // One explicit group over the whole page: every cell, then every cell back (merges to nothing).
 void BM_LargeGroupMerge(benchmark::State& state) {
-    PlatformClock::setVirtual(int64_t{1'600'000'000} * 1'000'000);
+    Environment::current().clock.setVirtual(int64_t{1'600'000'000} * 1'000'000);
     JCData page = makePage();
     const int64_t cells = state.range(0);
     for (auto _ : state) {

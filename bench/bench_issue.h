@@ -9,6 +9,7 @@
 
 #include "issue_writer.h"
 #include "model/jc_data.h"
+#include "platform/base/environment.h"
 #include "platform/base/platform_data_path.h"
 #include "puzzle_import.h"
 
@@ -45,7 +46,7 @@ inline const std::vector<JCData>& realPages() {
 // Packs kPages of the real pages, repeated as needed, into the issue file `name`.
 inline Packed writeIssue(const std::string& name, kimport::IssueFormat format) {
     static const bool dir = [] {
-        PlatformDataPath::setDir(
+        Environment::current().data.set(
             (std::filesystem::temp_directory_path() / "kletka_bench").string());
         return true;
     }();

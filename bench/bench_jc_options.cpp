@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
@@ -17,12 +18,12 @@ struct ScratchDir {
         std::string pattern = std::filesystem::temp_directory_path().string() + "/bench_opt_XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr)
             path = pattern;
-        PlatformDataPath::setDir(path);
-        KeyValueStore::reopen();
+        Environment::current().data.set(path);
+        Environment::current().reopenKeyValueStore();
         JCOptions().setString(OptionKeys::kFio, "Иванов Иван Иванович");
     }
     ~ScratchDir() {
-        PlatformDataPath::setDir("");
+        Environment::current().data.set("");
         std::filesystem::remove_all(path);
     }
     std::string path;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "library/zz_number_base.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "support/issue_file.h"
@@ -39,8 +40,8 @@ class IssueDirectory {
             std::abort();
         }
         dir = pattern;
-        PlatformDataPath::setDir(dir);
-        KeyValueStore::reopen();
+        Environment::current().data.set(dir);
+        Environment::current().reopenKeyValueStore();
         const std::string bytes = issueFile();
         for (int i = 0; i < kIssues; ++i) {
             std::ofstream(

@@ -11,6 +11,7 @@
 #include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/zub_scroll_view.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
@@ -30,7 +31,7 @@ void openIssue() {
     static const bool opened = [] {
         bench_issue::writeIssue("1-2-200.znum", kimport::IssueFormat::xml);
         std::filesystem::remove(PlatformDataPath::getPath("1-2-200.zjs"));
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         JCNumber& number = game.issue();
         game.open("1-2-200.znum");
         number.loadSol(false);

@@ -21,6 +21,7 @@
 #include "issue/jc_number.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/base/platform_data_path.h"
 #include "support/page_builder.h"
 
@@ -58,7 +59,7 @@ JCData makePage(uint64_t side, uint64_t seed, bool dense) {
 
 void openIssue(JCNumber& number, size_t pages, uint64_t side, bool realtime, bool dense = false) {
     std::filesystem::create_directories(kDir);
-    PlatformDataPath::setDir(kDir);
+    Environment::current().data.set(kDir);
     number.clear();
     number.path = kDir + "1-2-3.znum";
     for (size_t i = 0; i < pages; ++i) {
@@ -71,7 +72,7 @@ void openIssue(JCNumber& number, size_t pages, uint64_t side, bool realtime, boo
 
 // `steps` strokes spread over the pages, one every 2 seconds; each sets 1 to 5 cells of a row.
 void solve(JCNumber& number, int64_t steps) {
-    PlatformClock::setVirtual(int64_t{1'600'000'000} * 1'000'000);
+    Environment::current().clock.setVirtual(int64_t{1'600'000'000} * 1'000'000);
     const size_t count = number.pages.size();
     for (int64_t i = 0; i < steps; ++i) {
         JCData& page = number.pages[static_cast<size_t>(i) % count];
@@ -84,7 +85,7 @@ void solve(JCNumber& number, int64_t steps) {
             page.setFieldSingle((at * 5 + k) % page.width, y, value);
         }
         page.endUndoGroup();
-        PlatformClock::advance(2'000'000);
+        Environment::current().clock.advance(2'000'000);
     }
 }
 

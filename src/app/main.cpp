@@ -28,9 +28,9 @@
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
 #include "library/site_address.h"
+#include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/log.h"
-#include "platform/base/platform_data_path.h"
 #include "platform/base/program_version.h"
 #include "platform/ui/backend/headless_runner.h"
 #ifdef __EMSCRIPTEN__
@@ -124,8 +124,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 // Ends the run: no site reply may arrive into a released scene, and the open issue's work is
 // saved before everything goes.
-void finish(OpenGame& game) {
-    HttpClient::instance().shutdown();
+void finish(Environment& environment, OpenGame& game) {
+    environment.http().shutdown();
     game.save();
     Director::destroyInstance();
 }
@@ -145,7 +145,7 @@ struct RunOptions {
 
 // Reads the arguments into `o`; an exit code when the run ends here (help, version, a bad
 // argument). The site, the request limit and the debug log take effect as they are read.
-std::optional<int> parseOptions(int argc, char** argv, RunOptions& o) {
+std::optional<int> parseOptions(int argc, char** argv, Environment& environment, RunOptions& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -200,7 +200,7 @@ std::optional<int> parseOptions(int argc, char** argv, RunOptions& o) {
             }
             HttpClient::Options options;
             options.totalSeconds = seconds;
-            HttpClient::setInstanceOptions(options);
+            environment.httpOptions = options;
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height)) {
                 return usage("--size needs WIDTHxHEIGHT, e.g. 1080x1920");
@@ -235,7 +235,7 @@ std::optional<int> parseOptions(int argc, char** argv, RunOptions& o) {
 // Checks the options that go together, finds the resources, points the private files at the
 // data directory, makes the output directory of a headless run and opens the issue file
 // given; an exit code when the run cannot go on.
-std::optional<int> prepareRun(RunOptions& o, OpenGame& game) {
+std::optional<int> prepareRun(RunOptions& o, Environment& environment, OpenGame& game) {
     if (o.pageGiven && o.issueFile.empty()) {
         return usage("--page goes with an issue file");
     }
@@ -255,7 +255,7 @@ std::optional<int> prepareRun(RunOptions& o, OpenGame& game) {
     FileUtils::setResourceDir(o.resources);
     // Before anything reads the settings: the store reads its file on first use.
     if (!o.dataDir.empty()) {
-        PlatformDataPath::setDir(o.dataDir);
+        environment.data.set(o.dataDir);
     }
 
     if (!o.issueFile.empty()) {
@@ -356,21 +356,26 @@ int runWindow(const RunOptions& o, OpenGame& game) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The open game of the whole run: every screen that shows or opens an issue is handed it.
+    // The environment (files, clock, data directory) of the whole run, and the open game:
+    // every screen that shows or opens an issue is handed it.
 #ifdef __EMSCRIPTEN__
-    // In the page it outlives main(), which returns to the browser.
+    // In the page they outlive main(), which returns to the browser.
+    static Environment environment;
+    static Environment::Scope installed(environment);
+    webStart(environment);
     static OpenGame game;
-    webStart();
 #else
+    Environment environment;
+    Environment::Scope installed(environment);
     OpenGame game;
 #endif
     RunOptions options;
-    if (std::optional<int> rc = parseOptions(argc, argv, options)) {
+    if (std::optional<int> rc = parseOptions(argc, argv, environment, options)) {
         return *rc;
     }
     AppDelegate::onLoad();
     installScreenFactories(game);
-    if (std::optional<int> rc = prepareRun(options, game)) {
+    if (std::optional<int> rc = prepareRun(options, environment, game)) {
         return *rc;
     }
     Director* d = Director::getInstance();
@@ -386,6 +391,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 #endif
-    finish(game);
+    finish(environment, game);
     return rc;
 }

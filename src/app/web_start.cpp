@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/open_game.h"
-#include "platform/base/file_durability.h"
+#include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/main_queue.h"
 #include "platform/ui/backend/headless_runner.h"
@@ -66,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE int kletka_web_headless_settle_step() {
         return 1;
     }
     pageRunner()->frame(static_cast<float>(Director::getInstance()->getAnimationInterval()));
-    return HttpClient::instance().inFlight() == 0 && MainQueue::drain() == 0 ? 1 : 0;
+    return Environment::current().http().inFlight() == 0 && MainQueue::drain() == 0 ? 1 : 0;
 }
 
 // The script is over: the work is saved as when the program ends.
@@ -87,8 +87,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kletka_web_sync_again() {
     kletka_web_sync();
 }
 
-void webStart() {
-    FileDurability::setListener([] { kletka_web_sync(); });
+void webStart(Environment& environment) {
+    environment.files.durability = [] { kletka_web_sync(); };
 }
 
 void webSave(OpenGame& game) {

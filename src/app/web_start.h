@@ -2,12 +2,14 @@
 #include <functional>
 #include <memory>
 
+class Environment;
 class HeadlessRunner;
 class OpenGame;
 
 // The app in the page: the data directory the page mounted from the browser's storage is
-// copied back there after every change of a file, and when the page is hidden or left.
-void webStart();
+// copied back there after every change of a file of `environment`, and when the page is hidden
+// or left.
+void webStart(Environment& environment);
 // The open issue's work is saved and the files copied (the page is hidden or left, or input
 // has ended).
 void webSave(OpenGame& game);

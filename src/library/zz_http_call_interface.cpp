@@ -1,4 +1,5 @@
 #include "library/zz_http_call_interface.h"
+#include "platform/base/environment.h"
 
 #include <fstream>
 #include <iterator>
@@ -151,7 +152,7 @@ void zzHttpCallInterface::start(CallbackInterface* node, const std::string& url,
             hold->self->onRequest(client, response);
         }
     };
-    HttpClient::instance().send(std::move(request));
+    Environment::current().http().send(std::move(request));
 }
 
 void zzHttpCallInterface::onRequest(HttpClient* /*client*/, HttpResponse* response) {

@@ -1,4 +1,5 @@
 #include "settings/jc_options.h"
+#include "platform/base/environment.h"
 
 #include <cstring>
 
@@ -56,7 +57,7 @@ void JCOptions::startOnce() {
     started = true;
     // A password kept in the clear by an earlier version is sealed at the first start, not
     // left readable until the next time it is typed.
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     if (CredentialStore::sealPlain(store, kPass.text()))
         store.flush();
 }
@@ -68,7 +69,7 @@ int32_t JCOptions::get(OptionKey key) {
     if (cached != cache.end())
         return cached->second;
     auto fallback = defaults.find(key.text());
-    int32_t value = KeyValueStore::instance().getInteger(
+    int32_t value = Environment::current().keyValueStore().getInteger(
         key.text(), fallback != defaults.end() ? fallback->second : 0);
     cache[key.text()] = value;
     return value;
@@ -78,9 +79,9 @@ std::string JCOptions::getString(OptionKey key) {
     if (!started)
         startOnce();
     if (isSecret(key))
-        return CredentialStore::read(KeyValueStore::instance(), key.text());
+        return CredentialStore::read(Environment::current().keyValueStore(), key.text());
     auto fallback = defaults.find(key.text());
-    return KeyValueStore::instance().getString(
+    return Environment::current().keyValueStore().getString(
         key.text(), fallback != defaults.end() ? std::to_string(fallback->second) : std::string());
 }
 
@@ -88,7 +89,7 @@ void JCOptions::setInt(OptionKey key, int32_t value) {
     if (!started)
         startOnce();
     cache[key.text()] = value;
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     store.setInteger(key.text(), value);
     store.flush();
 }
@@ -96,7 +97,7 @@ void JCOptions::setInt(OptionKey key, int32_t value) {
 void JCOptions::setString(OptionKey key, const std::string& value) {
     if (!started)
         startOnce();
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     if (isSecret(key)) {
         CredentialStore::write(store, key.text(), value);
     } else {

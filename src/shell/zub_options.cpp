@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "kit/zub_control_manager.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/message_box.h"
 #include "platform/base/usual.h"
@@ -102,7 +103,7 @@ std::string ZUBOptions::refusalText(Stored result) {
 
 ZUBOptions::Stored ZUBOptions::ZUBOptionsItem::setString(const std::string& text) const {
     JCOptions& options = JCOptions::instance();
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     const OptionKey k = key;
     if (type == PASSWORD || type == TEXT) {
         if (!Usual::fits1251(text)) {

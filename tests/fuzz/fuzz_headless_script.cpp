@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/core/director.h"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     Director::destroyInstance();
-    PlatformClock::useWallClock();
+    Environment::current().clock.useWallClock();
     // Dumps and the message log of this input go with it.
     std::error_code ec;
     std::filesystem::remove_all(out, ec);

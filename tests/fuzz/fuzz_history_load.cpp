@@ -9,6 +9,7 @@
 
 #include "model/jc_data.h"
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ JCData makePage() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const JCData blank = makePage();
-    PlatformClock::setVirtual(int64_t{1'600'000'000} * 1'000'000);
+    Environment::current().clock.setVirtual(int64_t{1'600'000'000} * 1'000'000);
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size)) {
         return 0;

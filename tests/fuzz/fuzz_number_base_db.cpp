@@ -10,6 +10,7 @@
 #include <string>
 
 #include "library/zz_number_base.h"
+#include "platform/base/environment.h"
 #include "platform/base/platform_data_path.h"
 
 namespace {
@@ -21,7 +22,7 @@ const std::string& filesDirectory() {
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        PlatformDataPath::setDir(pattern);
+        Environment::current().data.set(pattern);
         return pattern;
     }();
     return dir;

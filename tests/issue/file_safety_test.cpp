@@ -38,11 +38,7 @@ long maxRssKb() {
 
 class FileSafety : public kletka_test::VirtualClockTest {
   protected:
-    void TearDown() override {
-        WholeFile::setReadFunction(nullptr);
-        JCNumber::setHistoryLimit(0);
-        kletka_test::VirtualClockTest::TearDown();
-    }
+    void TearDown() override { JCNumber::setHistoryLimit(0); }
 
     // The issue «12-5» of `count` small pages; solutions and history read from disk. What
     // the user is to be told is kept in told_.
@@ -67,14 +63,14 @@ class FileSafety : public kletka_test::VirtualClockTest {
         }
     }
     // Gives page i of the open issue `steps` undo steps.
-    void edit(JCNumber& number, size_t page, int steps) const {
+    void edit(JCNumber& number, size_t page, int steps) {
         for (int s = 0; s < steps; ++s) {
             advanceSeconds(1);
             number.pages[page].setFieldSingle(s % 4, (s / 4) % 3, s % 2 == 0 ? 1 : -1);
         }
     }
 
-    test_support::PrivateDir dir_{"file_safety"};
+    test_support::PrivateDir dir_{environment, "file_safety"};
     std::vector<std::string> told_;
 };
 
@@ -183,16 +179,16 @@ TEST_F(FileSafety, UnreadableSolutionFileIsKeptAndReportedOnce) {
             fs::remove(solution);
             fs::create_directory(solution);
         } else {
-            WholeFile::setReadFunction([](int, void*, size_t) -> ssize_t {
+            environment.files.read = [](int, void*, size_t) -> ssize_t {
                 errno = EIO;
                 return -1;
-            });
+            };
         }
         test_support::ShownMessages shown;
         told_.clear();
         JCNumber number;
         open(number, 2, false);
-        WholeFile::setReadFunction(nullptr);
+        environment.files = Environment::Files();
         open(number, 2, false);  // the page list is built again: not a second message
         edit(number, 1, 2);
         EXPECT_FALSE(save(number));

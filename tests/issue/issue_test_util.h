@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "issue_writer.h"
+#include "platform/base/environment.h"
 #include "platform/base/platform_data_path.h"
 
 namespace issue_test {
@@ -68,16 +70,15 @@ inline std::string runZnum(const std::string& arguments, int* status) {
     return out;
 }
 
-// A private files directory of its own for each test.
+// A private files directory of its own for each test: the data directory of an environment of
+// its own, installed while it lives, or of the environment the test installed.
 class DataDir {
   public:
     explicit DataDir(const std::string& name)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("kletka_" + name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        PlatformDataPath::setDir(dir_.string());
-    }
+        : own_(std::make_unique<Environment>()),
+          installed_(std::make_unique<Environment::Scope>(*own_)),
+          dir_(make(*own_, name)) {}
+    DataDir(Environment& environment, const std::string& name) : dir_(make(environment, name)) {}
     ~DataDir() {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -93,6 +94,17 @@ class DataDir {
     }
 
   private:
+    static std::filesystem::path make(Environment& environment, const std::string& name) {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("kletka_" + name + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        environment.data.set(dir.string());
+        return dir;
+    }
+
+    std::unique_ptr<Environment> own_;
+    std::unique_ptr<Environment::Scope> installed_;
     std::filesystem::path dir_;
 };
 

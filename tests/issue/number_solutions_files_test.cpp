@@ -35,8 +35,8 @@ std::vector<int64_t> stepTimes(const std::vector<JCDo::UndoGroup>& steps) {
 class NumberFiles : public kletka_test::VirtualClockTest {
   protected:
     NumberFiles()
-        : dir_(std::string("numsol_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+        : dir_(environment, std::string("numsol_") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
     // The issue «12-5» of two small pages, its solutions read from disk as the page list
     // does.
@@ -391,15 +391,15 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
         switch (c.failure) {
             case Failure::renameRefused:
                 refused = "";
-                AtomicFile::setRenameFunction(refusingRename);
+                environment.files.rename = refusingRename;
                 break;
             case Failure::historyRenameRefused:
                 refused = ".rt";
-                AtomicFile::setRenameFunction(refusingRename);
+                environment.files.rename = refusingRename;
                 break;
             case Failure::solutionRenameRefused:
                 refused = ".zjs";
-                AtomicFile::setRenameFunction(refusingRename);
+                environment.files.rename = refusingRename;
                 break;
             case Failure::temporaryIsADirectory:
                 fs::create_directory(AtomicFile::temporaryPath(number.solutionPath));
@@ -427,7 +427,7 @@ TEST_F(NumberFiles, FailedSaveIsShownOnceLeavesFilesThatAgreeAndTheNextSaveWrite
             EXPECT_EQ(before.pages[0].getField(1, 0), c.historyWritten ? 1 : 0);
             before.solutionPath.clear();  // read only
         }
-        AtomicFile::setRenameFunction(nullptr);
+        environment.files = Environment::Files();
 
         fs::remove_all(AtomicFile::temporaryPath(number.solutionPath));
         fs::remove_all(AtomicFile::temporaryPath(number.historyPath()));

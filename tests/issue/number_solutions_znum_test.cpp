@@ -41,7 +41,7 @@ class ZnumSavedWork : public kletka_test::VirtualClockTest {
         ASSERT_TRUE(number_.saveSol());
     }
 
-    issue_test::DataDir dir_{"numsol_znum"};
+    issue_test::DataDir dir_{environment, "numsol_znum"};
     JCNumber number_;
 };
 

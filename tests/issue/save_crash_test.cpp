@@ -92,10 +92,10 @@ JCData replay(const JCData& page, const JCData& blank) {
 }
 
 // Save number `save` of the script: a few strokes, marks and undos, then the save; the same
-// edits each time the script runs.
-void editBeforeSave(JCNumber& number, int save) {
+// edits each time the script runs, on `clock`.
+void editBeforeSave(JCNumber& number, int save, Environment::Clock& clock) {
     std::mt19937 random(static_cast<unsigned>(save));
-    PlatformClock::advance(7'000'000);
+    clock.advance(7'000'000);
     for (int stroke = 0; stroke < 3; ++stroke) {
         JCData& page = number.pages[random() % number.pages.size()];
         const int what = static_cast<int>(random() % 6);
@@ -120,7 +120,7 @@ void editBeforeSave(JCNumber& number, int save) {
             page.setFieldRect(run, values[random() % 3]);
             page.endUndoGroup();
         }
-        PlatformClock::advance(1'000'000);
+        clock.advance(1'000'000);
     }
 }
 
@@ -129,7 +129,7 @@ class SaveCrash : public kletka_test::VirtualClockTest {
     static constexpr int kSaves = 8;
     static constexpr int kRandomSaves = 60;
 
-    SaveCrash() : dir_("save_crash") {}
+    SaveCrash() : dir_(environment, "save_crash") {}
 
     void open(JCNumber& number) const {
         number.path = dir_.path("12-5.znum");
@@ -148,25 +148,25 @@ class SaveCrash : public kletka_test::VirtualClockTest {
         number.pages = blankPages();
         states.push_back(stateOf(number));
         for (int save = 1; save <= saves; ++save) {
-            editBeforeSave(number, save);
+            editBeforeSave(number, save, environment.clock);
             number.historyDocument();  // a save starts the solving clock of every page
             states.push_back(stateOf(number));
         }
-        PlatformClock::setVirtual(kletka_test::kStart * 1'000'000);
+        environment.clock.setVirtual(kletka_test::kStart * 1'000'000);
         return states;
     }
 
     // Runs the script in a child process, which tells `report` after every finished save.
-    pid_t startChild(int saves, int report) const {
+    pid_t startChild(int saves, int report) {
         const pid_t child = fork();
         if (child != 0) {
             return child;
         }
-        AtomicFile::setSync(false);  // a killed process leaves its writes to the system anyway
+        environment.files.sync = false;  // a killed process leaves its writes to the system anyway
         JCNumber number;
         open(number);
         for (int save = 1; save <= saves; ++save) {
-            editBeforeSave(number, save);
+            editBeforeSave(number, save, environment.clock);
             if (!number.saveSol()) {
                 _exit(3);
             }
@@ -238,7 +238,7 @@ class SaveCrash : public kletka_test::VirtualClockTest {
         std::filesystem::create_directories(dir_.path(""));
     }
 
-    int killedAtRename(int rename, bool after, bool mayFinish) const;
+    int killedAtRename(int rename, bool after, bool mayFinish);
 
     issue_test::DataDir dir_;
     bool realtime_ = true;
@@ -263,18 +263,18 @@ int killingRename(const char* from, const char* to) {
 
 // Runs the script in a child killed before or after its rename number `rename`; the last save
 // it finished, or -1 when it did not end as `mayFinish` allows (killed, or also done).
-int SaveCrash::killedAtRename(int rename, bool after, bool mayFinish) const {
+int SaveCrash::killedAtRename(int rename, bool after, bool mayFinish) {
     clearFiles();
     killAtRename = rename;
     killAfterRename = after;
     renames = 0;
-    AtomicFile::setRenameFunction(killingRename);
+    environment.files.rename = killingRename;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return -1;
     }
     const pid_t child = startChild(kSaves, pipeEnds[1]);
-    AtomicFile::setRenameFunction(nullptr);
+    environment.files = Environment::Files();
     close(pipeEnds[1]);
     int status = 0;
     const bool waited = waitpid(child, &status, 0) == child;

@@ -24,6 +24,7 @@
 #include "library/zub_files_site.h"
 #include "library/zz_number_base.h"
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
@@ -56,8 +57,6 @@ class FilesLayerTest : public ShellTest {
     }
     void TearDown() override {
         SiteAddress::set("");
-        PlatformClock::useWallClock();
-        WholeFile::setReadFunction(nullptr);
         ShellTest::TearDown();
     }
     template <class T>
@@ -125,11 +124,11 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
     ASSERT_GT(port, 0);
     std::thread thread = test_support::listenInBackground(server);
     SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
-    PlatformClock::setVirtual(int64_t{1000000} * 1000000);
+    environment().clock.setVirtual(int64_t{1000000} * 1000000);
 
     ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
     const auto settle = [] {
-        return drainUntil([] { return HttpClient::instance().inFlight() == 0; });
+        return drainUntil([] { return Environment::current().http().inFlight() == 0; });
     };
     site->update();
     ASSERT_NE(site->getLabel(), nullptr);
@@ -139,13 +138,13 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
     EXPECT_EQ(site->getLabel(), nullptr);
     EXPECT_EQ(site->getItems().size(), 1u);  // one series folder
 
-    PlatformClock::advance(int64_t{59} * 1000000);
+    environment().clock.advance(int64_t{59} * 1000000);
     site->update();
     ASSERT_TRUE(settle());
     EXPECT_EQ(catalogs, 1);
     EXPECT_EQ(site->getItems().size(), 1u);
 
-    PlatformClock::advance(int64_t{2} * 1000000);
+    environment().clock.advance(int64_t{2} * 1000000);
     fail = true;
     site->update();
     ASSERT_TRUE(settle());
@@ -367,7 +366,8 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
         director->step(0);
         ZUBFilesLocal* list = c.newList ? place(ZUBFilesLocal::create(game())) : nullptr;
         answer = true;
-        ASSERT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; })) << c.what;
+        ASSERT_TRUE(drainUntil([] { return Environment::current().http().inFlight() == 0; }))
+            << c.what;
         EXPECT_EQ(zzNumberBase::instance().isExistsOnDisk(c.number), !c.refused) << c.what;
         const bool opened = !c.refused && c.newList;
         EXPECT_EQ(JCOptions::instance().get(OptionKeys::kLastNumber), opened ? c.number : 0)
@@ -417,7 +417,7 @@ TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
     ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
 
     issueFileReads = 0;
-    WholeFile::setReadFunction(countingRead);
+    environment().files.read = countingRead;
     std::vector<std::string> told;
     MessageBox::setHandler(
         [&](const std::string& text, const std::string&) { told.push_back(text); });
@@ -427,7 +427,7 @@ TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], ZUBFilesLayer::kAlreadyDownloadingText);
     ASSERT_TRUE(drainUntil([&] { return !site->isDownloading(); }));
-    WholeFile::setReadFunction(nullptr);
+    environment().files = Environment::Files();
 
     EXPECT_EQ(issueFileReads, 0);
     std::ifstream in(PlatformDataPath::getPath("1-31-4613.znum"), std::ios::binary);

@@ -21,6 +21,7 @@
 #include "library/callback_interface.h"
 #include "library/message_translate.h"
 #include "library/zz_http_call_interface.h"
+#include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/main_queue.h"
 
@@ -312,7 +313,7 @@ TEST(HttpCallOwnerGone, AnswerAfterTheOwnerIsDestroyedIsDropped) {
     screen->http.send(screen.get(), url, {{"a", "1"}}, {});
     // Answers run on this thread only when the queue is drained: both are still on their way.
     screen.reset();
-    ASSERT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; }));
+    ASSERT_TRUE(drainUntil([] { return Environment::current().http().inFlight() == 0; }));
     MainQueue::drain();
     EXPECT_EQ(Screen::callsAfterDeath, 0);
     EXPECT_EQ(Screen::calls, 0);

@@ -9,6 +9,7 @@
 #include "library/issue_download.h"
 #include "library/site_catalog.h"
 #include "library/zz_number_base.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/usual.h"
@@ -23,20 +24,23 @@ std::vector<char> bytes(const std::string& text) {
 
 class IssueDownloadTest : public ::testing::Test {
   protected:
+    IssueDownloadTest() : installed(environment) {}
     void SetUp() override {
         dir = testing::TempDir() + "/issue_download";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        PlatformDataPath::setDir(dir);
-        KeyValueStore::reopen();
+        environment.data.set(dir);
+        Environment::current().reopenKeyValueStore();
         JCOptions::instance() = JCOptions();
         zzNumberBase::reset();
     }
     void TearDown() override {
         zzNumberBase::reset();
-        PlatformDataPath::setDir("");
-        KeyValueStore::reopen();
+        environment.data.set("");
+        Environment::current().reopenKeyValueStore();
     }
+    Environment environment;
+    Environment::Scope installed;
     // The files of the private files directory, the register's database and settings aside.
     std::vector<std::string> files() const {
         std::vector<std::string> names;

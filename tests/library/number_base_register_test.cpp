@@ -13,7 +13,6 @@
 
 #include "game/open_game.h"
 #include "library/zz_number_base.h"
-#include "platform/base/file_durability.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
@@ -346,7 +345,7 @@ TEST_F(NumberBaseTest, UnusableDatabaseIsReportedOnceAndTheRegisterWorksInMemory
 // the data directory then), so a reload after it finds the register as it was left.
 TEST_F(NumberBaseTest, EveryCommittedChangeIsToldForDurability) {
     static int changes = 0;
-    FileDurability::setListener([] { ++changes; });
+    privateDir->environment().files.durability = [] { ++changes; };
     zzNumberBase& base = start();
     EXPECT_GE(changes, 1);  // the first start's table and rows, committed together
     changes = 0;
@@ -354,5 +353,4 @@ TEST_F(NumberBaseTest, EveryCommittedChangeIsToldForDurability) {
     EXPECT_EQ(changes, 1);
     base.setDeleted(2777);
     EXPECT_EQ(changes, 2);
-    FileDurability::setListener(nullptr);
 }

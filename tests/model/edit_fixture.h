@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/jc_data.h"
-#include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "support/page_builder.h"
 
 namespace kletka_test {
@@ -26,11 +26,16 @@ inline JCData makePhilPage(uint64_t w, uint64_t h) {
         .build();
 }
 
+// An environment of its own, installed for the test, whose clock is virtual.
 class VirtualClockTest : public ::testing::Test {
   protected:
-    void SetUp() override { PlatformClock::setVirtual(kStart * 1'000'000); }
-    void TearDown() override { PlatformClock::useWallClock(); }
-    static void advanceSeconds(int64_t s) { PlatformClock::advance(s * 1'000'000); }
+    VirtualClockTest() : installed(environment) {
+        environment.clock.setVirtual(kStart * 1'000'000);
+    }
+    void advanceSeconds(int64_t s) { environment.clock.advance(s * 1'000'000); }
+
+    Environment environment;
+    Environment::Scope installed;
 };
 
 }  // namespace kletka_test

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/base/credential_store.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "support/file_text.h"
@@ -17,21 +18,21 @@ namespace fs = std::filesystem;
 
 class CredentialStoreTest : public ::testing::Test {
   protected:
+    CredentialStoreTest() : installed(environment) {}
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "credentials_XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        PlatformDataPath::setDir(dir);
-        KeyValueStore::reopen();
+        environment.data.set(dir);
+        Environment::current().reopenKeyValueStore();
         keyFile = PlatformDataPath::getPath(CredentialStore::kKeyFileName);
     }
-    void TearDown() override {
-        PlatformDataPath::setDir("");
-        fs::remove_all(dir);
-    }
-    KeyValueStore& store() { return KeyValueStore::instance(); }
+    void TearDown() override { fs::remove_all(dir); }
+    KeyValueStore& store() { return Environment::current().keyValueStore(); }
     std::string storeFile() const { return PlatformDataPath::getPath(KeyValueStore::kFileName); }
 
+    Environment environment;
+    Environment::Scope installed;
     std::string dir;
     std::string keyFile;
 };
@@ -50,7 +51,7 @@ TEST_F(CredentialStoreTest, SealedAtRestWithAPrivateKeyFile) {
     EXPECT_EQ(onDisk.find("Secret42"), std::string::npos);
     EXPECT_FALSE(store().has("Pass"));
 
-    KeyValueStore::reopen();
+    Environment::current().reopenKeyValueStore();
     EXPECT_EQ(CredentialStore::read(store(), "Pass"), kSecret);
 }
 

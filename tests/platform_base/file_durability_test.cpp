@@ -7,25 +7,27 @@
 #include <string>
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/environment.h"
 
 namespace {
 
 int changes = 0;
 
+// An environment of its own whose durability listener counts the changes it is told of.
 class FileDurabilityTest : public ::testing::Test {
   protected:
+    FileDurabilityTest() : installed(environment) {}
     void SetUp() override {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "kletka_durability_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         changes = 0;
-        FileDurability::setListener([] { ++changes; });
+        environment.files.durability = [] { ++changes; };
     }
-    void TearDown() override {
-        FileDurability::setListener(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    Environment environment;
+    Environment::Scope installed;
     std::string dir_;
 };
 
@@ -38,7 +40,7 @@ TEST_F(FileDurabilityTest, EveryFinishedAtomicWriteIsToldAndNoFailedOne) {
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(AtomicFile::write(dir_ + "/missing/b.txt", "three"));
     EXPECT_EQ(changes, 2);
-    FileDurability::setListener(nullptr);
+    environment.files.durability = nullptr;
     EXPECT_TRUE(AtomicFile::write(dir_ + "/a.txt", "four"));  // no listener: nothing to do
     EXPECT_EQ(changes, 2);
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
@@ -21,29 +22,28 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Every test gets a fresh private files directory and a process-wide store read from it.
+// Every test gets an environment of its own with a fresh private files directory, and the
+// process-wide store read from it.
 class KeyValueStoreTest : public ::testing::Test {
   protected:
+    KeyValueStoreTest() : installed(environment) {}
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "kv_store_XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        PlatformDataPath::setDir(dir);
-        KeyValueStore::reopen();
+        environment.data.set(dir);
+        Environment::current().reopenKeyValueStore();
         file = PlatformDataPath::getPath(KeyValueStore::kFileName);
     }
-    void TearDown() override {
-        AtomicFile::setRenameFunction(nullptr);
-        WholeFile::setReadFunction(nullptr);
-        PlatformDataPath::setDir("");
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    Environment environment;
+    Environment::Scope installed;
     std::string dir;
     std::string file;
 };
 
 TEST_F(KeyValueStoreTest, DefaultsAndTypesByHowTheValueIsRead) {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     EXPECT_EQ(store.getInteger("missing", 7), 7);
     EXPECT_EQ(store.getString("missing", "dflt"), "dflt");
 
@@ -62,27 +62,27 @@ TEST_F(KeyValueStoreTest, DefaultsAndTypesByHowTheValueIsRead) {
 }
 
 TEST_F(KeyValueStoreTest, FlushedValuesSurviveReopenUnflushedDoNot) {
-    KeyValueStore::instance().setInteger("kept", 42);
-    KeyValueStore::instance().setString("text", "Иванов И.И.\nул. Ленина\t5 \\ #");
-    ASSERT_TRUE(KeyValueStore::instance().flush());
-    KeyValueStore::instance().setInteger("lost", 1);
-    KeyValueStore::reopen();
+    Environment::current().keyValueStore().setInteger("kept", 42);
+    Environment::current().keyValueStore().setString("text", "Иванов И.И.\nул. Ленина\t5 \\ #");
+    ASSERT_TRUE(Environment::current().keyValueStore().flush());
+    Environment::current().keyValueStore().setInteger("lost", 1);
+    Environment::current().reopenKeyValueStore();
 
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     EXPECT_EQ(store.getInteger("kept", 0), 42);
     EXPECT_EQ(store.getString("text", ""), "Иванов И.И.\nул. Ленина\t5 \\ #");
     EXPECT_FALSE(store.has("lost"));
 }
 
 TEST_F(KeyValueStoreTest, AChildProcessReadsWhatTheParentFlushed) {
-    KeyValueStore::instance().setInteger("fromParent", 5);
-    ASSERT_TRUE(KeyValueStore::instance().flush());
+    Environment::current().keyValueStore().setInteger("fromParent", 5);
+    ASSERT_TRUE(Environment::current().keyValueStore().flush());
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // A new process: read the file afresh, answer through the exit code, write back.
-        KeyValueStore::reopen();
-        KeyValueStore& store = KeyValueStore::instance();
+        Environment::current().reopenKeyValueStore();
+        KeyValueStore& store = Environment::current().keyValueStore();
         store.setInteger("fromChild", store.getInteger("fromParent", 0) + 1);
         _exit(store.flush() ? store.getInteger("fromParent", 0) : 100);
     }
@@ -90,8 +90,8 @@ TEST_F(KeyValueStoreTest, AChildProcessReadsWhatTheParentFlushed) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 5);
-    KeyValueStore::reopen();
-    EXPECT_EQ(KeyValueStore::instance().getInteger("fromChild", 0), 6);
+    Environment::current().reopenKeyValueStore();
+    EXPECT_EQ(Environment::current().keyValueStore().getInteger("fromChild", 0), 6);
 }
 
 TEST_F(KeyValueStoreTest, KeysThatLookLikeSyntaxRoundTrip) {
@@ -115,8 +115,8 @@ TEST_F(KeyValueStoreTest, DamagedFileGivesWhatCanBeRead) {
               "dup\t1\n"
               "dup\t2\n"
               "cut\t12");  // the last line lost its end: the value may be cut short
-    KeyValueStore::reopen();
-    KeyValueStore& store = KeyValueStore::instance();
+    Environment::current().reopenKeyValueStore();
+    KeyValueStore& store = Environment::current().keyValueStore();
     EXPECT_EQ(store.getInteger("good", 0), 1);
     EXPECT_EQ(store.getString("\x01\xff", ""), "binary");
     EXPECT_EQ(store.getInteger("dup", 0), 2);
@@ -126,7 +126,7 @@ TEST_F(KeyValueStoreTest, DamagedFileGivesWhatCanBeRead) {
 }
 
 TEST_F(KeyValueStoreTest, FlushReplacesTheFileAndLeavesNoTemporary) {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     EXPECT_TRUE(store.flush());  // nothing to write
     EXPECT_FALSE(std::filesystem::exists(file));
     store.setInteger("a", 1);
@@ -140,25 +140,25 @@ TEST_F(KeyValueStoreTest, FlushReplacesTheFileAndLeavesNoTemporary) {
 }
 
 TEST_F(KeyValueStoreTest, FailedRenameLeavesTheOldFileWholeAndKeepsTheWrite) {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     store.setInteger("a", 1);
     ASSERT_TRUE(store.flush());
     const std::string before = test_support::fileText(file);
 
-    AtomicFile::setRenameFunction([](const char*, const char*) {
+    environment.files.rename = [](const char*, const char*) {
         errno = EIO;
         return -1;
-    });
+    };
     store.setInteger("a", 2);
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(test_support::fileText(file), before);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
     EXPECT_EQ(store.getInteger("a", 0), 2);
 
-    AtomicFile::setRenameFunction(nullptr);
+    environment.files = Environment::Files();
     EXPECT_TRUE(store.flush());  // the pending write goes out on the next flush
-    KeyValueStore::reopen();
-    EXPECT_EQ(KeyValueStore::instance().getInteger("a", 0), 2);
+    Environment::current().reopenKeyValueStore();
+    EXPECT_EQ(Environment::current().keyValueStore().getInteger("a", 0), 2);
 }
 
 TEST_F(KeyValueStoreTest, UnwritableDirectoryFailsTheFlush) {
@@ -184,17 +184,17 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsReportedAndNeverWrittenOver) {
             writeFile(file, expected);
         } else {
             writeFile(file, kept);
-            WholeFile::setReadFunction([](int, void*, size_t) -> ssize_t {
+            environment.files.read = [](int, void*, size_t) -> ssize_t {
                 errno = EIO;
                 return -1;
-            });
+            };
         }
         std::vector<std::string> shown;
         MessageBox::Handler previous = MessageBox::setHandler(
             [&shown](const std::string& text, const std::string&) { shown.push_back(text); });
-        KeyValueStore::reopen();
-        WholeFile::setReadFunction(nullptr);
-        KeyValueStore& store = KeyValueStore::instance();
+        Environment::current().reopenKeyValueStore();
+        environment.files = Environment::Files();
+        KeyValueStore& store = Environment::current().keyValueStore();
         store.setString("Login", "");
         store.setInteger("ButtonSize", 64);
         EXPECT_FALSE(store.writable());
@@ -211,11 +211,11 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsReportedAndNeverWrittenOver) {
 }
 
 TEST_F(KeyValueStoreTest, NothingIsWrittenThatWouldNotReadBack) {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = Environment::current().keyValueStore();
     store.setString("small", "1");
     ASSERT_TRUE(store.flush());
     store.setString("huge", std::string(KeyValueStore::kMaxFileSize, 'x'));
     EXPECT_FALSE(store.flush());
-    KeyValueStore::reopen();
-    EXPECT_EQ(KeyValueStore::instance().getString("small", ""), "1");
+    Environment::current().reopenKeyValueStore();
+    EXPECT_EQ(Environment::current().keyValueStore().getString("small", ""), "1");
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/base/environment.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/text_cut.h"
 
@@ -199,18 +200,20 @@ TEST(UsualNumbers, ParseAndPrint) {
 TEST(PlatformDataPath, ConfigurableAndCreatedOnDemand) {
     const auto dir = std::filesystem::temp_directory_path() / "kletka_path_test" / "inner";
     std::filesystem::remove_all(dir.parent_path());
-    PlatformDataPath::setDir(dir.string());
+    Environment environment;
+    Environment::Scope installed(environment);
+    environment.data.set(dir.string());
     EXPECT_EQ(PlatformDataPath::getPath("12-345.znum"), dir.string() + "/12-345.znum");
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     // It holds the login and the sealed password: the user's alone.
     EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
-    PlatformDataPath::setDir(dir.string() + "/");
+    environment.data.set(dir.string() + "/");
     EXPECT_EQ(PlatformDataPath::getPath("x"), dir.string() + "/x");
     // Without a setting the directory follows XDG_DATA_HOME.
     const std::string xdg = dir.parent_path().string();
     setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    PlatformDataPath::setDir("");
+    environment.data.set("");
     EXPECT_EQ(PlatformDataPath::getDir(), xdg + "/kletka/");
     EXPECT_TRUE(std::filesystem::is_directory(xdg + "/kletka"));
     unsetenv("XDG_DATA_HOME");

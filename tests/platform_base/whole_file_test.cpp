@@ -1,5 +1,7 @@
 #include "platform/base/whole_file.h"
 
+#include "platform/base/environment.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -18,10 +20,7 @@ class WholeFileTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern + "/";
     }
-    void TearDown() override {
-        WholeFile::setReadFunction(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir + name, std::ios::binary) << bytes;
     }
@@ -60,14 +59,17 @@ TEST_F(WholeFileTest, ResultsTellMissingFromUnreadable) {
 
 TEST_F(WholeFileTest, ReadFailureIsAnErrorNotAnEmptyFile) {
     write("file", "content");
-    WholeFile::setReadFunction([](int, void*, size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    });
     std::string out;
-    EXPECT_EQ(WholeFile::read(dir + "file", 100, out), WholeFile::Result::ReadError);
-    EXPECT_TRUE(out.empty());
-    WholeFile::setReadFunction(nullptr);
+    {
+        Environment failing;
+        failing.files.read = [](int, void*, size_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        };
+        Environment::Scope installed(failing);
+        EXPECT_EQ(WholeFile::read(dir + "file", 100, out), WholeFile::Result::ReadError);
+        EXPECT_TRUE(out.empty());
+    }
     EXPECT_EQ(WholeFile::read(dir + "file", 100, out), WholeFile::Result::Ok);
     EXPECT_EQ(out, "content");
 }

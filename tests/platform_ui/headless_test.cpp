@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/json_writer.h"
 #include "platform/base/main_queue.h"
@@ -257,7 +258,7 @@ class SlowServer {
         }
         close(fd_);
         // What is still on its way fails now; its answer is not left to the next test.
-        EXPECT_TRUE(drainUntil([] { return HttpClient::instance().inFlight() == 0; }));
+        EXPECT_TRUE(drainUntil([] { return Environment::current().http().inFlight() == 0; }));
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
@@ -276,7 +277,7 @@ TEST_F(HeadlessTest, SettleWaitsForSiteRepliesAndWhatTheyPost) {
         answered = response != nullptr && response->succeed;
         MainQueue::post([&] { followedUp = true; });
     };
-    HttpClient::instance().send(std::move(request));
+    Environment::current().http().send(std::move(request));
 
     HeadlessRunner runner(out);
     const int64_t before = PlatformClock::micros();
@@ -284,7 +285,7 @@ TEST_F(HeadlessTest, SettleWaitsForSiteRepliesAndWhatTheyPost) {
     ASSERT_TRUE(runner.execute("settle", error)) << error;
     EXPECT_TRUE(answered);
     EXPECT_TRUE(followedUp);
-    EXPECT_EQ(HttpClient::instance().inFlight(), 0);
+    EXPECT_EQ(Environment::current().http().inFlight(), 0);
     // Virtual time went on frame by frame meanwhile.
     EXPECT_GT(PlatformClock::micros(), before);
 
@@ -299,7 +300,7 @@ TEST_F(HeadlessTest, SettleFailsTheRunWhenTheRealTimeLimitRunsOut) {
     SlowServer silent(std::chrono::milliseconds(0), false);
     HttpRequest request;
     request.url = silent.url();
-    HttpClient::instance().send(std::move(request));
+    Environment::current().http().send(std::move(request));
 
     HeadlessRunner runner(out);
     runner.setSettleLimit(std::chrono::milliseconds(300));

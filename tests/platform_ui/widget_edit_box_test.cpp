@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/core/scene_dump.h"
 #include "platform/ui/draw/sprite.h"
@@ -127,12 +127,13 @@ TEST_F(EditBoxTest, HeadlessTypeAndEnterCommandsReachTheBox) {
     std::string out = testing::TempDir() + "/i_edit_box_headless";
     std::filesystem::create_directories(out);
     {
+        Environment environment;  // the runner's virtual clock goes with it
+        Environment::Scope installed(environment);
         HeadlessRunner runner(out);
         std::istringstream script("tap 50 40\ntype Номер 33\nenter\n");
         std::string error;
         EXPECT_TRUE(runner.run(script, error)) << error;
     }
-    PlatformClock::useWallClock();
     EXPECT_EQ(box->getText(), "Номер 33");
     EXPECT_EQ(recorder.events.back(), "return Номер 33");
 }

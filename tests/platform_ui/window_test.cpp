@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/backend/sdl_window.h"
 #include "platform/ui/draw/layer_color.h"
@@ -368,18 +369,20 @@ TEST_F(WindowTest, PasteGoesToTheFocusedBoxAsTypedText) {
 
 // The wall clock set back an hour in the middle of a frame: the next frames come on time.
 TEST_F(WindowTest, AWallClockStepDoesNotStallTheFrames) {
+    Environment environment;
+    Environment::Scope installed(environment);
     int frames = 0;
     scene->schedule(
         [&](float) {
             if (++frames == 3) {
-                PlatformClock::setVirtual(PlatformClock::micros() - 3600LL * 1000000);
+                environment.clock.setVirtual(PlatformClock::micros() - 3600LL * 1000000);
             } else if (frames == 10) {
                 director->end();
             }
         },
         0, "frames");
     inWindow([&](SdlWindow& window) {
-        PlatformClock::setVirtual(1700000000LL * 1000000);
+        environment.clock.setVirtual(1700000000LL * 1000000);
         alarm(5);  // a stalled loop ends the process, and the test fails
         window.run();
         return frames == 10 ? 0 : fail("the frames stopped");

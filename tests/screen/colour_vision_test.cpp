@@ -12,6 +12,7 @@
 #include "kit/color_symbols.h"
 #include "kit/screen_theme.h"
 #include "kit/standard_dialog.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/ui/draw/cairo_renderer.h"
 #include "platform/ui/draw/image.h"
@@ -418,7 +419,7 @@ TEST_F(CanvasTest, MarksLegendShowsOnce) {
     director->step(0);
     ASSERT_TRUE(StandardDialog::isDialogShown());
     EXPECT_TRUE(JCOptions::instance().is(OptionKeys::kMarksLegendShown));
-    EXPECT_EQ(KeyValueStore::instance().getString("MarksLegendShown", ""), "1");
+    EXPECT_EQ(Environment::current().keyValueStore().getString("MarksLegendShown", ""), "1");
     // "Понятно" closes it.
     bool closed = false;
     for (const auto& child : director->getRunningScene()->getChildren()) {

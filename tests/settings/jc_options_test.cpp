@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/platform_data_path.h"
 #include "settings/jc_options.h"
@@ -27,7 +28,7 @@ class JCOptionsTest : public ::testing::Test {
     void TearDown() override { privateDir.reset(); }
     // What a new process would see: the store read again from disk and an empty cache.
     JCOptions restart() {
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         return JCOptions();
     }
     std::string settingsFile() const { return PlatformDataPath::getPath(KeyValueStore::kFileName); }
@@ -73,14 +74,14 @@ TEST_F(JCOptionsTest, CachedIntegersAreNotReadAgain) {
     JCOptions options;
     EXPECT_EQ(options.get(OptionKeys::kButtonSize), 64);
     // Another writer changes the store behind the cache: only a new cache sees it.
-    KeyValueStore::instance().setInteger("ButtonSize", 128);
+    Environment::current().keyValueStore().setInteger("ButtonSize", 128);
     EXPECT_EQ(options.get(OptionKeys::kButtonSize), 64);
     EXPECT_EQ(options.getString(OptionKeys::kButtonSize), "128");  // texts always read the store
     EXPECT_EQ(JCOptions().get(OptionKeys::kButtonSize), 128);
 }
 
 TEST_F(JCOptionsTest, FlagStoredAsTwoIsOn) {
-    KeyValueStore::instance().setInteger("HideNumberFields", 2);
+    Environment::current().keyValueStore().setInteger("HideNumberFields", 2);
     JCOptions options;
     EXPECT_TRUE(options.is(OptionKeys::kHideNumberFields));
     options.setInt(OptionKeys::kIsPods, 0);
@@ -100,7 +101,7 @@ TEST_F(JCOptionsTest, CopyKeepsDefaultsAndCache) {
     JCOptions options;
     options.setInt(OptionKeys::kOpt, 1);
     JCOptions copy = options;
-    KeyValueStore::instance().setInteger("Opt", 2);
+    Environment::current().keyValueStore().setInteger("Opt", 2);
     EXPECT_EQ(copy.getHints(), 1);
     EXPECT_EQ(copy.get(OptionKeys::kPodsFrameM), 4);
 }

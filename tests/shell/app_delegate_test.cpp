@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/ui/core/node.h"
 #include "support/screen_fixture.h"
@@ -41,8 +42,8 @@ TEST_F(AppStartTest, StartStoresTheButtonSizeEveryTimeAndShowsTheMainScreen) {
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.033333335f);
     EXPECT_EQ(director->getDisplay().getViewName(), "ZUB");
     // Flushed to the store's file: a new process reads it.
-    KeyValueStore::reopen();
-    EXPECT_EQ(KeyValueStore::instance().getInteger("ButtonSize", 0), 96);
+    Environment::current().reopenKeyValueStore();
+    EXPECT_EQ(Environment::current().keyValueStore().getInteger("ButtonSize", 0), 96);
 }
 
 TEST_F(AppStartTest, ScreenSizeChangesAndBackground) {

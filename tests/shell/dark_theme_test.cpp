@@ -7,6 +7,7 @@
 
 #include "kit/screen_theme.h"
 #include "kit/zub_scroll_view.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/ui/draw/cairo_renderer.h"
 #include "platform/ui/widgets/check_box.h"
@@ -83,7 +84,7 @@ TEST_F(DarkThemeTest, ChangedOnTheOptionsTabShowsAtOnce) {
         director->step(0);
         const float h = box->getContentSize().height;
         tap(box->convertToWorldSpace(Vec2(h / 2, h / 2)));
-        EXPECT_EQ(KeyValueStore::instance().getInteger("DarkTheme", -1), on);
+        EXPECT_EQ(Environment::current().keyValueStore().getInteger("DarkTheme", -1), on);
         director->step(0);
         EXPECT_EQ(hud->getTabControl()->getSelectedTabIndex(), 3);
         EXPECT_NEAR(hud->getTabView(3)->getScrolledPercentVertical(), 100, 1);

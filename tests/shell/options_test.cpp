@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/base/log.h"
 #include "platform/base/platform_data_path.h"
@@ -70,7 +71,7 @@ class OptionsTest : public ShellTest {
     }
     // As after a restart: the store and the settings read again from the file.
     void restart() {
-        KeyValueStore::reopen();
+        Environment::current().reopenKeyValueStore();
         JCOptions::instance() = JCOptions();
         build();
     }

@@ -10,6 +10,7 @@
 #include "kit/standard_buttons.h"
 #include "kit/zub_scroll_view.h"
 #include "library/zz_number_base.h"
+#include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "settings/jc_options.h"
 #include "support/engine_state.h"
@@ -27,7 +28,7 @@ inline void resetAppState() {
     PngHelper::clearCache();
     StandardButtons::clearCache();
     zzNumberBase::reset();
-    KeyValueStore::reopen();
+    Environment::current().reopenKeyValueStore();
     JCOptions::instance() = JCOptions();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's part of the process-wide state that tests change, for programs that link only
 // platform/ui; tests/support/app_state.h resets the rest. A new piece of engine state belongs here.
-#include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/draw/image.h"
@@ -9,11 +9,12 @@
 namespace test_support {
 
 // The director (its scene, timers, message boxes and text focus) goes; the message box handler
-// is none, so messages go to the log; the clock is the wall clock; no picture stays cached.
+// is none, so messages go to the log; the installed environment's clock (made virtual by a
+// headless runner) is the wall clock; no picture stays cached.
 inline void resetEngineState() {
     Director::destroyInstance();
     MessageBox::setHandler(nullptr);
-    PlatformClock::useWallClock();
+    Environment::current().clock.useWallClock();
     Image::clearCache();
 }
 

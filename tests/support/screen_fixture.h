@@ -39,6 +39,8 @@ class ShellTest : public ::testing::Test {
         privateDir.reset();
     }
     OpenGame& game() { return *game_; }
+    // The test's own environment, installed while it runs.
+    Environment& environment() { return privateDir->environment(); }
     JCNumber& issue() { return game_->issue(); }
     // A tap at a world point (y up), then the end of the frame.
     void tap(Vec2 p) { test_support::tap(*director, p); }

@@ -4,23 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/base/environment.h"
 #include "platform/base/file_durability.h"
 
 namespace {
-
-AtomicFile::RenameFunction& renameFunction() {
-    static AtomicFile::RenameFunction function = &std::rename;
-    return function;
-}
-
-std::atomic<bool>& syncOn() {
-    static std::atomic<bool> on{true};
-    return on;
-}
 
 bool writeAll(int fd, std::string_view data) {
     size_t done = 0;
@@ -62,7 +52,8 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, const ti
     if (path.empty()) {
         return false;
     }
-    const bool sync = syncEnabled();
+    const Environment::Files& files = Environment::current().files;
+    const bool sync = files.sync;
     const std::string temporary = temporaryPath(path);
     const int fd =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -80,7 +71,7 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, const ti
         written = false;
         error = errno;
     }
-    if (written && renameFunction()(temporary.c_str(), path.c_str()) != 0) {
+    if (written && files.rename(temporary.c_str(), path.c_str()) != 0) {
         written = false;
         error = errno;
     }
@@ -97,14 +88,10 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, const ti
     return true;
 }
 
-void AtomicFile::setRenameFunction(RenameFunction function) {
-    renameFunction() = function != nullptr ? function : &std::rename;
-}
-
 void AtomicFile::setSync(bool on) {
-    syncOn().store(on);
+    Environment::current().files.sync = on;
 }
 
 bool AtomicFile::syncEnabled() {
-    return syncOn().load();
+    return Environment::current().files.sync;
 }

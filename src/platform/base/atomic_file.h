@@ -6,7 +6,8 @@
 
 // Replaces a whole file so that a crash or a full disk leaves either the old or the new file:
 // the bytes go to a temporary file in the same directory, which is flushed to disk and renamed
-// over the target, and the directory is synced so that the rename itself lasts.
+// over the target, and the directory is synced so that the rename itself lasts. The rename
+// and the sync are the installed environment's (a test hands in a rename that fails).
 class AtomicFile {
   public:
     AtomicFile() = delete;
@@ -21,13 +22,9 @@ class AtomicFile {
     // Name of the temporary file used for `path`.
     static std::string temporaryPath(const std::string& path);
 
-    // The rename of the last step; tests replace it to make a write fail there. nullptr
-    // restores the standard one.
-    using RenameFunction = int (*)(const char* from, const char* to);
-    static void setRenameFunction(RenameFunction function);
-
-    // Whether writes wait for the disk (fsync of the file and of its directory); on by
-    // default. Benchmarks turn it off to tell the cost of the disk from the cost of the work.
+    // Whether writes in the installed environment wait for the disk (fsync of the file and of
+    // its directory); on by default. Benchmarks turn it off to tell the cost of the disk from
+    // the cost of the work.
     static void setSync(bool on);
     static bool syncEnabled();
 };

@@ -1,20 +1,9 @@
 #include "platform/base/file_durability.h"
 
-namespace {
-
-FileDurability::Listener& listener() {
-    static FileDurability::Listener current = nullptr;
-    return current;
-}
-
-}  // namespace
-
-void FileDurability::setListener(Listener l) {
-    listener() = l;
-}
+#include "platform/base/environment.h"
 
 void FileDurability::changed() {
-    if (Listener l = listener()) {
+    if (Environment::Files::Listener l = Environment::current().files.durability) {
         l();
     }
 }

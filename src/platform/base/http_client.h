@@ -56,11 +56,6 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The process-wide client; it shuts down at exit.
-    static HttpClient& instance();
-    // The options instance() is made with; takes effect only before its first call.
-    static void setInstanceOptions(Options options);
-
     // Queues the request; may be called from any thread. Ignored after shutdown().
     void send(HttpRequest request);
 

@@ -6,7 +6,6 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/message_box.h"
-#include "platform/base/platform_data_path.h"
 
 namespace {
 
@@ -104,15 +103,6 @@ bool unescape(const std::string& text, size_t begin, size_t end, std::string& ou
 
 KeyValueStore::KeyValueStore(std::string path) : path(std::move(path)) {
     load();
-}
-
-KeyValueStore& KeyValueStore::instance() {
-    static KeyValueStore store(PlatformDataPath::getPath(kFileName));
-    return store;
-}
-
-void KeyValueStore::reopen() {
-    instance() = KeyValueStore(PlatformDataPath::getPath(kFileName));
 }
 
 void KeyValueStore::load() {

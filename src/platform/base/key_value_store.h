@@ -10,6 +10,8 @@
 // flush(), which replaces the file atomically: a temporary file in the same directory is written,
 // synced and renamed over the old one, so a crash leaves either the old or the new file whole.
 //
+// The app's store is its environment's (Environment::keyValueStore).
+//
 // There is one value per key; a key is an integer or a text only by how it is read. An integer
 // read of a value that is not a whole decimal number in the 32-bit range gives the default.
 class KeyValueStore {
@@ -21,12 +23,6 @@ class KeyValueStore {
     // is there but cannot be read (no permission, an I/O error, not a regular file, above
     // kMaxFileSize) is reported once (MessageBox) and never written over by this store.
     explicit KeyValueStore(std::string path);
-
-    // The process-wide store over PlatformDataPath::getPath(kFileName), read on first use.
-    static KeyValueStore& instance();
-    // Drops the process-wide store's memory, unflushed writes included, and reads its file again
-    // from the current private files directory, as a new process would.
-    static void reopen();
 
     int32_t getInteger(const std::string& key, int32_t defaultValue) const;
     std::string getString(const std::string& key, const std::string& defaultValue) const;

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-// The app's private files directory: every file the app keeps lies there.
+// The app's private files directory, the installed environment's (Environment::DataDirectory):
+// every file the app keeps lies there.
 class PlatformDataPath {
   public:
     PlatformDataPath() = delete;
@@ -13,7 +14,4 @@ class PlatformDataPath {
     static std::string getDir();
     // The same path without making the directory (to see whether the app has made it).
     static std::string peekDir();
-    // Points the directory elsewhere (the app's --data-dir, tests); empty restores the default:
-    // $XDG_DATA_HOME/kletka/, else ~/.local/share/kletka/.
-    static void setDir(const std::string& dir);
 };

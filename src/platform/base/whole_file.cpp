@@ -8,16 +8,10 @@
 #include <cerrno>
 #include <new>
 
-namespace {
-
-WholeFile::ReadFunction& readFunction() {
-    static WholeFile::ReadFunction function = &::read;
-    return function;
-}
-
-}  // namespace
+#include "platform/base/environment.h"
 
 WholeFile::Result WholeFile::read(const std::string& path, size_t cap, std::string& out) {
+    const Environment::Files::ReadFunction readFunction = Environment::current().files.read;
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -43,16 +37,16 @@ WholeFile::Result WholeFile::read(const std::string& path, size_t cap, std::stri
                     if (got >= cap) {
                         // At the cap: one more byte means the file is too large.
                         char probe = 0;
-                        ssize_t n = readFunction()(fd, &probe, 1);
+                        ssize_t n = readFunction(fd, &probe, 1);
                         while (n < 0 && errno == EINTR) {
-                            n = readFunction()(fd, &probe, 1);
+                            n = readFunction(fd, &probe, 1);
                         }
                         result = n == 0 ? Result::Ok : n > 0 ? Result::TooLarge : Result::ReadError;
                         break;
                     }
                     out.resize(std::min(cap, got + got / 2 + 4096));
                 }
-                const ssize_t n = readFunction()(fd, out.data() + got, out.size() - got);
+                const ssize_t n = readFunction(fd, out.data() + got, out.size() - got);
                 if (n < 0) {
                     if (errno == EINTR) {
                         continue;
@@ -93,8 +87,4 @@ const char* WholeFile::describe(Result result) {
             return "cannot be read";
     }
     return "cannot be read";
-}
-
-void WholeFile::setReadFunction(ReadFunction function) {
-    readFunction() = function != nullptr ? function : &::read;
 }

@@ -5,7 +5,8 @@
 
 // Reads a whole file of bounded size. It opens without blocking (a FIFO in the file's place
 // does not hang), checks for a regular file and the size cap before it allocates, and tells a
-// missing file from one that exists but cannot be read. Never throws.
+// missing file from one that exists but cannot be read. Never throws. The reads go through the
+// installed environment's files (a test hands in a reader that fails).
 class WholeFile {
   public:
     enum class Result {
@@ -28,9 +29,4 @@ class WholeFile {
 
     // A short English text for a log line.
     static const char* describe(Result result);
-
-    // The read(2) of the reading loop; tests replace it to make a read fail. nullptr restores
-    // the standard one.
-    using ReadFunction = ssize_t (*)(int fd, void* buffer, size_t count);
-    static void setReadFunction(ReadFunction function);
 };

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/main_queue.h"
 #include "platform/ui/core/director.h"
@@ -251,9 +251,10 @@ std::vector<std::string> HeadlessRunner::commandNames() {
 HeadlessRunner::HeadlessRunner(const std::string& outDir)
     : outDir_(outDir),
       renderer_(static_cast<int>(Director::getInstance()->getWinSizeInPixels().width),
-                static_cast<int>(Director::getInstance()->getWinSizeInPixels().height)) {
-    if (!PlatformClock::isVirtual()) {
-        PlatformClock::setVirtual(kStartMicros);
+                static_cast<int>(Director::getInstance()->getWinSizeInPixels().height)),
+      clock_(Environment::current().clock) {
+    if (!clock_.isVirtual()) {
+        clock_.setVirtual(kStartMicros);
     }
     std::string log = outDir_ + "/messages.log";
     Director::getInstance()->getMessageOverlay().setBoxFactory(MessageBoxLayer::factory());
@@ -280,7 +281,7 @@ void HeadlessRunner::frame(float seconds) {
 }
 
 void HeadlessRunner::frameMicros(int64_t micros) {
-    PlatformClock::advance(micros);
+    clock_.advance(micros);
     Director::getInstance()->step(static_cast<float>(micros) / 1e6f);
 }
 
@@ -763,7 +764,7 @@ bool HeadlessRunner::doSettle(const Args& /*a*/, std::string& error) {
     // Virtual time goes on frame by frame, but site replies take real time: between frames
     // the runner sleeps a little while a request is on its way.
     const auto deadline = std::chrono::steady_clock::now() + settleLimit_;
-    HttpClient& http = HttpClient::instance();
+    HttpClient& http = Environment::current().http();
     for (;;) {
         inputFrame();
         // An empty queue is one whose drain runs nothing.

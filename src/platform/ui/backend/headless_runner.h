@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/environment.h"
 #include "platform/ui/core/touch_tracker.h"
 #include "platform/ui/draw/cairo_renderer.h"
 
@@ -23,7 +24,9 @@
 // text).
 class HeadlessRunner {
   public:
-    // Switches the platform clock to virtual time; the director must have its window size.
+    // Switches the clock of the environment installed now to virtual time, unless it is
+    // virtual already, and advances that clock frame by frame; the director must have its
+    // window size.
     explicit HeadlessRunner(const std::string& outDir);
     ~HeadlessRunner();
 
@@ -84,6 +87,7 @@ class HeadlessRunner {
 
     std::string outDir_;
     CairoRenderer renderer_;
+    Environment::Clock& clock_;
     TouchTracker touches_;
     unsigned held_ = 0;  // modifier keys held by `press` (not the space bar)
     std::vector<std::string> written_;
