@@ -6,7 +6,6 @@
 #include "kit/color_symbols.h"
 #include "kit/screen_theme.h"
 #include "model/jc_data.h"
-#include "platform/base/clock.h"
 #include "platform/base/json_writer.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/core/director.h"
@@ -116,7 +115,7 @@ void ZUBCanvas::touchesEnded(const Touches& touches) {
         multiTouch_ = false;
     }
     scrollDir = Vec2();
-    lastScrollTime = 0;
+    lastScrollTime = -1;
 }
 
 void ZUBCanvas::cancelTouches(const Touches& touches) {
@@ -415,7 +414,7 @@ void ZUBCanvas::checkIfOnEdge(const Touches& touches) {
     const Size win = Director::getInstance()->getWinSizeInPixels();
     auto stop = [this] {
         scrollDir = Vec2();
-        lastScrollTime = 0;
+        lastScrollTime = -1;
     };
     for (const Touch& t : touches) {
         const Vec2 l = t.getLocation(), p = t.getPreviousLocation();
@@ -429,7 +428,7 @@ void ZUBCanvas::checkIfOnEdge(const Touches& touches) {
             const bool into = (ex == -1 && p.x > l.x) || (ex == 1 && p.x < l.x) ||
                               (ey == -1 && p.y > l.y) || (ey == 1 && p.y < l.y);
             if (!into) {
-                lastScrollTime = 0;
+                lastScrollTime = -1;
                 return;
             }
             scrollDir = Vec2(ex, ey);
@@ -442,8 +441,9 @@ void ZUBCanvas::checkIfOnEdge(const Touches& touches) {
             stop();
             return;
         }
-        const int64_t now = PlatformClock::micros();
-        if (lastScrollTime == 0 || now - lastScrollTime >= kScrollStepMicros) {
+        // Paced by the frames' time, not the wall clock: setting that back pauses nothing.
+        const int64_t now = Director::getInstance()->frameMicros();
+        if (lastScrollTime < 0 || now - lastScrollTime >= kScrollStepMicros) {
             setPosition(getPosition() - scrollDir * drawing_._scale);
             lastScrollTime = now;
         }
@@ -574,8 +574,7 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
     if (node == nullptr) {
         return;
     }
-    const Color4F cursor(drawing_._lineColor.r, drawing_._lineColor.g,
-                         drawing_._lineColor.b, 0.2f);
+    const Color4F cursor(drawing_._lineColor.r, drawing_._lineColor.g, drawing_._lineColor.b, 0.2f);
     const bool bands = isPageJC() && dragCur.x >= 0;
     const bool framed = bands && keyCursorShown();
     const bool run = isInside(dragStart) && isInside(dragCur) && drawValue >= kCross;

@@ -235,7 +235,7 @@ class ZUBCanvas : public Widget {
     float pinchBase = 0;
     float edgeZone = 32;
     Vec2 scrollDir;
-    int64_t lastScrollTime = 0;  // microseconds; 0 = none yet
+    int64_t lastScrollTime = -1;  // the director's frame time in microseconds; -1 = none yet
     std::map<DrawingLayers, DrawNode*> layers;
     ZUBDrawing drawing_;
 

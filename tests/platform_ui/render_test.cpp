@@ -206,9 +206,10 @@ TEST_F(RenderTest, OnlyChangesAreDrawnAgain) {
     EXPECT_EQ(at(55, 75), kRed);
 }
 
-// Boxes written into the image directly are the boxes Cairo fills: opaque and translucent
-// colours, a faded node, boxes that overlap, cross the region's edge or are too faint to show,
-// over a gradient so that every channel varies.
+// Boxes and gradients written into the image directly are what Cairo fills: opaque and
+// translucent colours, a faded node, boxes that overlap, cross the region's edge or are too
+// faint to show, over a gradient so that every channel varies; then a faded translucent
+// gradient over them all, across the image's edge and inside a clip.
 TEST_F(RenderTest, DirectFillsMatchCairo) {
     struct Box {
         Rect r;
@@ -236,6 +237,12 @@ TEST_F(RenderTest, DirectFillsMatchCairo) {
             into.fillRect(b.r, b.c);
             into.strokeRect(b.r, 3, b.c);
         }
+        into.save();
+        into.clipRect(Rect(20, 10, 70, 55));
+        into.setOpacity(0.7f);
+        into.verticalGradient(Rect(-10, 5, 80, 70), Color4F(1, 0, 0.5f, 0.4f),
+                              Color4F(0, 1, 0.2f, 0.9f));
+        into.restore();
         into.endRegion();
     };
     CairoRenderer reference(100, 80);

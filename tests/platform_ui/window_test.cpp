@@ -19,6 +19,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/environment.h"
+#include "platform/base/main_queue.h"
 #include "platform/ui/backend/headless_runner.h"
 #include "platform/ui/backend/sdl_window.h"
 #include "platform/ui/draw/layer_color.h"
@@ -451,6 +452,29 @@ TEST_F(WindowTest, InputIsHandledAndShownBeforeTheNextTick) {
                          window.framesShown() - shown,
                          static_cast<long long>(window.lastShownPixels()),
                          window.renderer()->pixel(5, 75));
+            return 1;
+        }
+        return 0;
+    });
+}
+
+// With a tick five seconds away, work posted to the main thread from another one (an HTTP
+// answer) runs at once: here it ends the app.
+TEST_F(WindowTest, WorkPostedToTheMainThreadRunsBeforeTheNextTick) {
+    inWindow([&](SdlWindow& window) {
+        director->setAnimationInterval(5);
+        alarm(20);
+        const int64_t start = PlatformClock::steadyMicros();
+        std::thread answer([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            MainQueue::post([this] { director->end(); });
+        });
+        window.run();
+        const int64_t ended = PlatformClock::steadyMicros();
+        answer.join();
+        if (ended - start > 3000000) {
+            std::fprintf(stderr, "window: the posted work ran after %lld us\n",
+                         static_cast<long long>(ended - start));
             return 1;
         }
         return 0;

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "canvas_fixture.h"
+#include "platform/base/clock.h"
+#include "platform/base/environment.h"
 #include "platform/base/json_writer.h"
 #include "platform/ui/draw/label.h"
 #include "platform/ui/draw/layer_color.h"
@@ -561,6 +563,36 @@ TEST_F(CanvasStroke, PinchKeepsTheCellUnderTheFingers) {
         << m.x << "," << m.y << " pos " << canvas->getPosition().x << "," << canvas->getPosition().y
         << " k " << k;
     EXPECT_EQ(rowText(5), "..........") << "a pinch draws nothing";
+}
+
+// A finger held in the bottom edge zone while painting scrolls the page a row at a time, paced
+// by the frames: the wall clock set back an hour meanwhile does not pause it.
+TEST_F(CanvasStroke, EdgeScrollKeepsItsPaceWhenTheWallClockIsSetBack) {
+    Environment::current().clock.setVirtual(1700000000LL * 1000000);
+    loadPages({pageXml(std::vector<std::string>(60, "0000000000"), 1, kBW)});
+    openScreen();
+    canvas->setDrawValue(1);
+    canvas->setScale(2, true);  // the page runs on past the window's bottom
+    const Vec2 from = cellPoint(1, 3);
+    const Vec2 edge(from.x, 10);
+    director->touchesBegan({touchAt(from, from)});
+    director->touchesMoved({touchAt(edge, from)});
+    int steps = 0;
+    float y = canvas->getPosition().y;
+    // Two seconds of frames of 1/20 s, the clocks going on as the headless runner moves them.
+    for (int i = 0; i < 40; ++i) {
+        Environment::current().clock.advance(50000);
+        director->step(0.05f);
+        if (i == 10) {
+            Environment::current().clock.setVirtual(PlatformClock::micros() - 3600LL * 1000000);
+        }
+        director->touchesMoved({touchAt(edge, edge)});
+        steps += canvas->getPosition().y != y ? 1 : 0;
+        y = canvas->getPosition().y;
+    }
+    director->touchesEnded({touchAt(edge, edge)});
+    // A row every 150 ms: the first step at 0.1 s past the one on entering the zone.
+    EXPECT_EQ(steps, 13);
 }
 
 TEST_F(CanvasStroke, AutosaveEveryTwentySeconds) {

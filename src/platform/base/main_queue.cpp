@@ -13,11 +13,23 @@ std::vector<std::function<void()>>& queue() {
     static std::vector<std::function<void()>> q;
     return q;
 }
+std::function<void()>& wakeHook() {
+    static std::function<void()> h;
+    return h;
+}
 }  // namespace
 
 void MainQueue::post(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(queueMutex());
     queue().push_back(std::move(task));
+    if (wakeHook()) {
+        wakeHook()();
+    }
+}
+
+void MainQueue::setWakeHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(queueMutex());
+    wakeHook() = std::move(hook);
 }
 
 int MainQueue::drain() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/clock.h"
+#include "platform/base/main_queue.h"
 #include "platform/ui/backend/display_connection.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/widgets/message_box_layer.h"
@@ -103,6 +104,7 @@ PointerButton buttonOf(Uint8 b) {
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
+    MainQueue::setWakeHook(nullptr);
     for (int fd : wakeFds_) {
         if (fd >= 0) {
             close(fd);
@@ -154,6 +156,9 @@ bool SdlWindow::open(const std::string& title, std::string& error) {
     if (displayFd_ >= 0 && pipe2(wakeFds_, O_NONBLOCK | O_CLOEXEC) != 0) {
         wakeFds_[0] = wakeFds_[1] = -1;
     }
+    // Work posted to the main thread (answers of the HTTP client) is done at once, not a tick
+    // later.
+    MainQueue::setWakeHook([this] { wake(); });
     surface_ = SDL_GetWindowSurface(window_);
     if (!surface_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -445,6 +450,11 @@ void SdlWindow::wake() {
     if (wakeFds_[1] >= 0) {
         const char one = 1;
         [[maybe_unused]] const ssize_t n = write(wakeFds_[1], &one, 1);
+    } else if (displayFd_ < 0) {
+        // SDL's own wait ends on an event pushed to its queue (one nobody handles).
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
     }
 }
 

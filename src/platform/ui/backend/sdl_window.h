@@ -40,7 +40,8 @@ class SdlWindow {
     bool frame(float dt);
     bool handleEvent(const SDL_Event& e);
     // From any thread: the window's wait for events ends now (after an event pushed to SDL's
-    // queue from another thread).
+    // queue from another thread; every post to the MainQueue calls it while the window is
+    // open).
     void wake();
     CairoRenderer* renderer() { return renderer_.get(); }
     // Frames that changed pixels and were shown in the window so far.

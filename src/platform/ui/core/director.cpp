@@ -1,5 +1,7 @@
 #include "platform/ui/core/director.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/base/main_queue.h"
@@ -84,6 +86,7 @@ void Director::setAnimationInterval(double seconds) {
 }
 
 void Director::step(float dt) {
+    frameMicros_ += std::max<int64_t>(0, std::llround(static_cast<double>(dt) * 1e6));
     MainQueue::drain();
     scheduler_.tick(dt);
     releasePending();

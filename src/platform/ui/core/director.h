@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class Director {
     bool isEnding() const { return ending_; }
     // One frame of work: the main-thread queue, the timers, then releases of removed nodes.
     void step(float dt);
+    // The frames' time: the steps' `dt` summed, in microseconds from the first. It follows the
+    // steady clock in the window and the virtual clock in the headless runner, and never goes
+    // back when the wall clock is set back.
+    int64_t frameMicros() const { return frameMicros_; }
     // Destroys nodes removed since the last frame.
     void releasePending();
     void releaseLater(std::unique_ptr<Node> node);
@@ -94,6 +99,7 @@ class Director {
     Display display_;
     MessageOverlay messages_{display_};
     double interval_ = 1.0 / 60;
+    int64_t frameMicros_ = 0;
     bool animating_ = true;
     bool ending_ = false;
     bool windowFocused_ = true;

@@ -358,10 +358,39 @@ void CairoRenderer::verticalGradient(const Rect& r, const Color4F& bottom, const
     const Color4F& last = flipped ? top : bottom;
     cairo_pattern_add_color_stop_rgba(p, 0, first.r, first.g, first.b, first.a * opacity_);
     cairo_pattern_add_color_stop_rgba(p, 1, last.r, last.g, last.b, last.a * opacity_);
-    cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
-    cairo_set_source(cr_, p);
-    cairo_fill(cr_);
+    const int ix0 = static_cast<int>(std::max({x0, clip_.minX(), 0.f}));
+    const int iy0 = static_cast<int>(std::max({y0, clip_.minY(), 0.f}));
+    const int ix1 = static_cast<int>(std::min({x1, clip_.maxX(), static_cast<float>(width_)}));
+    const int iy1 = static_cast<int>(std::min({y1, clip_.maxY(), static_cast<float>(height_)}));
+    if (!directFills_ || ix1 <= ix0 || iy1 <= iy0) {
+        cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+        cairo_set_source(cr_, p);
+        cairo_fill(cr_);
+        cairo_pattern_destroy(p);
+        return;
+    }
+    // A vertical gradient's pixels are the same along a row: Cairo makes one column of them,
+    // at the same rows, and each row is filled with its pixel the way a solid box is.
+    cairo_surface_t* column = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, iy1);
+    cairo_t* c = cairo_create(column);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(c, 0, iy0, 1, iy1 - iy0);
+    cairo_set_source(c, p);
+    cairo_fill(c);
+    cairo_destroy(c);
     cairo_pattern_destroy(p);
+    cairo_surface_flush(column);
+    const unsigned char* from = cairo_image_surface_get_data(column);
+    const int step = cairo_image_surface_get_stride(column);
+    unsigned char* to = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = iy0; y < iy1; ++y) {
+        uint32_t pixel;
+        std::memcpy(&pixel, from + static_cast<size_t>(y) * step, 4);
+        pixel_blend::fillBox(to, stride, ix0, y, ix1, y + 1, pixel);
+    }
+    cairo_surface_destroy(column);
+    directWrites_ = true;
 }
 
 GlyphCache& CairoRenderer::glyphCache(cairo_scaled_font_t* base, double k) {
