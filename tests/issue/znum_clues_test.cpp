@@ -78,8 +78,11 @@ TEST_F(ZnumClues, ClueOnlyCopiesGiveTheAnswersOfTheirGoals) {
         dir_.writeRaw(name, text);
         int withGoal = 0, clueOnly = 0;
         // A budget of search nodes gives the same verdict on any machine; the time limit only
-        // keeps a page the nodes cannot settle from running long.
-        const std::string budget = " --max-nodes 8000 --max-seconds 120";
+        // keeps a page the nodes cannot settle from running long. The largest page, which no
+        // budget of a test settles, gets a small one: its verdict is "unknown" either way.
+        const bool unsettled = name.find("frans_faase") != std::string::npos;
+        const std::string budget = unsettled ? " --max-nodes 200 --max-seconds 120"
+                                             : " --max-nodes 8000 --max-seconds 120";
         const std::string a = znum("check " + entry.path().string() + budget, &withGoal);
         const std::string b = znum("check " + dir_.path(name) + budget, &clueOnly);
         std::istringstream linesA(a), linesB(b);
