@@ -103,8 +103,8 @@ void ZUBCanvasJC::updateAfterChanged() {
 }
 
 ZUBCanvasJC::FrameKey ZUBCanvasJC::frameKey() const {
-    return FrameKey{dragStart,          dragCur,         drawValue, pomet.active, marksVersion_,
-                    drawing_._scale, keyCursorShown()};
+    return FrameKey{dragStart,     dragCur,         drawValue,       pomet.active,
+                    marksVersion_, drawing_._scale, keyCursorShown()};
 }
 
 void ZUBCanvasJC::update(float /*dt*/) {
