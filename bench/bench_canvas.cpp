@@ -48,7 +48,7 @@ std::string pagePicture() {
 
 struct PuzzleScreen {
     ZUBCanvasJC* canvas = nullptr;
-    OpenGame game;
+    OpenGame game{JCOptions::instance()};
     ZUBCanvasHudLayer::TapMemory taps;
     CairoRenderer renderer{1080, 1920};
     MessageBox::Handler previous;

@@ -56,7 +56,7 @@ void makeRegister() {
 }
 
 // The open game of the benchmarks.
-OpenGame game;
+OpenGame game{JCOptions::instance()};
 
 ZUBFilesLocal* setUp() {
     makeRegister();

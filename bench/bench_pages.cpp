@@ -24,7 +24,7 @@ namespace {
 const Size kWindow(1080, 1920);
 
 // The open game of the benchmarks.
-OpenGame game;
+OpenGame game{JCOptions::instance()};
 
 // Opens the bench issue once, with every second page solved in its upper half.
 void openIssue() {

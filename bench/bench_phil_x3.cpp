@@ -15,6 +15,7 @@
 #include "screen/zub_canvas_phil.h"
 #include "screen/zub_canvas_x3.h"
 #include "screen/zub_drawing.h"
+#include "settings/jc_options.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class Screen {
         Director::getInstance()->runWithScene(std::move(s));
     }
     ~Screen() { Director::destroyInstance(); }
-    OpenGame game;
+    OpenGame game{JCOptions::instance()};
     Scene* scene = nullptr;
 };
 

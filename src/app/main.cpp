@@ -43,6 +43,7 @@ using AppWindow = SdlWindow;
 #endif
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
+#include "settings/jc_options.h"
 #include "shell/app_delegate.h"
 
 namespace {
@@ -363,11 +364,11 @@ int main(int argc, char** argv) {
     static Environment environment;
     static Environment::Scope installed(environment);
     webStart(environment);
-    static OpenGame game;
+    static OpenGame game(JCOptions::instance());
 #else
     Environment environment;
     Environment::Scope installed(environment);
-    OpenGame game;
+    OpenGame game(JCOptions::instance());
 #endif
     RunOptions options;
     if (std::optional<int> rc = parseOptions(argc, argv, environment, options)) {

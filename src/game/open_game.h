@@ -5,15 +5,20 @@
 #include "issue/jc_number.h"
 #include "issue/solving_times.h"
 
+class JCOptions;
+
 // The game the user has open: the issue with its pages (each page keeps its solution and its
-// undo history), the page being played and the saving of its work. The app holds one
-// for its whole run and hands it to the screens that show or change the issue; a test makes a
-// fresh one for each case.
+// undo history), the page being played, the settings it is played under and the saving of its
+// work. The app holds one for its whole run and hands it to the screens that show or change
+// the issue; a test makes a fresh one for each case.
 class OpenGame {
   public:
-    OpenGame() : clock_(times_) {}
+    explicit OpenGame(JCOptions& options) : options_(options), clock_(times_) {}
     OpenGame(const OpenGame&) = delete;
     OpenGame& operator=(const OpenGame&) = delete;
+
+    // The settings store of the run, handed in by the app's wiring (or a test).
+    JCOptions& options() const { return options_; }
 
     JCNumber& issue() { return issue_; }
     const JCNumber& issue() const { return issue_; }
@@ -64,6 +69,7 @@ class OpenGame {
     void loadTimes();
 
   private:
+    JCOptions& options_;
     JCNumber issue_;
     SolvingTimes times_;
     SolvingClock clock_;

@@ -67,7 +67,7 @@ class MidEndTest : public ::testing::Test {
     }
     // The page as a new game reads it back from the files.
     std::string savedField(JCData page) {
-        OpenGame again;
+        OpenGame again(JCOptions::instance());
         EXPECT_EQ(again.open("1-2-5.znum"), JCNumber::kLoaded);
         again.issue().pages = {std::move(page)};
         again.selectPage(0);
@@ -84,7 +84,7 @@ TEST_F(MidEndTest, NonogramRunsAreStepsWithTheirHintsAndTheSolveIsAnnouncedOnceP
     const JCData answer = PageBuilder::fromRows({"110", "000", "011"}).build();
     JCData page = answer;
     page.helpful = true;
-    OpenGame game;
+    OpenGame game(JCOptions::instance());
     MidEnd& m = play(game, page, std::make_unique<NonogramKind>());
     // The opening hint run crosses the empty row outside the history.
     EXPECT_EQ(field(m.page()), ".../xxx/.../");
@@ -140,7 +140,7 @@ TEST_F(MidEndTest, NonogramRunsAreStepsWithTheirHintsAndTheSolveIsAnnouncedOnceP
 }
 
 TEST_F(MidEndTest, NonogramMarksAreOneStepAndCrossesOnlyWithTheSetting) {
-    OpenGame game;
+    OpenGame game(JCOptions::instance());
     MidEnd& m = play(game, PageBuilder::fromRows({"12", "21"}).colors(2).build(),
                      std::make_unique<NonogramKind>());
     for (int crosses : {0, 1}) {
@@ -165,7 +165,7 @@ TEST_F(MidEndTest, LinkedNumberPathsAndTheirRemovalAreStepsUndoTakesBackExactly)
     // 3 . 3 / 2 2 .
     const JCData page =
         PageBuilder(3, 2).philDots({{0, 0, 3}, {2, 0, 3}, {0, 1, 2}, {1, 1, 2}}).build();
-    OpenGame game;
+    OpenGame game(JCOptions::instance());
     MidEnd& m = play(game, page, std::make_unique<LinkedNumberKind>());
     auto& kind = static_cast<LinkedNumberKind&>(m.kind());
     EXPECT_EQ(kind.numbers()[2][0], 3);
@@ -222,7 +222,7 @@ TEST_F(MidEndTest, LinkedNumberPathsAndTheirRemovalAreStepsUndoTakesBackExactly)
 
 TEST_F(MidEndTest, X3RunsOpenOrCloseAsOneStepAndClearReopensTheZeroDigits) {
     const JCData answer = PageBuilder::fromRows({"1100", "0110", "0000"}).build();
-    OpenGame game;
+    OpenGame game(JCOptions::instance());
     MidEnd& m = play(game, answer, std::make_unique<X3Kind>());
     auto& kind = static_cast<X3Kind&>(m.kind());
     ASSERT_EQ(kind.digits().size(), 4u);
@@ -286,7 +286,7 @@ TEST_F(MidEndTest, WithoutAClockEveryCheckOfASolvedPageAnnouncesIt) {
 
 // A page stored as solved opens announced; once unsolved, the next solve is told with its time.
 TEST_F(MidEndTest, TheStoredSolvedFlagDoesNotSilenceTheNextSolve) {
-    OpenGame game;
+    OpenGame game(JCOptions::instance());
     MidEnd& m = play(game, PageBuilder::fromRows({"10"}).build(), std::make_unique<NonogramKind>());
     m.applyRun(cells(0, 0, 1, 1), 1);
     ASSERT_TRUE(game.times().page(0).solved);

@@ -7,6 +7,7 @@
 #include "game/open_game.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/platform_data_path.h"
+#include "settings/jc_options.h"
 #include "support/issue_file.h"
 #include "support/private_dir.h"
 
@@ -26,10 +27,10 @@ class OpenGameTest : public ::testing::Test {
 
 // An issue read on the side and handed over is open just as if the game had read its file.
 TEST_F(OpenGameTest, AnIssueReadAlreadyOpensAsItsFileWould) {
-    OpenGame fromFile;
+    OpenGame fromFile(JCOptions::instance());
     ASSERT_EQ(fromFile.open("1-2-5"), JCNumber::kLoaded);
 
-    OpenGame handed;
+    OpenGame handed(JCOptions::instance());
     ASSERT_EQ(handed.open("1-2-6.znum"), JCNumber::kLoaded);
     JCNumber read;
     ASSERT_EQ(read.LoadFile("1-2-5.znum"), JCNumber::kLoaded);
@@ -51,7 +52,7 @@ TEST_F(OpenGameTest, AnIssueReadAlreadyOpensAsItsFileWould) {
 }
 
 TEST_F(OpenGameTest, OnlyAPageOfTheIssueCanBePlayedAndClosingLeavesNone) {
-    OpenGame game;
+    OpenGame game(JCOptions::instance());
     EXPECT_FALSE(game.selectPage(0)) << "no issue open";
     EXPECT_FALSE(game.isOpen("1-2-5.znum"));
     ASSERT_EQ(game.open("1-2-5.znum"), JCNumber::kLoaded);
@@ -80,7 +81,7 @@ TEST_F(OpenGameTest, ASaveSaysWhatCouldNotBeWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failed);
         test_support::ShownMessages shown;
-        OpenGame game;
+        OpenGame game(JCOptions::instance());
         ASSERT_EQ(game.open("1-2-5"), JCNumber::kLoaded);
         EXPECT_TRUE(game.loadSolutions(false).empty());
         const std::string solution = game.issue().solutionPath;

@@ -10,6 +10,7 @@
 #include "issue/solved_summary.h"
 #include "issue/solving_times.h"
 #include "platform/base/platform_data_path.h"
+#include "settings/jc_options.h"
 #include "support/issue_file.h"
 #include "support/private_dir.h"
 
@@ -89,7 +90,7 @@ TEST(SolvingClock, SavedWithTheGameAndReadBack) {
         << test_support::smallIssueFile("Номер", "01.02.12");
     std::string file;
     {
-        OpenGame game;
+        OpenGame game(JCOptions::instance());
         ASSERT_EQ(game.open("1-2-5"), JCNumber::kLoaded);
         game.loadSolutions(false);
         game.clock().show(0);
@@ -103,7 +104,7 @@ TEST(SolvingClock, SavedWithTheGameAndReadBack) {
     const SolvedSummary::Counts counts = SolvedSummary::read();
     ASSERT_EQ(counts.count("1-2-5"), 1u);
     EXPECT_EQ(counts.at("1-2-5"), (SolvedSummary::Count{1, 1}));
-    OpenGame again;
+    OpenGame again(JCOptions::instance());
     ASSERT_EQ(again.open("1-2-5"), JCNumber::kLoaded);
     again.loadSolutions(false);
     EXPECT_EQ(again.times().page(0), (SolvingTimes::Page{750, true}));

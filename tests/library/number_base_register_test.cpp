@@ -87,7 +87,7 @@ class NumberBaseTest : public ::testing::Test {
     int lastNumber() { return JCOptions::instance().get(OptionKeys::kLastNumber); }
 
     std::string dir;
-    OpenGame game;
+    OpenGame game{JCOptions::instance()};
     std::optional<test_support::PrivateDir> privateDir;
 };
 

@@ -7,6 +7,7 @@
 #include "game/open_game.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
+#include "settings/jc_options.h"
 #include "support/app_state.h"
 #include "support/private_dir.h"
 #include "support/tap.h"
@@ -29,7 +30,7 @@ class ShellTest : public ::testing::Test {
         auto s = Scene::create();
         scene = s.get();
         director->runWithScene(std::move(s));
-        game_.emplace();
+        game_.emplace(JCOptions::instance());
     }
     void TearDown() override {
         // The screens go first, then the open game: what they save on the way out lands in the
