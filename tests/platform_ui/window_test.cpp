@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/base/environment.h"
 #include "platform/base/main_queue.h"
 #include "platform/ui/backend/headless_runner.h"
+#include "platform/ui/backend/key_names.h"
 #include "platform/ui/backend/sdl_window.h"
 #include "platform/ui/draw/layer_color.h"
 #include "support/file_text.h"
@@ -28,6 +30,18 @@
 #include "ui_fixture.h"
 
 namespace {
+
+// The SDL window names every key the other backends name, and no other.
+TEST(SdlWindowKeys, NameTheSameKeysAsTheOtherBackends) {
+    std::set<KeyCode> named, sdl;
+    for (const NamedKey& k : namedKeys()) {
+        named.insert(k.code);
+    }
+    for (const SdlWindow::SdlKey& k : SdlWindow::namedKeys()) {
+        sdl.insert(k.code);
+    }
+    EXPECT_EQ(sdl, named);
+}
 
 // Starts Xvfb on a free display; stops it at the end.
 class VirtualDisplay {

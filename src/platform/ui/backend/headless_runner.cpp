@@ -12,6 +12,7 @@
 #include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/main_queue.h"
+#include "platform/ui/backend/key_names.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/scene_dump.h"
 #include "platform/ui/core/scene_query.h"
@@ -154,28 +155,13 @@ bool parseModifiers(const std::string& text, unsigned& mods) {
     return !text.empty() && text.back() != '+';
 }
 
-// A key's name: a letter, a digit, or plus, minus, left, right, up, down, home, delete, space,
-// enter, escape, backspace.
+// A key's name: a lower-case letter, a digit, or a named key's script name (namedKeys).
 bool keyNamed(const std::string& name, KeyEvent& e) {
-    static const std::vector<std::pair<const char*, KeyCode>> named = {
-        {"plus", KeyCode::Plus},   {"minus", KeyCode::Minus},   {"left", KeyCode::Left},
-        {"right", KeyCode::Right}, {"up", KeyCode::Up},         {"down", KeyCode::Down},
-        {"home", KeyCode::Home},   {"delete", KeyCode::Delete}, {"space", KeyCode::Space},
-        {"enter", KeyCode::Enter}, {"escape", KeyCode::Escape}, {"backspace", KeyCode::Backspace},
-    };
-    if (name.size() == 1 &&
-        ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
-        e.code = KeyCode::Char;
-        e.ch = name[0];
-        return true;
+    if (name.size() == 1) {
+        return !(name[0] >= 'A' && name[0] <= 'Z') && charKey(name[0], e);
     }
-    for (const auto& [n, code] : named) {
-        if (name == n) {
-            e.code = code;
-            return true;
-        }
-    }
-    return false;
+    e.code = scriptKey(name);
+    return e.code != KeyCode::Other;
 }
 
 }  // namespace

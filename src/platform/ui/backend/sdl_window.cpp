@@ -14,6 +14,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/main_queue.h"
 #include "platform/ui/backend/display_connection.h"
+#include "platform/ui/backend/key_names.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/widgets/message_box_layer.h"
 
@@ -45,53 +46,34 @@ KeyEvent keyEvent(const SDL_Keysym& k) {
     } else if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z) {
         ch(static_cast<char>('a' + (k.scancode - SDL_SCANCODE_A)));
     } else {
-        switch (s) {
-            case SDLK_LEFT:
-                e.code = KeyCode::Left;
+        for (const SdlWindow::SdlKey& named : SdlWindow::namedKeys()) {
+            if (named.sym == s) {
+                e.code = named.code;
                 break;
-            case SDLK_RIGHT:
-                e.code = KeyCode::Right;
-                break;
-            case SDLK_UP:
-                e.code = KeyCode::Up;
-                break;
-            case SDLK_DOWN:
-                e.code = KeyCode::Down;
-                break;
-            case SDLK_HOME:
-                e.code = KeyCode::Home;
-                break;
-            case SDLK_DELETE:
-                e.code = KeyCode::Delete;
-                break;
-            case SDLK_PLUS:
-            case SDLK_EQUALS:
-            case SDLK_KP_PLUS:
-                e.code = KeyCode::Plus;
-                break;
-            case SDLK_MINUS:
-            case SDLK_KP_MINUS:
-                e.code = KeyCode::Minus;
-                break;
-            case SDLK_SPACE:
-                e.code = KeyCode::Space;
-                break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                e.code = KeyCode::Enter;
-                break;
-            case SDLK_BACKSPACE:
-                e.code = KeyCode::Backspace;
-                break;
-            case SDLK_ESCAPE:
-                e.code = KeyCode::Escape;
-                break;
-            default:
-                break;
+            }
         }
     }
     return e;
 }
+
+constexpr SdlWindow::SdlKey kSdlNamed[] = {
+    {SDLK_LEFT, KeyCode::Left},
+    {SDLK_RIGHT, KeyCode::Right},
+    {SDLK_UP, KeyCode::Up},
+    {SDLK_DOWN, KeyCode::Down},
+    {SDLK_HOME, KeyCode::Home},
+    {SDLK_DELETE, KeyCode::Delete},
+    {SDLK_PLUS, KeyCode::Plus},
+    {SDLK_EQUALS, KeyCode::Plus},
+    {SDLK_KP_PLUS, KeyCode::Plus},
+    {SDLK_MINUS, KeyCode::Minus},
+    {SDLK_KP_MINUS, KeyCode::Minus},
+    {SDLK_SPACE, KeyCode::Space},
+    {SDLK_RETURN, KeyCode::Enter},
+    {SDLK_KP_ENTER, KeyCode::Enter},
+    {SDLK_BACKSPACE, KeyCode::Backspace},
+    {SDLK_ESCAPE, KeyCode::Escape},
+};
 
 PointerButton buttonOf(Uint8 b) {
     return b == SDL_BUTTON_RIGHT    ? PointerButton::Right
@@ -100,6 +82,10 @@ PointerButton buttonOf(Uint8 b) {
 }
 
 }  // namespace
+
+std::span<const SdlWindow::SdlKey> SdlWindow::namedKeys() {
+    return kSdlNamed;
+}
 
 SdlWindow::SdlWindow() = default;
 
@@ -332,10 +318,7 @@ void SdlWindow::onKeyDown(const SDL_KeyboardEvent& k) {
     } else {
         const KeyEvent event = keyEvent(k.keysym);
         // A held key repeats only where repeating means something: moving and zooming.
-        const bool repeats = event.code == KeyCode::Left || event.code == KeyCode::Right ||
-                             event.code == KeyCode::Up || event.code == KeyCode::Down ||
-                             event.code == KeyCode::Plus || event.code == KeyCode::Minus;
-        if (k.repeat == 0 || repeats) {
+        if (k.repeat == 0 || repeatsWhileHeld(event.code)) {
             touches_.keyDown(event);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/ui/core/touch_tracker.h"
@@ -26,6 +27,14 @@ struct SDL_KeyboardEvent;
 // events go through the TouchTracker the headless runner uses too.
 class SdlWindow {
   public:
+    // SDL's key codes of the engine's named keys: every key of namedKeys() (key_names.h) at
+    // least once.
+    struct SdlKey {
+        int32_t sym;
+        KeyCode code;
+    };
+    static std::span<const SdlKey> namedKeys();
+
     SdlWindow();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;

@@ -3,9 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "platform/ui/backend/key_names.h"
 #include "platform/ui/core/director.h"
 
 namespace {
@@ -20,41 +20,14 @@ constexpr float kDpiPerRatio = 160;
 KeyEvent keyEvent(const std::string& name, const std::string& code, unsigned mods) {
     KeyEvent e;
     e.mods = mods;
-    auto ch = [&e](char c) {
-        e.code = KeyCode::Char;
-        e.ch = c;
-    };
-    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
-        ch(static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))));
-    } else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
-        ch(name[0]);
-    } else if (code.size() == 4 && code.rfind("Key", 0) == 0 && code[3] >= 'A' && code[3] <= 'Z') {
-        ch(static_cast<char>(std::tolower(static_cast<unsigned char>(code[3]))));
-    } else if (name == "ArrowLeft") {
-        e.code = KeyCode::Left;
-    } else if (name == "ArrowRight") {
-        e.code = KeyCode::Right;
-    } else if (name == "ArrowUp") {
-        e.code = KeyCode::Up;
-    } else if (name == "ArrowDown") {
-        e.code = KeyCode::Down;
-    } else if (name == "Home") {
-        e.code = KeyCode::Home;
-    } else if (name == "Delete") {
-        e.code = KeyCode::Delete;
-    } else if (name == "+" || name == "=") {
-        e.code = KeyCode::Plus;
-    } else if (name == "-") {
-        e.code = KeyCode::Minus;
-    } else if (name == " ") {
-        e.code = KeyCode::Space;
-    } else if (name == "Enter") {
-        e.code = KeyCode::Enter;
-    } else if (name == "Escape") {
-        e.code = KeyCode::Escape;
-    } else if (name == "Backspace") {
-        e.code = KeyCode::Backspace;
+    if (name.size() == 1 && charKey(name[0], e)) {
+        return e;
     }
+    if (code.size() == 4 && code.rfind("Key", 0) == 0 && code[3] >= 'A' && code[3] <= 'Z') {
+        charKey(code[3], e);
+        return e;
+    }
+    e.code = browserKey(name);
     return e;
 }
 
@@ -312,10 +285,7 @@ void WebWindow::key(bool down, const std::string& name, const std::string& code,
         }
     } else if (down) {
         const KeyEvent e = keyEvent(name, code, mods);
-        const bool repeats = e.code == KeyCode::Left || e.code == KeyCode::Right ||
-                             e.code == KeyCode::Up || e.code == KeyCode::Down ||
-                             e.code == KeyCode::Plus || e.code == KeyCode::Minus;
-        if (!repeat || repeats) {
+        if (!repeat || repeatsWhileHeld(e.code)) {
             touches_.keyDown(e);
         }
     } else {
