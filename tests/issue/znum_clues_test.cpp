@@ -158,7 +158,9 @@ TEST_F(ZnumClues, DisagreementsAndCluesAlone) {
          {"2x1: clues and goal differ: row 1 is \"1c1 1c2\" in the clues, \"1c2 1c1\" in the "
           "goal"},
          {}},
-        {"check " + dir_.path("domino.txt"),
+        // Its two largest pages take seconds under the sanitizers: the time limit is set far
+        // beyond them, so a busy machine gives the same verdicts.
+        {"check " + dir_.path("domino.txt") + " --max-seconds 600",
          1,
          {"page 6 \"8-Dom\" 17x17: 1 solution, matches the answer",
           "page 7 \"9-Dom\" 19x19: clues and goal differ: row 1 is \"3\" in the clues, \"0\" "
