@@ -379,7 +379,7 @@ int main(int argc, char** argv) {
         return *rc;
     }
     // The engine's one context (scenes, display, message boxes, text and picture caches), made
-    // once the run is set up and installed while it lives: Director::getInstance() is this one.
+    // once the run is set up and installed while it lives (getInstance() returns this one).
 #ifdef __EMSCRIPTEN__
     // In the page it outlives main(), as the environment does.
     static std::unique_ptr<Director> director;
