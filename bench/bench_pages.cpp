@@ -95,7 +95,7 @@ BENCHMARK(BM_ScrollPageList)->Unit(benchmark::kMillisecond);
 
 void BM_BackToPageList(benchmark::State& state) {
     openIssue();
-    ZUBScrollView::ScrollPosition::instance(2000) = 50;
+    ZUBScrollView::scrollPositions().at(2000) = 50;
     Director* d = Director::getInstance();
     d->runWithScene(Scene::create());
     CairoRenderer r(static_cast<int>(kWindow.width), static_cast<int>(kWindow.height));

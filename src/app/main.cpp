@@ -124,11 +124,11 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }
 
 // Ends the run: no site reply may arrive into a released scene, and the open issue's work is
-// saved before everything goes.
-void finish(Environment& environment, OpenGame& game) {
+// saved before the director and everything it owns go.
+void finish(Environment& environment, OpenGame& game, std::unique_ptr<Director>& director) {
     environment.http().shutdown();
     game.save();
-    Director::destroyInstance();
+    director.reset();
 }
 
 // What the command line asks for.
@@ -291,8 +291,7 @@ bool showPageAsked(const RunOptions& o) {
 }
 
 // Plays the script without a window; screenshots and dumps go into the output directory.
-int runHeadless(const RunOptions& o, OpenGame& game) {
-    Director* d = Director::getInstance();
+int runHeadless(const RunOptions& o, OpenGame& game, Director& director) {
     // Owned here; in the page it stays for the page to play the script.
     auto owned = std::make_unique<HeadlessRunner>(o.out);
     HeadlessRunner& runner = *owned;
@@ -301,7 +300,7 @@ int runHeadless(const RunOptions& o, OpenGame& game) {
         std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
         return 1;
     }
-    d->runWithScene(std::move(scene));
+    director.runWithScene(std::move(scene));
     runner.frame(0);
     int rc = 0;
     std::string error;
@@ -328,7 +327,7 @@ int runHeadless(const RunOptions& o, OpenGame& game) {
 }
 
 // The app in a window until it is closed.
-int runWindow(const RunOptions& o, OpenGame& game) {
+int runWindow(const RunOptions& o, OpenGame& game, Director& director) {
 #ifdef __EMSCRIPTEN__
     // The page runs the frames after main() has returned: the window stays.
     static AppWindow window;
@@ -346,7 +345,7 @@ int runWindow(const RunOptions& o, OpenGame& game) {
         std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
         return 1;
     }
-    Director::getInstance()->runWithScene(std::move(scene));
+    director.runWithScene(std::move(scene));
     if (!showPageAsked(o)) {
         return 1;
     }
@@ -379,19 +378,28 @@ int main(int argc, char** argv) {
     if (std::optional<int> rc = prepareRun(options, environment, game)) {
         return *rc;
     }
-    Director* d = Director::getInstance();
-    d->setWinSizeInPixels(
+    // The engine's one context (scenes, display, message boxes, text and picture caches), made
+    // once the run is set up and installed while it lives (getInstance() returns this one).
+#ifdef __EMSCRIPTEN__
+    // In the page it outlives main(), as the environment does.
+    static std::unique_ptr<Director> director;
+#else
+    std::unique_ptr<Director> director;
+#endif
+    director = std::make_unique<Director>();
+    director->setWinSizeInPixels(
         Size(static_cast<float>(options.width), static_cast<float>(options.height)));
-    d->getDisplay().setDpi(options.dpi);
+    director->getDisplay().setDpi(options.dpi);
     // A window has no back key of its own; a headless run is a phone unless asked.
-    d->setHardwareBackKey(options.headless && !options.backButton);
+    director->setHardwareBackKey(options.headless && !options.backButton);
 
-    const int rc = options.headless ? runHeadless(options, game) : runWindow(options, game);
+    const int rc = options.headless ? runHeadless(options, game, *director)
+                                    : runWindow(options, game, *director);
 #ifdef __EMSCRIPTEN__
     if (rc == 0 && (!options.headless || options.script == kWebPageScript)) {
         return 0;
     }
 #endif
-    finish(environment, game);
+    finish(environment, game, director);
     return rc;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/log.h"
+#include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
 #include "platform/ui/draw/image.h"
 #include "platform/ui/draw/sprite.h"
@@ -23,9 +24,13 @@ struct Found {
     long size;
 };
 
+// The director's look-ups.
+struct FoundPictures {
+    std::unordered_map<std::string, Found> byKey;
+};
+
 std::unordered_map<std::string, Found>& found() {
-    static std::unordered_map<std::string, Found> f;
-    return f;
+    return Director::getInstance()->context<FoundPictures>().byKey;
 }
 
 std::string foundKey(long size, const std::string& name) {
@@ -67,7 +72,9 @@ std::string PngHelper::fileName(long size, const std::string& name) {
 }
 
 void PngHelper::clearCache() {
-    found().clear();
+    if (Director* director = Director::peek()) {
+        director->context<FoundPictures>().byKey.clear();
+    }
 }
 
 std::unique_ptr<Sprite> PngHelper::createSprite(long size, const std::string& name) {

@@ -19,7 +19,7 @@ class PngHelper {
     // A stretchable picture as large as the size asked for; null when it is missing.
     std::unique_ptr<Scale9Sprite> createScale9Sprite(long size, const std::string& name);
 
-    // fileName() remembers what it found, by resource directory, size and name (pictures do
-    // not change while the app runs); this forgets it all.
+    // fileName() remembers what it found, by resource directory, size and name, as long as the
+    // director lives (pictures do not change while the app runs); this forgets it all.
     static void clearCache();
 };

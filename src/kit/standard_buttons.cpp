@@ -6,6 +6,7 @@
 
 #include "kit/png_helper.h"
 #include "kit/screen_theme.h"
+#include "platform/ui/core/director.h"
 #include "platform/ui/draw/text_layout.h"
 #include "platform/ui/widgets/button.h"
 #include "platform/ui/widgets/tab_control.h"
@@ -15,16 +16,17 @@ const char* kFont = "fonts/arial.ttf";
 const Color3B kTitleColor{51, 102, 51};
 
 // Widths of titles set in kFont, by font size and title. The lists make every row again on
-// each fold and unfold, with the same titles: each is measured once. Kept to a bound.
+// each fold and unfold, with the same titles: each is measured once per director. Kept to a
+// bound.
 constexpr size_t kMaxWidths = 8192;
 
-std::unordered_map<std::string, float>& widths() {
-    static std::unordered_map<std::string, float> w;
-    return w;
-}
+struct TitleWidths {
+    std::unordered_map<std::string, float> byTitle;
+};
 
 float titleWidth(const std::string& title, float fontSize) {
-    auto& known = widths();
+    Director& director = *Director::getInstance();
+    auto& known = director.context<TitleWidths>().byTitle;
     std::string key = std::to_string(fontSize);
     key.append(1, '\0').append(title);
     auto it = known.find(key);
@@ -32,7 +34,7 @@ float titleWidth(const std::string& title, float fontSize) {
         return it->second;
     }
     // Set once without a box (no label is made for it).
-    const auto set = TextShaper::instance().layout(kFont, fontSize, title, 0, TextHAlign::Left);
+    const auto set = TextShaper::of(director).layout(kFont, fontSize, title, 0, TextHAlign::Left);
     const float w = set ? set->size.width : 0;
     if (known.size() >= kMaxWidths) {
         known.clear();
@@ -80,7 +82,9 @@ std::unique_ptr<Button> StandardButtons::create(const std::string& title, bool b
 }
 
 void StandardButtons::clearCache() {
-    widths().clear();
+    if (Director* director = Director::peek()) {
+        director->context<TitleWidths>().byTitle.clear();
+    }
 }
 
 std::unique_ptr<TabHeader> StandardButtons::createTabHeader(const std::string& title, long size,

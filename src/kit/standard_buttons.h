@@ -22,6 +22,6 @@ class StandardButtons {
     static std::unique_ptr<TabHeader> createTabHeader(const std::string& title, long size,
                                                       bool big);
     // create() remembers the widths of the titles it fitted (the lists make the same rows
-    // again at every fold and unfold); this forgets them.
+    // again at every fold and unfold) as long as the director lives; this forgets them.
     static void clearCache();
 };

@@ -1,23 +1,27 @@
 #include "kit/zub_scroll_view.h"
 
-std::deque<std::pair<int32_t, float>> ZUBScrollView::ScrollPosition::sps;
+#include "platform/ui/core/director.h"
 
-float& ZUBScrollView::ScrollPosition::instance(int32_t tag) {
-    for (auto& entry : sps) {
+float& ZUBScrollView::ScrollPositions::at(int32_t tag) {
+    for (auto& entry : byTag) {
         if (entry.first == tag) {
             return entry.second;
         }
     }
-    sps.emplace_back(tag, 0.0f);
-    return sps.back().second;
+    byTag.emplace_back(tag, 0.0f);
+    return byTag.back().second;
+}
+
+ZUBScrollView::ScrollPositions& ZUBScrollView::scrollPositions() {
+    return Director::getInstance()->context<ScrollPositions>();
 }
 
 void ZUBScrollView::storeScrollPosition() {
-    ScrollPosition::instance(getTag()) = getScrolledPercentVertical();
+    scrollPositions().at(getTag()) = getScrolledPercentVertical();
 }
 
 void ZUBScrollView::restoreScrollPosition() {
-    jumpToPercentVertical(ScrollPosition::instance(getTag()));
+    jumpToPercentVertical(scrollPositions().at(getTag()));
 }
 
 void ZUBScrollView::addControl(std::unique_ptr<Widget> widget, float margin, int depth) {

@@ -8,15 +8,18 @@
 
 // The scrolling list every tab of the main screen is made of. A subclass fills it in
 // createControls(); update() fills it anew. Scroll positions are remembered by the list's tag
-// for the whole run, so a list made again under the same tag can return to where it was.
+// as long as the director lives (the whole run), so a list made again under the same tag can
+// return to where it was.
 class ZUBScrollView : public ListView {
   public:
     // The stored scroll positions: (tag, vertical percentage) in order of first use.
-    struct ScrollPosition {
-        static std::deque<std::pair<int32_t, float>> sps;
+    struct ScrollPositions {
+        std::deque<std::pair<int32_t, float>> byTag;
         // The stored percentage of the tag; a tag seen for the first time starts at 0.
-        static float& instance(int32_t tag);
+        float& at(int32_t tag);
     };
+    // The director's scroll positions, made on first use.
+    static ScrollPositions& scrollPositions();
 
     virtual void createControls() = 0;
 

@@ -82,7 +82,7 @@ class ContestTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ZUBScrollView::ScrollPosition::sps.clear();
+        ZUBScrollView::scrollPositions().byTag.clear();
         previousHandler_ =
             MessageBox::setHandler([this](const std::string& text, const std::string& title) {
                 messages.push_back({text, title});

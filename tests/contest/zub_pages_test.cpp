@@ -379,7 +379,7 @@ TEST_F(ZUBPagesTest, TapOpensThePageAndTheListComesBackWhereItWas) {
     tapRow(visible);
     EXPECT_EQ(opened, std::vector<int>{visible});
     EXPECT_EQ(issue().curPage, &issue().pages[visible]);
-    EXPECT_FLOAT_EQ(ZUBScrollView::ScrollPosition::instance(2000), 50);
+    EXPECT_FLOAT_EQ(ZUBScrollView::scrollPositions().at(2000), 50);
 
     // The main screen made again: a new list under the same tag returns to the same place.
     scene->removeAllChildren();

@@ -22,8 +22,9 @@ class LabelLayoutTest : public UiTest {
     // The label's reports against the shaper's layout of the same text, box and alignment.
     static void expectLikeShaper(Label& l) {
         const Size box = l.getDimensions();
-        auto shaped = TextShaper::instance().layout(kFont, l.getFontSize(), l.getString(),
-                                                    box.width, TextHAlign::Left);
+        auto shaped =
+            TextShaper::of(*Director::getInstance())
+                .layout(kFont, l.getFontSize(), l.getString(), box.width, TextHAlign::Left);
         const TextLayout* layout = l.getLayout();
         ASSERT_NE(layout, nullptr);
         EXPECT_EQ(layout->size, shaped->size);
@@ -63,11 +64,12 @@ TEST_F(LabelLayoutTest, BoxedLabelReportsWhatTheShaperSets) {
 }
 
 TEST_F(LabelLayoutTest, EmptyTextHasTheHeightOfOneLineInAnyBoxAndAlignment) {
-    auto shaped = TextShaper::instance().layout(kFont, 14, "", 0, TextHAlign::Left);
+    auto shaped =
+        TextShaper::of(*Director::getInstance()).layout(kFont, 14, "", 0, TextHAlign::Left);
     EXPECT_EQ(shaped->size.width, 0);
     EXPECT_GT(shaped->size.height, 0);
     for (TextHAlign h : {TextHAlign::Left, TextHAlign::Center, TextHAlign::Right}) {
-        auto byShaper = TextShaper::instance().layout(kFont, 14, "", 90, h);
+        auto byShaper = TextShaper::of(*Director::getInstance()).layout(kFont, 14, "", 90, h);
         EXPECT_EQ(byShaper->size, shaped->size);
         auto l = Label::createWithTTF("", kFont, 14, Size(90, 0), h);
         EXPECT_EQ(l->getContentSize(), Size(90, shaped->size.height));

@@ -36,6 +36,22 @@ TEST_F(SceneGraphTest, ChildrenOrderedByZThenInsertion) {
     EXPECT_EQ(scene->getChildren()[1].get(), a);
 }
 
+TEST_F(SceneGraphTest, AChildMovedElsewhereComesAfterItsNewSiblingsOfItsZ) {
+    Node* from = scene->addChild(Node::create());
+    Node* to = scene->addChild(Node::create());
+    Node* early = to->addChild(Node::create(), 0, 1);
+    Node* moved = from->addChild(Node::create(), 0, 2);
+    Node* late = to->addChild(Node::create(), 0, 3);
+    Node* below = to->addChild(Node::create(), -1, 4);
+    Node* back = to->addChild(from->detachChild(moved));
+    ASSERT_EQ(back, moved);
+    std::vector<Node*> order;
+    for (const auto& k : to->getChildren()) {
+        order.push_back(k.get());
+    }
+    EXPECT_EQ(order, (std::vector<Node*>{below, early, late, moved}));
+}
+
 TEST_F(SceneGraphTest, RemovedChildrenAreReleasedAtTheEndOfTheFrame) {
     int deaths = 0;
     Node* parent = scene->addChild(Node::create());

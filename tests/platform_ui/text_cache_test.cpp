@@ -35,8 +35,8 @@ class TextCacheTest : public UiTest {
         r.fillRect(Rect(0, 0, kW, kH), paper);
         r.setTransform(node);
         for (const Sample& s : samples) {
-            layouts.push_back(TextShaper::instance().layout("fonts/arial.ttf", s.size, s.text, 0,
-                                                            TextHAlign::Left));
+            layouts.push_back(TextShaper::of(*Director::getInstance())
+                                  .layout("fonts/arial.ttf", s.size, s.text, 0, TextHAlign::Left));
             r.text(*layouts.back(), s.topLeft, s.color);
         }
         r.endRegion();

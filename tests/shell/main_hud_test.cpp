@@ -167,13 +167,13 @@ class RowsView : public ZUBScrollView {
 };
 
 TEST_F(MainHudTest, ScrollPositionsLiveByTagAcrossRebuilds) {
-    float& fresh = ZUBScrollView::ScrollPosition::instance(987654);
+    float& fresh = ZUBScrollView::scrollPositions().at(987654);
     EXPECT_FLOAT_EQ(fresh, 0);
     fresh = 12;
     for (int t = 0; t < 100; ++t) {
-        ZUBScrollView::ScrollPosition::instance(900000 + t);  // many more tags later on
+        ZUBScrollView::scrollPositions().at(900000 + t);  // many more tags later on
     }
-    EXPECT_FLOAT_EQ(ZUBScrollView::ScrollPosition::instance(987654), 12);
+    EXPECT_FLOAT_EQ(ZUBScrollView::scrollPositions().at(987654), 12);
     EXPECT_FLOAT_EQ(fresh, 12);
 
     auto make = [this](int tag) {

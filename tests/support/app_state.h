@@ -5,10 +5,7 @@
 //   platform/ui; resetAppState()     all of it, for the tests of the screens (kit and above).
 // A new piece of process-wide state belongs here, in the part of its layer. The open game is
 // no such state: each test makes its own (support/screen_fixture.h).
-#include "kit/png_helper.h"
 #include "kit/screen_factories.h"
-#include "kit/standard_buttons.h"
-#include "kit/zub_scroll_view.h"
 #include "library/zz_number_base.h"
 #include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
@@ -17,16 +14,13 @@
 
 namespace test_support {
 
-// The engine's part, then: no scroll position remembered, no screen makers installed, no
-// picture look-up or title width remembered, the issue register read again,
+// The engine's part (the kit's picture look-ups, title widths and scroll positions go with the
+// director), then: no screen makers installed, the issue register read again,
 // and the key-value store and the settings cache read again from the private files directory.
 inline void resetAppState() {
     resetEngineState();
-    ZUBScrollView::ScrollPosition::sps.clear();
     ScreenFactories::mainScreen = nullptr;
     ScreenFactories::puzzleScreen = nullptr;
-    PngHelper::clearCache();
-    StandardButtons::clearCache();
     zzNumberBase::reset();
     Environment::current().reopenKeyValueStore();
     JCOptions::instance() = JCOptions();

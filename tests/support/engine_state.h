@@ -4,18 +4,17 @@
 #include "platform/base/environment.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/core/director.h"
-#include "platform/ui/draw/image.h"
 
 namespace test_support {
 
-// The director (its scene, timers, message boxes and text focus) goes; the message box handler
-// is none, so messages go to the log; the installed environment's clock (made virtual by a
-// headless runner) is the wall clock; no picture stays cached.
+// The director goes, and with it its scene, timers, message boxes, text focus and everything
+// kept in its context (the text shaper, the loaded pictures, the kit's caches and scroll
+// positions); the message box handler is none, so messages go to the log; the installed
+// environment's clock (made virtual by a headless runner) is the wall clock.
 inline void resetEngineState() {
     Director::destroyInstance();
     MessageBox::setHandler(nullptr);
     Environment::current().clock.useWallClock();
-    Image::clearCache();
 }
 
 }  // namespace test_support

@@ -8,13 +8,14 @@
 #include "platform/base/message_box.h"
 
 namespace {
+// The installed director.
 Director* instance = nullptr;
 MessageBox::Handler previousHandler;
 }  // namespace
 
 Director* Director::getInstance() {
     if (!instance) {
-        instance = new Director();
+        (new Director())->madeOnFirstUse_ = true;
     }
     return instance;
 }
@@ -24,11 +25,22 @@ Director* Director::peek() {
 }
 
 void Director::destroyInstance() {
-    delete instance;
-    instance = nullptr;
+    if (instance && instance->madeOnFirstUse_) {
+        delete instance;
+    }
+}
+
+Director::Installation::~Installation() {
+    if (installed) {
+        instance = nullptr;
+    }
 }
 
 Director::Director() {
+    if (!instance) {
+        instance = this;
+        installation_.installed = true;
+    }
     previousHandler = MessageBox::setHandler([](const std::string& text, const std::string& title) {
         Director::getInstance()->getMessageOverlay().show(text, title);
     });
@@ -45,6 +57,12 @@ Director::~Director() {
     }
     scene_.reset();
     pendingRelease_.clear();
+    // The last made first: a later object may use an earlier one as it goes.
+    while (!context_.empty()) {
+        std::unique_ptr<Slot> slot = std::move(context_.back().second);
+        context_.pop_back();
+        slot.reset();
+    }
 }
 
 void Director::installScene(std::unique_ptr<Scene> scene) {

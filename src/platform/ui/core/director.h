@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/core/display.h"
@@ -12,18 +15,28 @@
 
 class TextInputTarget;
 
-// The one director of the process: runs exactly one scene, owns the timers, the event
-// dispatcher, the display and the modal message boxes, and steps frames. A replaced scene is
-// released at the end of the frame that replaced it.
+// The engine's one context: runs exactly one scene, owns the timers, the event dispatcher, the
+// display, the modal message boxes and the objects of the layers above (`context<T>()`), and
+// steps frames. A replaced scene is released at the end of the frame that replaced it.
+//
+// One director lives at a time. The app's `main` makes it and owns it for the run; while it
+// lives it is the installed one. Where nobody made one (tests, benchmarks, tools),
+// getInstance() makes one on first use, which destroyInstance() releases.
 class Director {
   public:
+    // Installs itself as the process's director (none may be installed yet).
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // The installed director; when there is none, one made here on first use.
     static Director* getInstance();
     // The director when one exists, else null (never creates one).
     static Director* peek();
-    // Releases the scene and everything else (tests start each case afresh).
+    // Releases the director made on first use: its scene and everything else it owns (tests
+    // start each case afresh). A director made by its owner goes with its owner.
     static void destroyInstance();
-
-    ~Director();
 
     // --- scenes
     void runWithScene(std::unique_ptr<Scene> scene);
@@ -88,9 +101,39 @@ class Director {
     MessageOverlay& getMessageOverlay() { return messages_; }
     const MessageOverlay& getMessageOverlay() const { return messages_; }
 
+    // --- the objects of the layers above, which the core does not know
+    // The director's one T (the drawing layer's text shaper and picture cache, the kit's
+    // caches), default-made on first use and destroyed with the director after its scene, the
+    // last made first. So they live as long as the scenes they serve, and a test that destroys
+    // the director starts with none of them.
+    template <class T>
+    T& context();
+
+    // A number no touch listener made under this director had before.
+    unsigned newListenerId() { return nextListenerId_++; }
+
   private:
-    Director();
+    struct Slot {
+        virtual ~Slot() = default;
+    };
+    template <class T>
+    struct Held : Slot {
+        T value;
+    };
+
+    // Uninstalls the director when it goes, after all its other members: their destructors
+    // still find it, as everything its destructor releases does.
+    struct Installation {
+        bool installed = false;
+        ~Installation();
+    };
+
     void installScene(std::unique_ptr<Scene> scene);
+
+    Installation installation_;
+    bool madeOnFirstUse_ = false;
+    // In order of first use.
+    std::vector<std::pair<std::type_index, std::unique_ptr<Slot>>> context_;
 
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Node>> pendingRelease_;
@@ -106,4 +149,18 @@ class Director {
     bool hardwareBackKey_ = true;
     Node* focusNode_ = nullptr;
     TextInputTarget* focusTarget_ = nullptr;
+    unsigned nextListenerId_ = 1;
 };
+
+template <class T>
+T& Director::context() {
+    for (auto& [type, slot] : context_) {
+        if (type == std::type_index(typeid(T))) {
+            return static_cast<Held<T>*>(slot.get())->value;
+        }
+    }
+    auto held = std::make_unique<Held<T>>();
+    T& value = held->value;
+    context_.emplace_back(std::type_index(typeid(T)), std::move(held));
+    return value;
+}

@@ -1,13 +1,11 @@
 #include "platform/ui/core/event_dispatcher.h"
 
 #include <algorithm>
-#include <atomic>
 
+#include "platform/ui/core/director.h"
 #include "platform/ui/core/node.h"
 
 namespace {
-std::atomic<unsigned> nextListenerId{1};
-
 // Visits the visible nodes below `node` in the order touches are asked, top first: the
 // children drawn after the node's own content (last drawn first), the node, then the children
 // with z < 0.
@@ -62,7 +60,7 @@ bool usable(const TouchListener* l) {
 }
 }  // namespace
 
-TouchListener::TouchListener() : id_(nextListenerId++) {}
+TouchListener::TouchListener() : id_(Director::getInstance()->newListenerId()) {}
 
 std::vector<TouchListener*> EventDispatcher::collect(Node* root) const {
     std::vector<TouchListener*> graph, fixed;

@@ -4,10 +4,6 @@
 
 #include "platform/ui/core/director.h"
 
-namespace {
-unsigned nextArrival = 1;
-}  // namespace
-
 Node::Node() = default;
 
 Node::~Node() {
@@ -27,7 +23,7 @@ void Node::addChildNode(std::unique_ptr<Node> child, int zOrder, int tag) {
     if (tag != kNoTag) {
         child->tag_ = tag;
     }
-    child->arrival_ = nextArrival++;
+    child->arrival_ = nextArrival_++;
     child->parent_ = this;
     Node* raw = child.get();
     insertSorted(std::move(child));

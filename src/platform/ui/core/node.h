@@ -156,7 +156,10 @@ class Node {
     std::vector<std::unique_ptr<Node>> children_;
     int zOrder_ = 0;
     int tag_ = kNoTag;
+    // Children of one z-order are kept in the order they came: the parent numbers them as they
+    // come (only siblings are compared).
     unsigned arrival_ = 0;
+    unsigned nextArrival_ = 1;
     Vec2 position_;
     Size contentSize_;
     Vec2 anchor_;

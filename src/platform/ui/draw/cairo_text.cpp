@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
 
 namespace {
@@ -65,6 +66,13 @@ struct Run {
     float width = 0;
 };
 
+// A FreeType face in use by a Cairo font face, with the library it was opened in.
+struct OpenFace {
+    FT_Face face;
+    std::shared_ptr<FT_LibraryRec_> library;
+};
+
+// The director's shaper: its fonts are opened once per director.
 class CairoTextShaper : public TextShaper {
   public:
     ~CairoTextShaper() override {
@@ -74,7 +82,8 @@ class CairoTextShaper : public TextShaper {
         for (auto& [k, f] : faces_) {
             cairo_font_face_destroy(f);
         }
-        // The FreeType library stays: Cairo may still release faces that use it at exit.
+        // The FreeType library goes with the last face that uses it: Cairo may keep faces
+        // after the shaper.
     }
 
     std::shared_ptr<TextLayout> layout(const std::string& fontFile, float fontSize,
@@ -121,23 +130,28 @@ class CairoTextShaper : public TextShaper {
             return it->second;
         }
         cairo_font_face_t* f = nullptr;
-        if (!ft_ && FT_Init_FreeType(&ft_) != 0) {
-            ft_ = nullptr;
+        FT_Library library = nullptr;
+        if (!ft_ && FT_Init_FreeType(&library) == 0) {
+            ft_ = std::shared_ptr<FT_LibraryRec_>(library, FT_Done_FreeType);
         }
         FT_Face ftFace = nullptr;
         std::string path = FileUtils::fullPath(fontFile);
-        bool found = ft_ && FT_New_Face(ft_, path.c_str(), 0, &ftFace) == 0;
+        bool found = ft_ && FT_New_Face(ft_.get(), path.c_str(), 0, &ftFace) == 0;
         if (!found && ft_) {
             // The font we ship is this one under another name.
             Log::warning("font %s not found, using %s", path.c_str(), kSystemSans);
-            found = FT_New_Face(ft_, kSystemSans, 0, &ftFace) == 0;
+            found = FT_New_Face(ft_.get(), kSystemSans, 0, &ftFace) == 0;
         }
         if (found) {
             f = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
-            // The face lives as long as the Cairo font face.
+            // The face, and the library it was opened in, live as long as the Cairo font face.
+            // The key is static as Cairo wants it: its address names the data, it holds none.
             static cairo_user_data_key_t key;
-            cairo_font_face_set_user_data(f, &key, ftFace,
-                                          [](void* p) { FT_Done_Face(static_cast<FT_Face>(p)); });
+            cairo_font_face_set_user_data(f, &key, new OpenFace{ftFace, ft_}, [](void* p) {
+                auto* open = static_cast<OpenFace*>(p);
+                FT_Done_Face(open->face);
+                delete open;
+            });
         } else {
             f = cairo_toy_font_face_create("sans", CAIRO_FONT_SLANT_NORMAL,
                                            CAIRO_FONT_WEIGHT_NORMAL);
@@ -260,7 +274,7 @@ class CairoTextShaper : public TextShaper {
         return out;
     }
 
-    FT_Library ft_ = nullptr;
+    std::shared_ptr<FT_LibraryRec_> ft_;
     std::map<std::string, cairo_font_face_t*> faces_;
     std::map<std::pair<std::string, float>, FontEntry> scaled_;
 };
@@ -273,7 +287,6 @@ CairoTextLayout::~CairoTextLayout() {
     }
 }
 
-TextShaper& TextShaper::instance() {
-    static CairoTextShaper shaper;
-    return shaper;
+TextShaper& TextShaper::of(Director& director) {
+    return director.context<CairoTextShaper>();
 }

@@ -2,12 +2,17 @@
 
 #include <map>
 
+#include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
 
 namespace {
+// The director's pictures, by full path.
+struct ImageCache {
+    std::map<std::string, std::shared_ptr<Image>> byPath;
+};
+
 std::map<std::string, std::shared_ptr<Image>>& cache() {
-    static std::map<std::string, std::shared_ptr<Image>> c;
-    return c;
+    return Director::getInstance()->context<ImageCache>().byPath;
 }
 }  // namespace
 
@@ -30,5 +35,7 @@ std::shared_ptr<Image> Image::load(const std::string& path) {
 }
 
 void Image::clearCache() {
-    cache().clear();
+    if (Director* director = Director::peek()) {
+        director->context<ImageCache>().byPath.clear();
+    }
 }

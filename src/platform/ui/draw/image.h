@@ -5,7 +5,7 @@
 #include <vector>
 
 // A decoded picture: premultiplied 32-bit ARGB pixels, row by row from the top. Loaded images
-// are cached by path and shared by every sprite that shows them.
+// are cached by path in the director and shared by every sprite that shows them.
 class Image {
   public:
     Image(int width, int height);
@@ -13,6 +13,7 @@ class Image {
     // The image at `path` (absolute, or relative to the resource directory), or null when the
     // file is missing or not a readable PNG.
     static std::shared_ptr<Image> load(const std::string& path);
+    // Forgets the director's loaded images (none are kept without a director).
     static void clearCache();
 
     int width() const { return width_; }

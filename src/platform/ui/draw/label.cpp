@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/json_writer.h"
+#include "platform/ui/core/director.h"
 #include "platform/ui/draw/draw_target.h"
 
 Label::Label(const std::string& text, const std::string& fontFile, float fontSize, Size box,
@@ -14,15 +15,22 @@ Label::Label(const std::string& text, const std::string& fontFile, float fontSiz
     relayout();
 }
 
+namespace {
+// Empty text sets the same way in any box and alignment (one empty line): the labels of one
+// director, font and size share it. Made after the shaper, so it goes before the shaper.
+struct EmptyLayouts {
+    std::map<std::pair<std::string, float>, std::shared_ptr<TextLayout>> byFont;
+};
+}  // namespace
+
 std::shared_ptr<TextLayout> Label::shape() const {
-    TextShaper& shaper = TextShaper::instance();
+    Director& director = *Director::getInstance();
+    TextShaper& shaper = TextShaper::of(director);
     if (!text_.empty()) {
         return shaper.layout(fontFile_, fontSize_, text_, box_.width, hAlign_);
     }
-    // Empty text sets the same way in any box and alignment (one empty line): labels of one
-    // font and size share it. Made after the shaper, so it goes before the shaper at exit.
-    static std::map<std::pair<std::string, float>, std::shared_ptr<TextLayout>> empty;
-    std::shared_ptr<TextLayout>& e = empty[std::make_pair(fontFile_, fontSize_)];
+    std::shared_ptr<TextLayout>& e =
+        director.context<EmptyLayouts>().byFont[std::make_pair(fontFile_, fontSize_)];
     if (!e) {
         e = shaper.layout(fontFile_, fontSize_, text_, 0, TextHAlign::Left);
     }

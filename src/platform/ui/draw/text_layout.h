@@ -4,6 +4,8 @@
 
 #include "platform/ui/core/ui_types.h"
 
+class Director;
+
 enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Center, Bottom };
 
@@ -26,6 +28,6 @@ class TextShaper {
                                                const std::string& utf8, float boxWidth,
                                                TextHAlign align) = 0;
 
-    // The process's shaper (the Cairo one unless a test sets another).
-    static TextShaper& instance();
+    // The director's shaper (the Cairo one), made on first use; it goes with the director.
+    static TextShaper& of(Director& director);
 };
