@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/base/environment.h"
 #include "platform/base/main_queue.h"
 #include "platform/base/message_box.h"
 
 namespace {
 Director* instance = nullptr;
-MessageBox::Handler previousHandler;
 }  // namespace
 
 Director* Director::getInstance() {
@@ -28,15 +28,15 @@ void Director::destroyInstance() {
     instance = nullptr;
 }
 
-Director::Director() {
-    previousHandler = MessageBox::setHandler([](const std::string& text, const std::string& title) {
-        Director::getInstance()->getMessageOverlay().show(text, title);
-    });
+Director::Director() : handlerEnvironment_(Environment::current()) {
+    replacedHandler_ = std::exchange(
+        handlerEnvironment_.messageBox, [](const std::string& text, const std::string& title) {
+            Director::getInstance()->getMessageOverlay().show(text, title);
+        });
 }
 
 Director::~Director() {
-    MessageBox::setHandler(std::move(previousHandler));
-    previousHandler = nullptr;
+    handlerEnvironment_.messageBox = std::move(replacedHandler_);
     messages_.clear();
     focusNode_ = nullptr;
     focusTarget_ = nullptr;
