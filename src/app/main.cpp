@@ -164,7 +164,7 @@ std::optional<int> parseOptions(int argc, char** argv, Environment& environment,
             std::printf("%s\n", program_version::line("kletka").c_str());
             return 0;
         } else if (a == "--verbose") {
-            Log::setDebug(true);
+            environment.log.debug = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--back-button") {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <iosfwd>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "issue/gz_inflate.h"
 #include "issue/issue_notice.h"
 #include "model/jc_data.h"
 
@@ -42,8 +44,9 @@ class JCNumber {
     static constexpr size_t kMaxXmlMarkup = size_t{1} << 19;
     // The largest history document: what the history file's reader inflates at most. A
     // history beyond it is not written (the last file that fits stays) and the user is told.
-    static size_t historyLimit();
-    static void setHistoryLimit(size_t bytes);  // tests; 0 restores the default
+    size_t historyLimit() const { return historyLimit_; }
+    // Lowers the limit (tests); at most kInflateCap.
+    void setHistoryLimit(size_t bytes) { historyLimit_ = std::min(bytes, kInflateCap); }
 
     // What the user is told about the files beside the issue.
     static constexpr const char* kUnreadableSolution =
@@ -111,7 +114,7 @@ class JCNumber {
     // written and read as the real-time history file is (docs/formats/undo-file.md).
     std::string undoPath() const { return solutionPath + ".undo"; }
     // The largest undo document written or read: the history limit, at most 8 MiB.
-    static size_t undoLimit();
+    size_t undoLimit() const;
     // The history document within `limit` bytes: the longest histories give up their oldest
     // steps until it fits. Marks every page's history saved.
     std::string boundedHistoryDocument(size_t limit);
@@ -166,6 +169,7 @@ class JCNumber {
     // solution and history files on disk, whatever the clock did.
     timespec nextWriteTime() const;
 
+    size_t historyLimit_ = kInflateCap;
     size_t lastSolutionSize = 0;  // so that the next save builds its file in one allocation
     // Files found but not readable by loadSol: kept as they are and never written over in this
     // run; each is reported once.

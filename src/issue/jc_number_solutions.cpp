@@ -25,11 +25,6 @@ constexpr int kHistoryLevel = 3;
 // No solution file is read beyond this; the largest issue's records are far smaller.
 constexpr size_t kMaxSolutionFile = size_t{64} << 20;
 
-size_t& historyLimitBytes() {
-    static size_t limit = kInflateCap;
-    return limit;
-}
-
 // The name a damaged history or solution file is kept under: "<file>.damaged-<n>", the first
 // n free.
 std::string damagedName(const std::string& file) {
@@ -201,14 +196,6 @@ void JCNumber::loadHistoryFile(IssueNotices& notices) {
     }
     Log::warning("%s is damaged: kept as %s, the pages that read whole are restored", file.c_str(),
                  kept.c_str());
-}
-
-size_t JCNumber::historyLimit() {
-    return historyLimitBytes();
-}
-
-void JCNumber::setHistoryLimit(size_t bytes) {
-    historyLimitBytes() = bytes == 0 ? kInflateCap : std::min(bytes, kInflateCap);
 }
 
 IssueSaved JCNumber::saveSol() {

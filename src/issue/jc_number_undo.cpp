@@ -19,7 +19,7 @@ constexpr int kUndoLevel = 3;
 
 }  // namespace
 
-size_t JCNumber::undoLimit() {
+size_t JCNumber::undoLimit() const {
     return std::min(historyLimit(), kMaxUndoDocument);
 }
 

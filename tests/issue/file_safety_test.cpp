@@ -38,8 +38,6 @@ long maxRssKb() {
 
 class FileSafety : public kletka_test::VirtualClockTest {
   protected:
-    void TearDown() override { JCNumber::setHistoryLimit(0); }
-
     // The issue «12-5» of `count` small pages; solutions and history read from disk. What
     // the user is to be told is kept in told_.
     void open(JCNumber& number, size_t count = 2, bool realtime = true) {
@@ -418,10 +416,10 @@ TEST_F(FileSafety, HistoryAtTheLimitRoundTripsAndBeyondItIsNotWritten) {
         ASSERT_TRUE(save(number));
     }
     const size_t size = JCNumber::readHistoryFile(history).size();
-    JCNumber::setHistoryLimit(size);
     test_support::ShownMessages shown;
     told_.clear();
     JCNumber number;
+    number.setHistoryLimit(size);
     open(number);
     ASSERT_EQ(number.pages[0].solution.undoStack.size(), steps);
     keep(number.setPageAnswer(1, "X"));  // saves the history again, at exactly the limit
@@ -436,6 +434,7 @@ TEST_F(FileSafety, HistoryAtTheLimitRoundTripsAndBeyondItIsNotWritten) {
     EXPECT_EQ(told_, std::vector<std::string>{JCNumber::kHistoryFull});
     EXPECT_TRUE(shown.texts.empty());  // told by whoever opened or saved
     JCNumber again;
+    again.setHistoryLimit(size);
     open(again);
     EXPECT_EQ(again.pages[0].solution.undoStack.size(), steps);
     // The solution file went on alone: its cells are the later ones and stay.

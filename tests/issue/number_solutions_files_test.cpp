@@ -311,9 +311,9 @@ TEST_F(NumberFiles, AnUndoFileThatDoesNotReplayOntoTheSolutionsIsDropped) {
 
 // The undo file stays within its limit: the oldest steps go, the newest stay and replay.
 TEST_F(NumberFiles, UndoFileAtItsLimitKeepsTheNewestSteps) {
-    JCNumber::setHistoryLimit(4000);
     {
         JCNumber number;
+        number.setHistoryLimit(4000);
         open(number);
         JCData& page = number.pages[0];
         for (int step = 0; step < 200; ++step) {
@@ -323,6 +323,7 @@ TEST_F(NumberFiles, UndoFileAtItsLimitKeepsTheNewestSteps) {
         number.solutionPath.clear();
     }
     JCNumber number;
+    number.setHistoryLimit(4000);
     open(number);
     EXPECT_LE(JCNumber::readHistoryFile(number.undoPath()).size(), 4000u);
     JCData& page = number.pages[0];
@@ -335,7 +336,6 @@ TEST_F(NumberFiles, UndoFileAtItsLimitKeepsTheNewestSteps) {
         ASSERT_TRUE(page.undo());
     }
     EXPECT_FALSE(page.undo());
-    JCNumber::setHistoryLimit(0);
     number.solutionPath.clear();
 }
 

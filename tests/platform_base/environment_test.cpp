@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
 #include "platform/base/whole_file.h"
 
@@ -71,6 +75,67 @@ TEST(Environment, HelpersWorkInTheInstalledOneAndScopesNest) {
     EXPECT_NE(&Environment::current(), &outer);
     std::filesystem::remove_all(outerDir);
     std::filesystem::remove_all(innerDir);
+}
+
+// Log lines and message boxes go where the installed environment sends them: an inner one's
+// sink and handler hide the outer's while it lives, and an environment without a handler tells
+// the log.
+TEST(Environment, LogLinesAndMessagesGoWhereTheInstalledOneSendsThem) {
+    std::vector<std::string> outerLines, innerLines, outerShown;
+    Environment outer;
+    outer.log.sink = [&](Log::Level, const std::string& line) { outerLines.push_back(line); };
+    outer.messageBox = [&](const std::string& text, const std::string&) {
+        outerShown.push_back(text);
+    };
+    Environment::Scope installedOuter(outer);
+    Log::info("outer %d", 1);
+    MessageBox::show("shown", "title");
+    {
+        Environment inner;
+        Environment::Scope installedInner(inner);
+        const Log::Sink none =
+            Log::setSink([&](Log::Level, const std::string& line) { innerLines.push_back(line); });
+        EXPECT_FALSE(none);
+        Log::warning("inner");
+        MessageBox::show("told", "title");
+    }
+    Log::error("outer again");
+    EXPECT_EQ(outerLines, (std::vector<std::string>{"outer 1", "outer again"}));
+    EXPECT_EQ(innerLines, (std::vector<std::string>{"inner", "[title] told"}));
+    EXPECT_EQ(outerShown, std::vector<std::string>{"shown"});
+}
+
+// An environment writes debug lines to standard error when KLETKA_DEBUG, as it was when the
+// environment was made, asks for them; other lines always.
+TEST(Environment, DebugLinesFollowKletkaDebugWhenMade) {
+    const char* given = std::getenv("KLETKA_DEBUG");
+    const std::optional<std::string> kept =
+        given ? std::optional<std::string>(given) : std::nullopt;
+    const struct {
+        const char* value;  // nullptr: unset
+        bool debug;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value) {
+            setenv("KLETKA_DEBUG", c.value, 1);
+        } else {
+            unsetenv("KLETKA_DEBUG");
+        }
+        Environment environment;
+        Environment::Scope installed(environment);
+        unsetenv("KLETKA_DEBUG");  // read when made, not when written
+        testing::internal::CaptureStderr();
+        Log::debug("step %d", 2);
+        Log::info("kept");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string(c.debug ? "step 2\n" : "") + "kletka: kept\n");
+    }
+    if (kept) {
+        setenv("KLETKA_DEBUG", kept->c_str(), 1);
+    } else {
+        unsetenv("KLETKA_DEBUG");
+    }
 }
 
 }  // namespace

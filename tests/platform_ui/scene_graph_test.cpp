@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/base/environment.h"
+#include "platform/base/message_box.h"
+
 #include "platform/ui/core/ref.h"
 #include "ui_fixture.h"
 
@@ -114,6 +120,33 @@ TEST_F(SceneGraphTest, DirectorTellsWindowAndTiming) {
     EXPECT_FALSE(director->isAnimating());
     director->startAnimation();
     EXPECT_TRUE(director->isAnimating());
+}
+
+// A director shows the message boxes of the environment installed when it was made, and gives
+// that environment back the handler it replaced when it goes, whichever is installed then.
+TEST(DirectorMessages, BelongToTheEnvironmentItWasMadeIn) {
+    test_support::resetEngineState();
+    std::vector<std::string> before;
+    Environment made;
+    Environment later;
+    {
+        Environment::Scope installedMade(made);
+        made.messageBox = [&](const std::string& text, const std::string&) {
+            before.push_back(text);
+        };
+        Director* d = Director::getInstance();
+        MessageBox::show("on the overlay", "title");
+        EXPECT_TRUE(d->getMessageOverlay().isShown());
+        {
+            Environment::Scope installedLater(later);
+            Director::destroyInstance();
+        }
+        EXPECT_FALSE(later.messageBox);
+        MessageBox::show("to the handler", "title");
+    }
+    EXPECT_EQ(before, std::vector<std::string>{"to the handler"});
+    EXPECT_EQ(Director::peek(), nullptr);
+    test_support::resetEngineState();
 }
 
 TEST(RefTest, ReleaseDeletesAtZero) {

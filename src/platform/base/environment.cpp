@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -36,6 +37,11 @@ Environment& standardEnvironment() {
 }  // namespace
 
 Environment::Files::Files() : read(&::read), rename(&std::rename) {}
+
+Environment::Logging::Logging() {
+    const char* asked = std::getenv("KLETKA_DEBUG");
+    debug = asked != nullptr && *asked != 0 && std::strcmp(asked, "0") != 0;
+}
 
 int64_t Environment::Clock::micros() const {
     if (virtualOn.load(std::memory_order_relaxed)) {

@@ -8,16 +8,19 @@
 #include <string>
 
 #include "platform/base/http_client.h"
+#include "platform/base/log.h"
+#include "platform/base/message_box.h"
 
 class KeyValueStore;
 
 // What the process runs in: its files (the whole-file reader, the atomic writer's rename and
 // sync, what makes a changed file last), its clock, its private files directory, the
-// key-value store kept there and the HTTP client of site requests. The app's
-// wiring and the tools make one and install it for their run; a test makes its own (a reader
-// that fails, a rename that fails, a virtual clock, a directory of its own) and installs it for
-// the test's length. The static helpers (WholeFile, AtomicFile, FileDurability, PlatformClock,
-// PlatformDataPath) work in the installed one.
+// key-value store kept there, the HTTP client of site requests, its log and how the user is
+// told (the message box handler). The app's wiring and the tools make one and install it for
+// their run; a test makes its own (a reader that fails, a rename that fails, a virtual clock, a
+// directory of its own, a sink capturing the log) and installs it for the test's length. The
+// static helpers (WholeFile, AtomicFile, FileDurability, PlatformClock, PlatformDataPath, Log,
+// MessageBox) work in the installed one.
 class Environment {
   public:
     // How files are read and replaced.
@@ -70,6 +73,16 @@ class Environment {
         std::string configured;
     };
 
+    // Where the log's lines go (Log).
+    struct Logging {
+        Logging();
+        // Gets every line when set; empty: standard error.
+        Log::Sink sink;
+        // Whether debug lines reach standard error: KLETKA_DEBUG set to anything but "" or "0"
+        // when the environment is made, or the app's --verbose.
+        bool debug;
+    };
+
     Environment();
     ~Environment();
     Environment(const Environment&) = delete;
@@ -78,6 +91,10 @@ class Environment {
     Files files;
     Clock clock;
     DataDirectory data;
+    Logging log;
+    // What MessageBox::show calls: the director installs its message overlay while it lives;
+    // empty: the message goes to the log.
+    MessageBox::Handler messageBox;
 
     // The engine's persistent key-value store, over KeyValueStore::kFileName in the data
     // directory, read on first use.

@@ -18,6 +18,8 @@
 
 namespace {
 
+// libcurl's global state is the process's: set up once, before the first handle, whichever
+// environment's client comes first, and never torn down while a client may still run.
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

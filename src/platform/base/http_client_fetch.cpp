@@ -9,6 +9,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@
 #include "platform/base/main_queue.h"
 
 // clang-format off
-EM_JS(void, kletka_fetch_start, (int client, int id, const char* url, int post, const char* headers,
+EM_JS(void, kletka_fetch_start, (int ticket, const char* url, int post, const char* headers,
                                  const char* body, int bodyLength, int totalMs, int stallMs,
                                  int maxBody, int maxHeaders), {
   const abort = new AbortController();
@@ -36,7 +37,7 @@ EM_JS(void, kletka_fetch_start, (int client, int id, const char* url, int post, 
     const e = text(error);
     const b = _malloc(Math.max(1, bytes.length));
     HEAPU8.set(bytes, b);
-    _kletka_fetch_done(client, id, ok ? 1 : 0, status, h, b, bytes.length, e);
+    _kletka_fetch_done(ticket, ok ? 1 : 0, status, h, b, bytes.length, e);
     _free(h);
     _free(b);
     _free(e);
@@ -106,7 +107,6 @@ namespace {
 struct FetchClient {
     HttpClient* owner = nullptr;
     HttpClient::Options options;
-    int number = 0;
     int nextId = 0;
     bool stopping = false;
     int inFlight = 0;
@@ -142,21 +142,24 @@ struct FetchClient {
     }
 };
 
-// The clients alive, by number: a reply for a client gone is dropped.
-std::map<int, FetchClient*>& clients() {
-    static std::map<int, FetchClient*> all;
-    return all;
-}
+// What a reply finds its request by: the client, unless it is gone (the reply is then dropped),
+// and the request's number. Made when the request starts; its reply takes it back.
+struct ReplyTicket {
+    std::weak_ptr<FetchClient> client;
+    int id = 0;
+};
 
 }  // namespace
 
 struct HttpClient::Impl : FetchClient {};
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kletka_fetch_done(int client, int id, int ok, int status,
+extern "C" EMSCRIPTEN_KEEPALIVE void kletka_fetch_done(int ticket, int ok, int status,
                                                        const char* headers, const char* body,
                                                        int bodyLength, const char* error) {
-    auto c = clients().find(client);
-    if (c == clients().end()) {
+    const std::unique_ptr<ReplyTicket> taken(
+        reinterpret_cast<ReplyTicket*>(static_cast<intptr_t>(ticket)));
+    const std::shared_ptr<FetchClient> client = taken->client.lock();
+    if (!client) {
         return;
     }
     auto response = std::make_shared<HttpResponse>();
@@ -166,14 +169,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kletka_fetch_done(int client, int id, int o
     if (response->succeed) {
         response->data.assign(body, body + bodyLength);
     } else {
-        response->errorBuffer = c->second->reason(error, headers[0] != 0);
+        response->errorBuffer = client->reason(error, headers[0] != 0);
     }
-    MainQueue::post([client, id, response] {
-        auto alive = clients().find(client);
-        if (alive == clients().end()) {
+    MainQueue::post([weak = taken->client, id = taken->id, response] {
+        const std::shared_ptr<FetchClient> alive = weak.lock();
+        if (!alive) {
             return;
         }
-        FetchClient& impl = *alive->second;
+        FetchClient& impl = *alive;
         auto it = impl.waiting.find(id);
         if (impl.stopping || it == impl.waiting.end()) {
             return;
@@ -190,16 +193,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kletka_fetch_done(int client, int id, int o
 HttpClient::HttpClient() : HttpClient(Options{}) {}
 
 HttpClient::HttpClient(Options options) : impl_(std::make_shared<Impl>()) {
-    static int next = 0;
     impl_->options = options;
-    impl_->number = ++next;
     impl_->owner = this;
-    clients()[impl_->number] = impl_.get();
 }
 
 HttpClient::~HttpClient() {
     shutdown();
-    clients().erase(impl_->number);
 }
 
 void HttpClient::send(HttpRequest request) {
@@ -217,7 +216,9 @@ void HttpClient::send(HttpRequest request) {
     }
     const Options& o = s.options;
     const auto ms = [](long seconds) { return static_cast<int>(std::max(1L, seconds) * 1000); };
-    kletka_fetch_start(s.number, id, request.url.c_str(),
+    // The script hands the ticket back with the reply; wasm's pointers fit an int.
+    auto* ticket = new ReplyTicket{impl_, id};
+    kletka_fetch_start(static_cast<int>(reinterpret_cast<intptr_t>(ticket)), request.url.c_str(),
                        request.method == HttpRequest::Method::Post ? 1 : 0, headers.c_str(),
                        request.body.data(), static_cast<int>(request.body.size()),
                        ms(o.totalSeconds), ms(o.stallSeconds),

@@ -2,25 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "platform/base/environment.h"
+
 namespace {
-
-Log::Sink& sink() {
-    static Log::Sink s;
-    return s;
-}
-
-bool& debugFlag() {
-    static bool on = [] {
-        const char* asked = std::getenv("KLETKA_DEBUG");
-        return asked != nullptr && *asked != 0 && std::strcmp(asked, "0") != 0;
-    }();
-    return on;
-}
 
 void vwrite(Log::Level level, const char* format, va_list args) {
     va_list copy;
@@ -51,11 +38,12 @@ KLETKA_LOG_LEVEL(error, Level::Error)
 #undef KLETKA_LOG_LEVEL
 
 void Log::write(Level level, const std::string& line) {
-    if (sink()) {
-        sink()(level, line);
+    const Environment::Logging& log = Environment::current().log;
+    if (log.sink) {
+        log.sink(level, line);
         return;
     }
-    if (level == Level::Debug && !debugFlag()) {
+    if (level == Level::Debug && !log.debug) {
         return;
     }
     // Debug lines keep the platform log's form; the rest name the program.
@@ -63,10 +51,6 @@ void Log::write(Level level, const std::string& line) {
     std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
 }
 
-void Log::setDebug(bool on) {
-    debugFlag() = on;
-}
-
-Log::Sink Log::setSink(Sink s) {
-    return std::exchange(sink(), std::move(s));
+Log::Sink Log::setSink(Sink sink) {
+    return std::exchange(Environment::current().log.sink, std::move(sink));
 }

@@ -2,10 +2,10 @@
 #include <functional>
 #include <string>
 
-// The app's log: one line a message, to standard error unless a sink is set (tests capture
-// it). Debug lines reach standard error only when asked for: KLETKA_DEBUG set to anything but
-// "" or "0", or setDebug(true) (the app's --verbose); a sink gets every line. Never give it a
-// secret: a password or a token does not belong in a log line.
+// The app's log, written in the installed environment (Environment::log): one line a message,
+// to standard error unless a sink is set (tests capture it). Debug lines reach standard error
+// only when the environment asks for them (KLETKA_DEBUG, the app's --verbose); a sink gets
+// every line. Never give it a secret: a password or a token does not belong in a log line.
 class Log {
   public:
     enum class Level { Debug, Info, Warning, Error };
@@ -19,9 +19,7 @@ class Log {
     static void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void write(Level level, const std::string& line);
 
-    // Whether debug lines go to standard error.
-    static void setDebug(bool on);
-
-    // Replaces where lines go; an empty sink restores standard error. Returns the previous one.
+    // Replaces where the installed environment's lines go; an empty sink restores standard
+    // error. Returns the previous one.
     static Sink setSink(Sink sink);
 };

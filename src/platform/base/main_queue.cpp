@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+// One queue for the process, as there is one main thread: any thread posts to it, whatever
+// environment is installed, and the engine's frame drains it. Its lock guards the tasks and
+// the wake hook.
 namespace {
 std::mutex& queueMutex() {
     static std::mutex m;

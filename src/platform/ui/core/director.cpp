@@ -4,13 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/base/environment.h"
 #include "platform/base/main_queue.h"
 #include "platform/base/message_box.h"
 
 namespace {
 // The installed director.
 Director* instance = nullptr;
-MessageBox::Handler previousHandler;
 }  // namespace
 
 Director* Director::getInstance() {
@@ -36,19 +36,19 @@ Director::Installation::~Installation() {
     }
 }
 
-Director::Director() {
+Director::Director() : handlerEnvironment_(Environment::current()) {
     if (!instance) {
         instance = this;
         installation_.installed = true;
     }
-    previousHandler = MessageBox::setHandler([](const std::string& text, const std::string& title) {
-        Director::getInstance()->getMessageOverlay().show(text, title);
-    });
+    replacedHandler_ = std::exchange(
+        handlerEnvironment_.messageBox, [](const std::string& text, const std::string& title) {
+            Director::getInstance()->getMessageOverlay().show(text, title);
+        });
 }
 
 Director::~Director() {
-    MessageBox::setHandler(std::move(previousHandler));
-    previousHandler = nullptr;
+    handlerEnvironment_.messageBox = std::move(replacedHandler_);
     messages_.clear();
     focusNode_ = nullptr;
     focusTarget_ = nullptr;

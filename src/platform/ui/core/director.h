@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/message_box.h"
 #include "platform/ui/core/display.h"
 #include "platform/ui/core/event_dispatcher.h"
 #include "platform/ui/core/message_overlay.h"
 #include "platform/ui/core/node.h"
 #include "platform/ui/core/scheduler.h"
 
+class Environment;
 class TextInputTarget;
 
 // The engine's one context: runs exactly one scene, owns the timers, the event dispatcher, the
@@ -141,6 +143,10 @@ class Director {
     EventDispatcher dispatcher_;
     Display display_;
     MessageOverlay messages_{display_};
+    // The environment installed when the director was made, whose message box handler shows
+    // the overlay while the director lives, and the handler that was there before.
+    Environment& handlerEnvironment_;
+    MessageBox::Handler replacedHandler_;
     double interval_ = 1.0 / 60;
     int64_t frameMicros_ = 0;
     bool animating_ = true;
