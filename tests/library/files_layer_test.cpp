@@ -384,6 +384,37 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
     thread.join();
 }
 
+// A download whose library goes while it is on its way (the end of the run): the answer that
+// still comes stores nothing, registers nothing and tells nothing.
+TEST_F(FilesLayerTest, ADownloadWhoseLibraryWentStoresNothing) {
+    const std::string file = test_support::smallIssueFile("Звюк - Цветные", "13.02.12");
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    server.Post("/auto/download_mobile.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Disposition", "attachment; filename=\"1-31-4613.znum\"");
+        res.set_content(file, "application/octet-stream");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread = test_support::listenInBackground(server);
+    std::vector<std::string> told;
+    MessageBox::setHandler(
+        [&](const std::string& text, const std::string&) { told.push_back(text); });
+    {
+        LibraryContext gone([this]() -> zzNumberBase& { return numbers(); });
+        gone.site.set("http://127.0.0.1:" + std::to_string(port));
+        auto site = ZUBFilesSite::create(game(), gone);
+        site->download({4613});
+        EXPECT_TRUE(site->isDownloading());
+    }
+    ASSERT_TRUE(drainUntil([] { return Environment::current().http().inFlight() == 0; }));
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(std::filesystem::exists(PlatformDataPath::getPath("1-31-4613.znum")));
+    EXPECT_FALSE(numbers().isExistsOnDisk(4613));
+    server.stop();
+    thread.join();
+}
+
 TEST_F(FilesLayerTest, LoginAndPasswordArriveWholeInTheForm) {
     JCOptions& options = JCOptions::instance();
     options.setString(OptionKeys::kLogin, "iv&an=1");
