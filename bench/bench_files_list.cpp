@@ -10,6 +10,7 @@
 
 #include "game/open_game.h"
 #include "issue/solved_summary.h"
+#include "library/library_context.h"
 #include "library/zub_files_local.h"
 #include "library/zz_number_base.h"
 #include "platform/base/environment.h"
@@ -57,6 +58,8 @@ void makeRegister() {
 
 // The open game of the benchmarks.
 OpenGame game{JCOptions::instance()};
+// The lists' library: the single register, made above.
+LibraryContext library{[]() -> zzNumberBase& { return zzNumberBase::instance(); }};
 
 ZUBFilesLocal* setUp() {
     makeRegister();
@@ -66,7 +69,7 @@ ZUBFilesLocal* setUp() {
     Director* d = Director::getInstance();
     d->setWinSizeInPixels(Size(1080, 1920));
     auto scene = Scene::create();
-    auto list = ZUBFilesLocal::create(game);
+    auto list = ZUBFilesLocal::create(game, library);
     list->setContentSize(Size(1072, 1848));
     ZUBFilesLocal* raw = scene->addChild(std::move(list));
     d->runWithScene(std::move(scene));

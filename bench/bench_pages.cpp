@@ -7,10 +7,13 @@
 #include <string>
 
 #include "bench_issue.h"
+#include "contest/contest_sender.h"
 #include "contest/zub_pages.h"
 #include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/zub_scroll_view.h"
+#include "library/library_context.h"
+#include "library/zz_number_base.h"
 #include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/ui/core/director.h"
@@ -25,6 +28,9 @@ const Size kWindow(1080, 1920);
 
 // The open game of the benchmarks.
 OpenGame game{JCOptions::instance()};
+// The main screen's library and contest sender, as the app's wiring makes them.
+LibraryContext library{[]() -> zzNumberBase& { return zzNumberBase::instance(game); }};
+ContestSender sender{library.site};
 
 // Opens the bench issue once, with every second page solved in its upper half.
 void openIssue() {
@@ -56,7 +62,7 @@ void openIssue() {
 
 ZUBPages* showList() {
     auto scene = Scene::create();
-    auto list = ZUBPages::create(game);
+    auto list = ZUBPages::create(game, sender);
     list->setTag(2000);
     list->setContentSize(Size(kWindow.width, kWindow.height - 64));
     list->setGravity(ListView::Gravity::Left);
@@ -100,7 +106,7 @@ void BM_BackToPageList(benchmark::State& state) {
     d->runWithScene(Scene::create());
     CairoRenderer r(static_cast<int>(kWindow.width), static_cast<int>(kWindow.height));
     for (auto _ : state) {
-        d->replaceScene(MainScene::createScene(game, 0));
+        d->replaceScene(MainScene::createScene(game, library, sender, 0));
         d->step(0);
         benchmark::DoNotOptimize(r.renderFrame(*d));
     }

@@ -24,10 +24,11 @@
 #include "app/screen_wiring.h"
 #include "app/start_scene.h"
 #include "build_settings.h"
+#include "contest/contest_sender.h"
 #include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
-#include "library/site_address.h"
+#include "library/library_context.h"
 #include "platform/base/environment.h"
 #include "platform/base/http_client.h"
 #include "platform/base/log.h"
@@ -145,8 +146,10 @@ struct RunOptions {
 };
 
 // Reads the arguments into `o`; an exit code when the run ends here (help, version, a bad
-// argument). The site, the request limit and the debug log take effect as they are read.
-std::optional<int> parseOptions(int argc, char** argv, Environment& environment, RunOptions& o) {
+// argument). The site (of `library`), the request limit and the debug log take effect as they
+// are read.
+std::optional<int> parseOptions(int argc, char** argv, Environment& environment,
+                                LibraryContext& library, RunOptions& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -190,7 +193,7 @@ std::optional<int> parseOptions(int argc, char** argv, Environment& environment,
             if (!value(v) || (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)) {
                 return usage("--site needs an http:// or https:// address");
             }
-            SiteAddress::set(v);
+            library.site.set(v);
         } else if (a == "--request-limit") {
             // How long a site request may take in all, in seconds (tests of slow replies).
             char* end = nullptr;
@@ -291,11 +294,12 @@ bool showPageAsked(const RunOptions& o) {
 }
 
 // Plays the script without a window; screenshots and dumps go into the output directory.
-int runHeadless(const RunOptions& o, OpenGame& game, Director& director) {
+int runHeadless(const RunOptions& o, OpenGame& game, LibraryContext& library, ContestSender& sender,
+                Director& director) {
     // Owned here; in the page it stays for the page to play the script.
     auto owned = std::make_unique<HeadlessRunner>(o.out);
     HeadlessRunner& runner = *owned;
-    auto scene = createStartScene(game);
+    auto scene = createStartScene(game, library, sender);
     if (!scene) {
         std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
         return 1;
@@ -327,7 +331,8 @@ int runHeadless(const RunOptions& o, OpenGame& game, Director& director) {
 }
 
 // The app in a window until it is closed.
-int runWindow(const RunOptions& o, OpenGame& game, Director& director) {
+int runWindow(const RunOptions& o, OpenGame& game, LibraryContext& library, ContestSender& sender,
+              Director& director) {
 #ifdef __EMSCRIPTEN__
     // The page runs the frames after main() has returned: the window stays.
     static AppWindow window;
@@ -340,7 +345,7 @@ int runWindow(const RunOptions& o, OpenGame& game, Director& director) {
         std::fprintf(stderr, "kletka: %s\n", error.c_str());
         return kNoWindow;
     }
-    auto scene = createStartScene(game);
+    auto scene = createStartScene(game, library, sender);
     if (!scene) {
         std::fprintf(stderr, "kletka: the main screen cannot be set up\n");
         return 1;
@@ -357,24 +362,30 @@ int runWindow(const RunOptions& o, OpenGame& game, Director& director) {
 
 int main(int argc, char** argv) {
     // The environment (files, clock, data directory) of the whole run, and the open game:
-    // every screen that shows or opens an issue is handed it.
+    // every screen that shows or opens an issue is handed it. The library's shared objects
+    // (the issue register, the site, the download on its way) and the contest's sender outlive
+    // every list they are handed to.
 #ifdef __EMSCRIPTEN__
     // In the page they outlive main(), which returns to the browser.
     static Environment environment;
     static Environment::Scope installed(environment);
     webStart(environment);
     static OpenGame game(JCOptions::instance());
+    static LibraryContext library(issueRegisterOf(game));
+    static ContestSender sender(library.site);
 #else
     Environment environment;
     Environment::Scope installed(environment);
     OpenGame game(JCOptions::instance());
+    LibraryContext library(issueRegisterOf(game));
+    ContestSender sender(library.site);
 #endif
     RunOptions options;
-    if (std::optional<int> rc = parseOptions(argc, argv, environment, options)) {
+    if (std::optional<int> rc = parseOptions(argc, argv, environment, library, options)) {
         return *rc;
     }
     AppDelegate::onLoad();
-    installScreenFactories(game);
+    installScreenFactories(game, library, sender);
     if (std::optional<int> rc = prepareRun(options, environment, game)) {
         return *rc;
     }
@@ -393,8 +404,8 @@ int main(int argc, char** argv) {
     // A window has no back key of its own; a headless run is a phone unless asked.
     director->setHardwareBackKey(options.headless && !options.backButton);
 
-    const int rc = options.headless ? runHeadless(options, game, *director)
-                                    : runWindow(options, game, *director);
+    const int rc = options.headless ? runHeadless(options, game, library, sender, *director)
+                                    : runWindow(options, game, library, sender, *director);
 #ifdef __EMSCRIPTEN__
     if (rc == 0 && (!options.headless || options.script == kWebPageScript)) {
         return 0;

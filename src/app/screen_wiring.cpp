@@ -4,13 +4,14 @@
 
 #include "game/open_game.h"
 #include "kit/screen_factories.h"
+#include "library/zz_number_base.h"
 #include "platform/ui/core/director.h"
 #include "screen/zub_canvas_hud_layer.h"
 #include "shell/main_scene.h"
 
-void installScreenFactories(OpenGame& game) {
-    ScreenFactories::mainScreen = [&game](int tab) {
-        auto scene = MainScene::createScene(game, tab);
+void installScreenFactories(OpenGame& game, LibraryContext& library, ContestSender& sender) {
+    ScreenFactories::mainScreen = [&game, &library, &sender](int tab) {
+        auto scene = MainScene::createScene(game, library, sender, tab);
         if (!scene) {
             return false;
         }
@@ -30,4 +31,8 @@ void installScreenFactories(OpenGame& game) {
         Director::getInstance()->replaceScene(std::move(scene));
         return true;
     };
+}
+
+std::function<zzNumberBase&()> issueRegisterOf(OpenGame& game) {
+    return [&game]() -> zzNumberBase& { return zzNumberBase::instance(game); };
 }

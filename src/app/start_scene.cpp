@@ -3,6 +3,7 @@
 #include "platform/ui/core/node.h"
 #include "shell/app_delegate.h"
 
-std::unique_ptr<Scene> createStartScene(OpenGame& game) {
-    return AppDelegate::applicationDidFinishLaunching(game);
+std::unique_ptr<Scene> createStartScene(OpenGame& game, LibraryContext& library,
+                                        ContestSender& sender) {
+    return AppDelegate::applicationDidFinishLaunching(game, library, sender);
 }

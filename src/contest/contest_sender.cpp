@@ -5,12 +5,6 @@
 #include "platform/base/log.h"
 #include "platform/base/message_box.h"
 
-ContestSender& ContestSender::instance() {
-    // Never destroyed: a request still in flight at exit holds a reference to httpCall.
-    static ContestSender* sender = new ContestSender();
-    return *sender;
-}
-
 bool ContestSender::send(const ContestEntry& entry) {
     if (sending) {
         return false;
@@ -19,7 +13,7 @@ bool ContestSender::send(const ContestEntry& entry) {
     // The fields carry the password: only their count is logged.
     Log::debug("I/ZUB: contest entry of %zu fields and %zu files", entry.fields.size(),
                entry.files.size());
-    httpCall.send(this, SiteAddress::of(kScript), entry.fields, entry.files);
+    httpCall.send(this, site_.of(kScript), entry.fields, entry.files);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "contest/zub_pages.h"
 
 #include <algorithm>
-#include <set>
 
 #include "contest/contest_entry.h"
 #include "contest/contest_sender.h"
@@ -65,9 +64,8 @@ std::string ZUBPages::longAnswersMessage(const std::vector<int>& pages) {
 
 void ZUBPages::tellLongAnswers(const JCNumber& number) {
     // Once per issue file in a run: the list is built again every time the tab is shown.
-    static std::set<std::string> told;
     const std::string text = longAnswersMessage(number.longAnswerPages());
-    if (!text.empty() && told.insert(number.path).second) {
+    if (!text.empty() && sender_.firstNotice(number.path)) {
         MessageBox::show(text, kLongAnswersTitle);
     }
 }
@@ -115,8 +113,7 @@ ZUBPages::ZUBPageNode* ZUBPages::getRow(int index) const {
 }
 
 void ZUBPages::sendDemandCallback() {
-    ContestSender& sender = ContestSender::instance();
-    if (sender.isSending()) {
+    if (sender_.isSending()) {
         return;
     }
     ContestEntry entry;
@@ -134,7 +131,7 @@ void ZUBPages::sendDemandCallback() {
         MessageBox::show(ContestEntry::unsendableMessage(unsendable), ContestSender::kTitle);
         return;
     }
-    sender.send(entry);
+    sender_.send(entry);
 }
 
 void ZUBPages::showOptions() {

@@ -7,13 +7,15 @@
 #include "library/callback_interface.h"
 #include "library/zz_http_call_interface.h"
 
+class ContestSender;
 class EditBox;
 class JCNumber;
 class OpenGame;
 
 // The first tab of the main screen: one row per page of the open issue, with its progress
 // picture, number and size, author, stars, colours and the box for its contest answer, then
-// the button that sends the contest entry. The open issue is that of `game`.
+// the button that sends the contest entry. The open issue is that of `game`; the entries go
+// through `sender`.
 class ZUBPages : public ZUBScrollView, public CallbackInterface {
   public:
     class ZUBPageNode;
@@ -34,9 +36,9 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
     // than a solution record keeps; empty when there are none.
     static std::string longAnswersMessage(const std::vector<int>& pages);
 
-    explicit ZUBPages(OpenGame& game) : game_(game) {}
-    static std::unique_ptr<ZUBPages> create(OpenGame& game) {
-        return std::make_unique<ZUBPages>(game);
+    ZUBPages(OpenGame& game, ContestSender& sender) : game_(game), sender_(sender) {}
+    static std::unique_ptr<ZUBPages> create(OpenGame& game, ContestSender& sender) {
+        return std::make_unique<ZUBPages>(game, sender);
     }
 
     // Reads the saved solutions again and makes the rows and the send button.
@@ -58,10 +60,11 @@ class ZUBPages : public ZUBScrollView, public CallbackInterface {
     // Selects the options tab of the enclosing tab control.
     void showOptions();
     // Tells the user once about the pages of the issue no answer to which can be saved.
-    static void tellLongAnswers(const JCNumber& number);
+    void tellLongAnswers(const JCNumber& number);
     // The line above the rows: how many pages are solved and the time of them all. Shown
     // once the user has begun a page of the issue.
     void addSummary();
     OpenGame& game_;
+    ContestSender& sender_;
     size_t firstRow_ = 0;  // the item of the first page's row
 };

@@ -81,7 +81,7 @@ std::string IssueDownload::refusalMessage(const std::vector<char>& data) {
     return kNoFile;
 }
 
-IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
+IssueDownload::Result IssueDownload::store(zzNumberBase& base, const std::vector<char>& data,
                                            const std::string& announced, JCNumber& read,
                                            const std::vector<int64_t>& asked) {
     Result result;
@@ -107,7 +107,7 @@ IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
         return result;
     }
     std::error_code missing;
-    if (zzNumberBase::instance().isExistsOnDisk(result.number) ||
+    if (base.isExistsOnDisk(result.number) ||
         std::filesystem::exists(PlatformDataPath::getPath(name), missing)) {
         result.message = kOnPhone;
         return result;
@@ -126,7 +126,7 @@ IssueDownload::Result IssueDownload::store(const std::vector<char>& data,
         result.message = kNotWritten;
         return result;
     }
-    const int added = zzNumberBase::instance().addNumber(result.number, name, read);
+    const int added = base.addNumber(result.number, name, read);
     // 3 here: the number was registered with its file on disk already, now replaced.
     if (added != JCNumber::kLoaded && added != JCNumber::kUnreadable) {
         result.loadResult = added;

@@ -6,6 +6,7 @@
 #include "library/zz_files_list_item.h"
 
 class JCNumber;
+class zzNumberBase;
 
 // What becomes of a file the site sent for a download: the announced name is checked, the
 // bytes are read once by the issue reader before anything is written, then the file goes in
@@ -40,9 +41,11 @@ class IssueDownload {
     // The message of a reply the site gave instead of a file: the translated code of its
     // refusal, or a plain text when the body carries none.
     static std::string refusalMessage(const std::vector<char>& data);
-    // Checks, writes and registers one downloaded file; `read` gets the issue read from it
-    // (its pages, for Stored), ready to be opened. `asked`: the issue numbers requested and not
-    // answered yet; when it is not empty the announced number must be one of them.
-    static Result store(const std::vector<char>& data, const std::string& announced, JCNumber& read,
+    // Checks, writes and registers (in `base`) one downloaded file; `read` gets the issue
+    // read from it (its pages, for Stored), ready to be opened. `asked`: the issue numbers
+    // requested and not answered yet; when it is not empty the announced number must be one
+    // of them.
+    static Result store(zzNumberBase& base, const std::vector<char>& data,
+                        const std::string& announced, JCNumber& read,
                         const std::vector<int64_t>& asked = {});
 };

@@ -4,11 +4,6 @@
 
 namespace {
 
-std::string& address() {
-    static std::string a;
-    return a;
-}
-
 std::string withoutSlash(std::string url) {
     while (!url.empty() && url.back() == '/') {
         url.pop_back();
@@ -18,17 +13,15 @@ std::string withoutSlash(std::string url) {
 
 }  // namespace
 
-const std::string& SiteAddress::get() {
-    if (address().empty()) {
-        address() = withoutSlash(build_settings::kSiteUrl);
-    }
-    return address();
-}
+SiteAddress::SiteAddress() : address_(withoutSlash(build_settings::kSiteUrl)) {}
 
 void SiteAddress::set(const std::string& url) {
-    address() = withoutSlash(url);
+    address_ = withoutSlash(url);
+    if (address_.empty()) {
+        address_ = withoutSlash(build_settings::kSiteUrl);
+    }
 }
 
-std::string SiteAddress::of(const std::string& script) {
+std::string SiteAddress::of(const std::string& script) const {
     return get() + "/" + script;
 }

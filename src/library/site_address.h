@@ -5,10 +5,13 @@
 // setting, or what the command line gave for this run. Never ends with a slash.
 class SiteAddress {
   public:
-    SiteAddress() = delete;
-    static const std::string& get();
+    SiteAddress();
+    const std::string& get() const { return address_; }
     // An empty address restores the build's setting.
-    static void set(const std::string& url);
+    void set(const std::string& url);
     // The full address of a site script, for example "auto/price_list_auth.php".
-    static std::string of(const std::string& script);
+    std::string of(const std::string& script) const;
+
+  private:
+    std::string address_;
 };

@@ -9,7 +9,7 @@
 #include "kit/screen_factories.h"
 #include "kit/standard_buttons.h"
 #include "library/download_run.h"
-#include "library/site_address.h"
+#include "library/library_context.h"
 #include "library/zz_number_base.h"
 #include "platform/base/form_text.h"
 #include "platform/base/message_box.h"
@@ -52,7 +52,8 @@ void keepIconShape(Button& button, float height) {
 const char* const ZUBFilesLayer::kMenuButtons[5] = {"Открыть", "Удалить решение", "Удалить номер",
                                                     "Отмена", nullptr};
 
-ZUBFilesLayer::ZUBFilesLayer(OpenGame& game) : game_(game), root(ZUBFilesListItem::makeRootItem()) {
+ZUBFilesLayer::ZUBFilesLayer(OpenGame& game, LibraryContext& library)
+    : game_(game), library_(library), root(ZUBFilesListItem::makeRootItem()) {
     rowSize = JCOptions::instance().get(OptionKeys::kButtonSize) / 2;
 }
 
@@ -62,7 +63,8 @@ ZUBFilesLayer::~ZUBFilesLayer() = default;
 
 std::unique_ptr<Widget> ZUBFilesLayer::makeRow(ZUBFilesListItem& item) {
     const float r = static_cast<float>(rowSize);
-    auto button = StandardButtons::create(" " + item.title, true, Size(0, r), item.getIcon(), "h");
+    auto button = StandardButtons::create(" " + item.title, true, Size(0, r),
+                                          item.getIcon(library_.numbers()), "h");
     if (!button) {
         return nullptr;
     }
@@ -185,8 +187,7 @@ void ZUBFilesLayer::onRowTouch(ZUBFilesListItem* item, TouchEventType type) {
                 return;
             }
             pressedItem = item;
-            if (zzNumberBase::instance(game_).isExistsOnDisk(
-                    static_cast<int64_t>(item->numbers[2]))) {
+            if (library_.numbers().isExistsOnDisk(static_cast<int64_t>(item->numbers[2]))) {
                 scheduleOnce([this](float) { showDelayedMenu(); }, kMenuDelay, kMenuKey);
             }
             return;
@@ -237,7 +238,7 @@ void ZUBFilesLayer::catchDialogResult(int kind, int button) {
                 break;
             }
             case 2: {
-                zzNumberBase::instance(game_).setDeleted(number);
+                library_.numbers().setDeleted(number);
                 item.removeSolutionFiles();
                 if (item.removeNumberFile()) {
                     game_.close();
@@ -266,7 +267,7 @@ void ZUBFilesLayer::customLeafItemSelected(ZUBFilesListItem* item) {
         return;
     }
     const int64_t number = static_cast<int64_t>(item->numbers[2]);
-    if (!zzNumberBase::instance(game_).isExistsOnDisk(number)) {
+    if (!library_.numbers().isExistsOnDisk(number)) {
         download({number});
         return;
     }
@@ -318,22 +319,22 @@ std::string ZUBFilesLayer::authParams() {
 
 void ZUBFilesLayer::query(const std::string& page, int kind, const std::string& params) {
     requestKind = kind;
-    httpCall.query(this, SiteAddress::of("auto/" + page), params);
+    httpCall.query(this, library_.site.of("auto/" + page), params);
 }
 
 void ZUBFilesLayer::queryAuth(const std::string& page, int kind) {
     query(page, kind, authParams());
 }
 
-bool ZUBFilesLayer::isDownloading() {
-    return DownloadRun::running();
+bool ZUBFilesLayer::isDownloading() const {
+    return DownloadRun::running(library_);
 }
 
 void ZUBFilesLayer::download(const std::vector<int64_t>& numbers) {
     if (numbers.empty()) {
         return;
     }
-    if (!DownloadRun::start(numbers, authParams())) {
+    if (!DownloadRun::start(library_, numbers, authParams())) {
         MessageBox::show(kAlreadyDownloadingText, kAlreadyDownloadingTitle);
     }
 }

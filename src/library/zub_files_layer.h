@@ -12,13 +12,15 @@
 
 class Button;
 class JCNumber;
+class LibraryContext;
 class OpenGame;
 class TabControl;
 
 // A scrolling list of an issue tree, one row per visible node: a touch on a folder folds or
 // unfolds it, a tap on an issue opens it (or downloads it when its file is not on the phone),
 // and a press held on an issue that is on the phone opens the menu "Действия с номером".
-// The local and site tabs of the main screen are made of it; the issue it opens goes to `game`.
+// The local and site tabs of the main screen are made of it; the issue it opens goes to `game`,
+// the issues it knows of are those of the register of `library`.
 class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public StandardDialogMaster {
   public:
     static constexpr int kMenuDialog = 2;
@@ -34,7 +36,7 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     static constexpr const char* kAlreadyDownloadingText = "Номер уже загружается, подождите.";
     static constexpr const char* kAlreadyDownloadingTitle = "Загрузка";
 
-    explicit ZUBFilesLayer(OpenGame& game);
+    ZUBFilesLayer(OpenGame& game, LibraryContext& library);
     ~ZUBFilesLayer() override;
 
     // The answer of a request of the list's own (the site list reads its catalog here); a
@@ -82,7 +84,7 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     // `problem` (JCNumber::loadProblem) follows the message of an unreadable issue.
     static void reportLoadResult(int result, const std::string& problem = {});
 
-    static bool isDownloading();
+    bool isDownloading() const;
     ZUBFilesListItem& getRoot() { return root; }
 
     // Stacks the rows, except while updateTree() appends them: they are stacked once at its end.
@@ -101,6 +103,7 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     static constexpr int kHintTag = 19998;
 
     OpenGame& game_;
+    LibraryContext& library_;
     ZUBFilesListItem root;
     int rowSize = 0;
     int requestKind = -1;

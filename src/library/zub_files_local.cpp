@@ -1,15 +1,17 @@
 #include "library/zub_files_local.h"
 
+#include "library/library_context.h"
 #include "library/zz_number_base.h"
 #include "platform/base/usual.h"
 #include "settings/jc_options.h"
 
-ZUBFilesLocal::ZUBFilesLocal(OpenGame& game) : ZUBFilesLayer(game) {
+ZUBFilesLocal::ZUBFilesLocal(OpenGame& game, LibraryContext& library)
+    : ZUBFilesLayer(game, library) {
     scheduleUpdate();
 }
 
 void ZUBFilesLocal::createControls() {
-    zzNumberBase& base = zzNumberBase::instance(game_);
+    zzNumberBase& base = library_.numbers();
     const std::vector<int64_t> numbers = base.getFilesList();
     clearTree();
     solved_ = SolvedSummary::read();
@@ -43,7 +45,7 @@ void ZUBFilesLocal::createControls() {
     if (numbers.empty()) {
         showHint(kEmptyHint, nullptr);
     }
-    builtFrom_ = zzNumberBase::version();
+    builtFrom_ = base.version();
     built_ = true;
 }
 
@@ -60,7 +62,8 @@ std::string ZUBFilesLocal::rowNote(const ZUBFilesListItem& item) const {
 }
 
 void ZUBFilesLocal::update(float /*dt*/) {
-    if (built_ && builtFrom_ != zzNumberBase::version()) {
+    // The rows were made from the register: it is loaded already.
+    if (built_ && builtFrom_ != library_.numbers().version()) {
         built_ = false;
         clearTree();
     }

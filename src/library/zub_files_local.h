@@ -14,9 +14,9 @@ class ZUBFilesLocal : public ZUBFilesLayer {
     static constexpr const char* kEmptyHint = "Номера загружаются на вкладке «На сайте».";
     // After the name of a file that could not be read, on its row.
     static constexpr const char* kUnreadableNote = " не читается";
-    explicit ZUBFilesLocal(OpenGame& game);
-    static std::unique_ptr<ZUBFilesLocal> create(OpenGame& game) {
-        return std::make_unique<ZUBFilesLocal>(game);
+    ZUBFilesLocal(OpenGame& game, LibraryContext& library);
+    static std::unique_ptr<ZUBFilesLocal> create(OpenGame& game, LibraryContext& library) {
+        return std::make_unique<ZUBFilesLocal>(game, library);
     }
     void createControls() override;
     using ZUBFilesLayer::update;

@@ -1,5 +1,6 @@
 #include "library/zub_files_site.h"
 
+#include "library/library_context.h"
 #include "library/message_translate.h"
 #include "library/site_catalog.h"
 #include "library/zz_number_base.h"
@@ -33,7 +34,7 @@ void ZUBFilesSite::callback(std::vector<char> data, std::string error, std::stri
         }
         return;
     }
-    zzNumberBase& base = zzNumberBase::instance(game_);
+    zzNumberBase& base = library_.numbers();
     for (const SiteCatalog::Issue& issue : catalog.issues) {
         if (!base.isExistsOnDisk(static_cast<int64_t>(issue.numbers[2]))) {
             root.appendLeaf(issue.title, issue.date, issue.numbers);

@@ -19,8 +19,8 @@ class ZUBFilesSite : public ZUBFilesLayer {
     static constexpr const char* kLoginHint = "Логин и пароль вводятся на вкладке «Настройки».";
 
     using ZUBFilesLayer::ZUBFilesLayer;
-    static std::unique_ptr<ZUBFilesSite> create(OpenGame& game) {
-        return std::make_unique<ZUBFilesSite>(game);
+    static std::unique_ptr<ZUBFilesSite> create(OpenGame& game, LibraryContext& library) {
+        return std::make_unique<ZUBFilesSite>(game, library);
     }
 
     void createControls() override;

@@ -224,10 +224,9 @@ bool ZUBFilesListItem::removeNumberFile() const {
     return true;
 }
 
-std::string ZUBFilesListItem::getIcon() const {
+std::string ZUBFilesListItem::getIcon(const zzNumberBase& base) const {
     if (isFolder()) {
         return expanded ? "arrow_down" : "arrow_right";
     }
-    return zzNumberBase::instance().isExistsOnDisk(static_cast<int64_t>(numbers[2])) ? "monitor"
-                                                                                     : "globe";
+    return base.isExistsOnDisk(static_cast<int64_t>(numbers[2])) ? "monitor" : "globe";
 }

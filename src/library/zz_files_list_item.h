@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class zzNumberBase;
+
 // One node of an issue tree: a series folder, a year folder or one issue. A node with issue
 // number numbers[2] == 0 is a folder. Nodes are held by value and own their children;
 // pointers to nodes stay valid only until the parent's children change.
@@ -66,6 +68,7 @@ class ZUBFilesListItem {
     bool removeNumberFile() const;
 
     // --- Display ---
-    // Picture name: arrow_down / arrow_right for folders, monitor / globe for issues.
-    std::string getIcon() const;
+    // Picture name: arrow_down / arrow_right for folders, monitor / globe for issues (whether
+    // `base` has the issue's file on disk).
+    std::string getIcon(const zzNumberBase& base) const;
 };

@@ -34,8 +34,6 @@ std::unique_ptr<zzNumberBase>& holder() {
     return base;
 }
 
-uint64_t changes = 0;
-
 // The leading decimal number of a column text: blanks, an optional sign, digits. NULL, text
 // without digits and numbers out of range read as 0, which no issue has.
 int64_t readNumber(const char* text) {
@@ -87,22 +85,23 @@ zzNumberBase& zzNumberBase::instance() {
 zzNumberBase& zzNumberBase::made(OpenGame* readInto) {
     std::unique_ptr<zzNumberBase>& base = holder();
     if (!base) {
-        base.reset(new zzNumberBase());
+        base = std::make_unique<zzNumberBase>();
     }
-    if (!base->initialised) {
-        // Set first: the row handler reaches the register through here while init() runs.
-        base->initialised = true;
-        base->init(readInto);
+    return base->loaded(readInto);
+}
+
+zzNumberBase& zzNumberBase::loaded(OpenGame* readInto) {
+    if (!initialised) {
+        // Set first: the row handler may reach the register through instance() while init()
+        // runs.
+        initialised = true;
+        init(readInto);
     }
-    return *base;
+    return *this;
 }
 
 void zzNumberBase::reset() {
     holder().reset();
-}
-
-uint64_t zzNumberBase::version() {
-    return changes;
 }
 
 zzNumberBase::~zzNumberBase() {
@@ -293,7 +292,7 @@ int zzNumberBase::addNumber(int64_t number, const std::string& filename, const J
     }
     insert(number, filename, read.title, read.date);
     numbers[number] = NumData{filename, read.title, read.date, true, {}};
-    ++changes;
+    ++changes_;
     return JCNumber::kLoaded;
 }
 
@@ -326,7 +325,7 @@ void zzNumberBase::insert(int64_t number, const std::string& filename, const std
         closeDatabase(db);
     }
     numbers[number] = NumData{filename, title, date, true, {}};
-    ++changes;
+    ++changes_;
 }
 
 void zzNumberBase::setDeleted(int64_t number) {
@@ -335,7 +334,7 @@ void zzNumberBase::setDeleted(int64_t number) {
         return;
     }
     numbers.erase(entry);
-    ++changes;
+    ++changes_;
     makeQuery("DELETE FROM numdata WHERE number=%" PRId64, number);
 }
 

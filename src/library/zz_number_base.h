@@ -22,6 +22,8 @@ struct NumData {
 // The register of the issues known on the phone: the table `numdata` of "numbers.db" in the
 // private files directory, mirrored in memory. The table is read once at start; afterwards
 // every lookup is answered from memory and the table is only written.
+// The app has one for its whole run, reached by its wiring through instance() and handed to the
+// screens (LibraryContext); a test or a benchmark may make its own.
 class zzNumberBase {
   public:
     // The single register; the first call loads the table and scans the files directory,
@@ -32,6 +34,12 @@ class zzNumberBase {
     // Drops the single register, so that the next instance() starts afresh against the files
     // directory configured then (tests and benchmarks).
     static void reset();
+
+    // A register not loaded yet: nothing is read before its first loaded().
+    zzNumberBase() = default;
+    // This register, loaded on the first call as instance() loads the single one (the table
+    // read, the files directory scanned into `readInto`); later calls only return it.
+    zzNumberBase& loaded(OpenGame* readInto);
 
     // Runs one statement on "numbers.db"; each result row goes to load() when withRows is set.
     // A database that cannot be opened or is damaged is reported once in the log; the
@@ -69,15 +77,13 @@ class zzNumberBase {
     std::string getUnreadableFile(int64_t number) const;
     // Moves on with every change of the registered issues: a list made from the register is
     // out of date once this differs from what it was when the list was made.
-    static uint64_t version();
+    uint64_t version() const { return changes_; }
 
     zzNumberBase(const zzNumberBase&) = delete;
     zzNumberBase& operator=(const zzNumberBase&) = delete;
     ~zzNumberBase();
 
   private:
-    zzNumberBase() = default;
-
     static zzNumberBase& made(OpenGame* readInto);
     void init(OpenGame* readInto);
     void scanFilesDirectory(OpenGame* readInto);
@@ -90,6 +96,7 @@ class zzNumberBase {
     std::map<int64_t, NumData> numbers;
     bool initialised = false;
     bool errorReported = false;
+    uint64_t changes_ = 0;
     // Held open (inside one transaction) while the start-up scan registers new files.
     sqlite3* scanDb = nullptr;
 };

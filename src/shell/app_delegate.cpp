@@ -20,7 +20,9 @@ int AppDelegate::computeButtonSize(float w, float h, float dpi, int isScaleHD) {
     return base * d;
 }
 
-std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching(OpenGame& game) {
+std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching(OpenGame& game,
+                                                                  LibraryContext& library,
+                                                                  ContestSender& sender) {
     Director* director = Director::getInstance();
     if (director->getDisplay().getViewName().empty()) {
         director->getDisplay().setViewName("ZUB");
@@ -32,7 +34,7 @@ std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching(OpenGame& game
     options.setInt(OptionKeys::kButtonSize,
                    computeButtonSize(frame.width, frame.height, director->getDisplay().getDpi(),
                                      options.get(OptionKeys::kIsScaleHD)));
-    return MainScene::createScene(game);
+    return MainScene::createScene(game, library, sender);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

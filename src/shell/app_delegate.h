@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+class ContestSender;
+class LibraryContext;
 class OpenGame;
 class Scene;
 
@@ -14,8 +16,10 @@ class AppDelegate {
     // frame's sides, doubled on dense screens when "IsScaleHD" is 1.
     static int computeButtonSize(float w, float h, float dpi, int isScaleHD);
     // Sets up the view and the frame interval, stores "ButtonSize" and gives the main screen
-    // of `game` (null when it cannot be set up).
-    static std::unique_ptr<Scene> applicationDidFinishLaunching(OpenGame& game);
+    // of `game`, `library` and `sender` (MainScene; null when it cannot be set up).
+    static std::unique_ptr<Scene> applicationDidFinishLaunching(OpenGame& game,
+                                                                LibraryContext& library,
+                                                                ContestSender& sender);
     static void applicationDidEnterBackground();
     static void applicationWillEnterForeground();
     // A new screen size: the view follows when both sides are positive and it differs.

@@ -5,10 +5,11 @@
 #include "settings/jc_options.h"
 #include "shell/zub_main_hud_layer.h"
 
-std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, int tab) {
+std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, LibraryContext& library,
+                                              ContestSender& sender, int tab) {
     auto scene = Scene::create();
     dressScene(scene.get());
-    auto hud = std::make_unique<ZUBMainHudLayer>(game);
+    auto hud = std::make_unique<ZUBMainHudLayer>(game, library, sender);
     if (!hud->init()) {
         return nullptr;
     }

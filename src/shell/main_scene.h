@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+class ContestSender;
+class LibraryContext;
 class OpenGame;
 class Node;
 class Scene;
@@ -9,9 +11,11 @@ class Scene;
 class MainScene {
   public:
     MainScene() = delete;
-    // The scene of `game`, or null when its layer cannot be set up. `tab` is the tab to open
-    // on; -1 opens on the pages when an issue is open, otherwise on the local issues.
-    static std::unique_ptr<Scene> createScene(OpenGame& game, int tab = -1);
+    // The scene of `game`, or null when its layer cannot be set up; its issue lists are those
+    // of `library`, its contest entries go through `sender`. `tab` is the tab to open on; -1
+    // opens on the pages when an issue is open, otherwise on the local issues.
+    static std::unique_ptr<Scene> createScene(OpenGame& game, LibraryContext& library,
+                                              ContestSender& sender, int tab = -1);
     // Puts the theme's background for the window under the main screen's `scene`.
     static void dressScene(Node* scene);
 };

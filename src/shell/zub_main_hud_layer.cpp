@@ -22,7 +22,8 @@ namespace {
 const char* const kTitles[4] = {"Страницы", "Номера", "На сайте", "Настройки"};
 }
 
-ZUBMainHudLayer::ZUBMainHudLayer(OpenGame& game) : game_(game) {}
+ZUBMainHudLayer::ZUBMainHudLayer(OpenGame& game, LibraryContext& library, ContestSender& sender)
+    : game_(game), library_(library), sender_(sender) {}
 
 ZUBMainHudLayer::~ZUBMainHudLayer() = default;
 
@@ -58,8 +59,8 @@ void ZUBMainHudLayer::createTabs(Size size) {
     tabs->setHeaderDockPlace(TabControl::Dock::Bottom);
 
     std::unique_ptr<ZUBScrollView> views[4] = {
-        ZUBPages::create(game_), ZUBFilesLocal::create(game_), ZUBFilesSite::create(game_),
-        ZUBOptions::create(kOptionsBaseTag)};
+        ZUBPages::create(game_, sender_), ZUBFilesLocal::create(game_, library_),
+        ZUBFilesSite::create(game_, library_), ZUBOptions::create(kOptionsBaseTag)};
     for (int i = 0; i < 4; ++i) {
         auto header = StandardButtons::createTabHeader(kTitles[i], b, false);
         auto container = Layout::create();

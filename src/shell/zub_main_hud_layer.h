@@ -2,6 +2,8 @@
 #include "platform/ui/core/node.h"
 #include "platform/ui/widgets/list_view.h"
 
+class ContestSender;
+class LibraryContext;
 class OpenGame;
 class TabControl;
 class ZUBScrollView;
@@ -10,7 +12,7 @@ class ZUBScrollView;
 // issues on the phone, the site catalog, options), each a ZUBScrollView tagged 2000 + index.
 // The back key ends the app (while an edit box is being edited it only ends the editing); a
 // new window size or a change of the theme builds the tabs again. The pages and the issue lists
-// are those of `game`.
+// are those of `game`; the issue lists are those of `library`, the entries go through `sender`.
 class ZUBMainHudLayer : public Node, public ScrollViewDelegate {
   public:
     static constexpr int kTabTagBase = 2000;
@@ -19,7 +21,7 @@ class ZUBMainHudLayer : public Node, public ScrollViewDelegate {
     // Window size in pixels the tabs were built for.
     Size winSize;
 
-    explicit ZUBMainHudLayer(OpenGame& game);
+    ZUBMainHudLayer(OpenGame& game, LibraryContext& library, ContestSender& sender);
     ~ZUBMainHudLayer() override;
     // Builds the tabs for the window and listens for the back key; false when a tab could
     // not be made (a picture is missing).
@@ -39,6 +41,8 @@ class ZUBMainHudLayer : public Node, public ScrollViewDelegate {
 
   private:
     OpenGame& game_;
+    LibraryContext& library_;
+    ContestSender& sender_;
     TabControl* tabs_ = nullptr;
     bool dark_ = false;  // the theme the tabs were built in
 };

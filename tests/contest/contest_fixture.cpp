@@ -102,7 +102,7 @@ bool parseRequest(const std::string& request, Entry& e, std::string& path) {
     return true;
 }
 
-Site::Site()
+Site::Site(SiteAddress& address)
     : reply_(
           "<?xml version=\"1.0\" encoding=\"utf-8\"?><VyrNet><errortext message=\"Заявка "
           "принята\"/></VyrNet>") {
@@ -111,7 +111,7 @@ Site::Site()
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     int port = bindLoopback(listenFd_);
     listen(listenFd_, 8);
-    SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
+    address.set("http://127.0.0.1:" + std::to_string(port));
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -120,7 +120,6 @@ Site::~Site() {
     stop_ = true;
     thread_.join();
     close(listenFd_);
-    SiteAddress::set("");
 }
 
 void Site::holdReplies(bool hold) {

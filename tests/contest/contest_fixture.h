@@ -46,10 +46,10 @@ struct Entry {
 };
 
 // A tiny stand-in of the site's contest script on 127.0.0.1: one connection at a time, each
-// request answered with `reply` and closed.
+// request answered with `reply` and closed. `address` is pointed at it.
 class Site {
   public:
-    Site();
+    explicit Site(SiteAddress& address);
     ~Site();
     Site(const Site&) = delete;
     Site& operator=(const Site&) = delete;
@@ -94,7 +94,7 @@ class ContestTest : public ShellTest {
     }
     void TearDown() override {
         // No test may leave an entry on its way to the next one.
-        EXPECT_TRUE(drainUntil([] { return !ContestSender::instance().isSending(); }));
+        EXPECT_TRUE(drainUntil([this] { return !sender.isSending(); }));
         MessageBox::setHandler(previousHandler_);
         ScreenFactories::puzzleScreen = previousFactory_;
         ShellTest::TearDown();
@@ -136,9 +136,11 @@ class ContestTest : public ShellTest {
     }
     // Waits until no entry is on its way.
     void awaitReply() {
-        ASSERT_TRUE(drainUntil([] { return !ContestSender::instance().isSending(); }));
+        ASSERT_TRUE(drainUntil([this] { return !sender.isSending(); }));
     }
 
+    // The contest's sender of the test's run, which the page lists are handed.
+    ContestSender sender{library().site};
     std::vector<Message> messages;
     std::vector<int> opened;
 

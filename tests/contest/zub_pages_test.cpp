@@ -53,7 +53,7 @@ class ZUBPagesTest : public ContestTest {
         for (int i = 0; i < 4; ++i) {
             auto container = Layout::create();
             if (i == 0) {
-                auto list = ZUBPages::create(game());
+                auto list = ZUBPages::create(game(), sender);
                 list->setTag(2000);
                 list->setContentSize(Size(window.width, window.height - b));
                 list->setGravity(ListView::Gravity::Left);
@@ -358,6 +358,13 @@ TEST_F(ZUBPagesTest, TemplateLongerThanTheRecordIsReportedAndNoCutAnswerIsSentOr
     EXPECT_EQ(pages->getRow(0)->getAnswerBox()->getText(), "");
     EXPECT_EQ(issue().getAnswers()[0].first, "");
     EXPECT_EQ(messages.size(), 1u);  // told once
+
+    // Once in a run: the page list of the next run (a sender of its own) tells it again.
+    ContestSender nextRun(library().site);
+    auto again = ZUBPages::create(game(), nextRun);
+    again->createControls();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].title, "Ответы на конкурс");
 }
 
 TEST_F(ZUBPagesTest, TapOpensThePageAndTheListComesBackWhereItWas) {
@@ -496,7 +503,7 @@ class ZUBPagesSendTest : public ZUBPagesTest {
         tap(item->convertToWorldSpace(
             Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2)));
     }
-    contest_test::Site site;
+    contest_test::Site site{library().site};
 };
 
 TEST_F(ZUBPagesSendTest, TheEntryGoesAndTheReplyIsShown) {
@@ -578,7 +585,7 @@ TEST_F(ZUBPagesSendTest, EmptyEmailOpensTheOptionsAndSendsNothing) {
               "Укажите Ф.И.О, адрес, e-mail, а также логин и пароль, под которыми вы "
               "зарегистрированы на сайте");
     EXPECT_EQ(messages[0].title, "Отправка заявки");
-    EXPECT_FALSE(ContestSender::instance().isSending());
+    EXPECT_FALSE(sender.isSending());
     // Give a request that should not exist the time to arrive.
     drainUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_TRUE(site.entries().empty());
@@ -635,7 +642,7 @@ TEST_F(ZUBPagesSendTest, TextsTheSiteCannotTakeAreRefusedWhereTypedAndNeverSent)
                                         (c.tab == 3 ? " Исправьте его в настройках." : ""));
         EXPECT_EQ(messages[0].title, "Отправка заявки");
         EXPECT_EQ(tabs->getSelectedTabIndex(), c.tab);
-        EXPECT_FALSE(ContestSender::instance().isSending());
+        EXPECT_FALSE(sender.isSending());
     }
     drainUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_TRUE(site.entries().empty());
@@ -653,7 +660,7 @@ TEST_F(ZUBPagesSendTest, FailedRequestIsShownUnderTheSameTitle) {
     fillProfile();
     openPages({contestPage()});
     showList();
-    SiteAddress::set("http://127.0.0.1:1");
+    library().site.set("http://127.0.0.1:1");
     pages->sendDemandCallback();
     awaitReply();
     ASSERT_EQ(messages.size(), 1u);

@@ -18,7 +18,7 @@
 #include "../support/screen_fixture.h"
 #include "issue/solved_summary.h"
 #include "kit/standard_dialog.h"
-#include "library/site_address.h"
+#include "library/library_context.h"
 #include "library/zub_files_layer.h"
 #include "library/zub_files_local.h"
 #include "library/zub_files_site.h"
@@ -55,10 +55,6 @@ class FilesLayerTest : public ShellTest {
         ShellTest::SetUp();
         JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
     }
-    void TearDown() override {
-        SiteAddress::set("");
-        ShellTest::TearDown();
-    }
     template <class T>
     T* place(std::unique_ptr<T> layer) {
         layer->setContentSize(Size(480, 400));
@@ -69,7 +65,7 @@ class FilesLayerTest : public ShellTest {
 
 // Unfolding a folder near the bottom of a scrolled list keeps the rows above it where they were.
 TEST_F(FilesLayerTest, UnfoldingNearTheBottomKeepsTheTopRow) {
-    ZUBFilesLocal* list = place(ZUBFilesLocal::create(game()));
+    ZUBFilesLocal* list = place(ZUBFilesLocal::create(game(), library()));
     ZUBFilesListItem& root = list->getRoot();
     for (uint64_t i = 1; i <= 30; ++i) {
         for (uint64_t k = 0; k < 3; ++k) {
@@ -123,10 +119,10 @@ TEST_F(FilesLayerTest, CatalogIsAskedAtMostOnceAMinute) {
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread thread = test_support::listenInBackground(server);
-    SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
+    library().site.set("http://127.0.0.1:" + std::to_string(port));
     environment().clock.setVirtual(int64_t{1000000} * 1000000);
 
-    ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
+    ZUBFilesSite* site = place(ZUBFilesSite::create(game(), library()));
     const auto settle = [] {
         return drainUntil([] { return Environment::current().http().inFlight() == 0; });
     };
@@ -171,22 +167,23 @@ class TouchedLocal : public ZUBFilesLocal {
     using ZUBFilesLocal::ZUBFilesLocal;
 };
 
-// An issue file of the library tests in the private files directory, registered.
-void registerIssue(const std::string& dir, int64_t number, OpenGame& game) {
+// An issue file of the library tests in the private files directory, registered in `base`,
+// which has had its first scan.
+void registerIssue(const std::string& dir, int64_t number, zzNumberBase& base, OpenGame& game) {
     const std::string name = "1-5-" + std::to_string(number) + ".znum";
-    zzNumberBase::instance(game);  // the register's first scan finds nothing new
     std::ofstream(dir + "/" + name, std::ios::binary)
         << test_support::smallIssueFile("Тематический сборник - Зима", "10.01.12");
-    ASSERT_EQ(zzNumberBase::instance().addNumber(number, name, &game), 0);
+    ASSERT_EQ(base.addNumber(number, name, &game), 0);
 }
 
 // The issue menu takes every touch while it is shown, answers for its issue even after the
 // tree was made again (as showing the tab does), and goes with its list (a list made again
 // for a new window size) instead of calling it when it is gone.
 TEST_F(FilesLayerTest, MenuIsModalAndGoesWithItsList) {
-    registerIssue(dataDir, 4613, game());
-    registerIssue(dataDir, 4614, game());
-    auto* list = static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>(game())));
+    registerIssue(dataDir, 4613, numbers(), game());
+    registerIssue(dataDir, 4614, numbers(), game());
+    auto* list =
+        static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>(game(), library())));
     // A widget over the bottom of the list, as the tab headers are.
     int beneath = 0;
     auto button = Widget::create();
@@ -215,8 +212,8 @@ TEST_F(FilesLayerTest, MenuIsModalAndGoesWithItsList) {
     list->update();  // the tree made again under the menu
     tap(deleteNumber);
     EXPECT_FALSE(StandardDialog::isDialogShown());
-    EXPECT_FALSE(zzNumberBase::instance().isExistsOnDisk(4614)) << "the issue was not deleted";
-    EXPECT_TRUE(zzNumberBase::instance().isExistsOnDisk(4613));
+    EXPECT_FALSE(numbers().isExistsOnDisk(4614)) << "the issue was not deleted";
+    EXPECT_TRUE(numbers().isExistsOnDisk(4613));
 
     showMenu(4613);
     list->removeFromParent();
@@ -241,17 +238,20 @@ TEST_F(FilesLayerTest, DamagedIssueFileRowNamesItAndCanBeDeleted) {
         SCOPED_TRACE(c.what);
         const std::string name = "1-5-4700.znum";
         std::ofstream(dataDir + "/" + name, std::ios::binary) << c.bytes;
-        zzNumberBase::reset();
+        // A register of its own for each case: its first use finds the file.
+        zzNumberBase fresh;
+        LibraryContext library([&]() -> zzNumberBase& { return fresh.loaded(&game()); });
         std::vector<std::string> told;
         MessageBox::setHandler(
             [&](const std::string& text, const std::string&) { told.push_back(text); });
-        auto* list = static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>(game())));
+        auto* list =
+            static_cast<TouchedLocal*>(place(std::make_unique<TouchedLocal>(game(), library)));
         list->update();
         ZUBFilesListItem* row = list->getRoot().findByNumber(4700);
         ASSERT_NE(row, nullptr);
         EXPECT_FALSE(row->isFolder());
         EXPECT_EQ(row->title, "Файл 1-5-4700.znum не читается");
-        EXPECT_EQ(row->getIcon(), "monitor");
+        EXPECT_EQ(row->getIcon(fresh), "monitor");
 
         list->onRowTouch(row, TouchEventType::Began);
         list->onRowTouch(row, TouchEventType::Ended);
@@ -267,7 +267,7 @@ TEST_F(FilesLayerTest, DamagedIssueFileRowNamesItAndCanBeDeleted) {
         tap(Vec2(240, 400 + 128));  // "Удалить номер"
         EXPECT_FALSE(StandardDialog::isDialogShown());
         EXPECT_FALSE(std::filesystem::exists(dataDir + "/" + name));
-        EXPECT_FALSE(zzNumberBase::instance().isExistsOnDisk(4700));
+        EXPECT_FALSE(fresh.isExistsOnDisk(4700));
         EXPECT_EQ(told.back(), "Файл удален");
         list->removeFromParent();
         director->step(0);
@@ -291,7 +291,7 @@ TEST_F(FilesLayerTest, NotesAndHintsAreNoSmallerThanTwelvePixels) {
     for (int buttonSize : {32, 48}) {
         SCOPED_TRACE(buttonSize);
         JCOptions::instance().setInt(OptionKeys::kButtonSize, buttonSize);
-        auto* empty = place(ZUBFilesLocal::create(game()));
+        auto* empty = place(ZUBFilesLocal::create(game(), library()));
         empty->update();
         std::vector<Label*> hints;
         labelsWith(empty, ZUBFilesLocal::kEmptyHint, hints);
@@ -299,10 +299,10 @@ TEST_F(FilesLayerTest, NotesAndHintsAreNoSmallerThanTwelvePixels) {
         EXPECT_GE(hints[0]->getFontSize(), 12.f);
         empty->removeFromParent();
 
-        registerIssue(dataDir, 4613, game());
+        registerIssue(dataDir, 4613, numbers(), game());
         ASSERT_TRUE(SolvedSummary::store("1-5-4613", {1, 5}));
         JCOptions::instance().setInt(OptionKeys::kLastNumber, 4613);  // its folder open
-        auto* list = place(ZUBFilesLocal::create(game()));
+        auto* list = place(ZUBFilesLocal::create(game(), library()));
         list->update();
         std::vector<Label*> notes;
         labelsWith(list, "решено 1 из 5", notes);
@@ -310,7 +310,7 @@ TEST_F(FilesLayerTest, NotesAndHintsAreNoSmallerThanTwelvePixels) {
         EXPECT_GE(notes[0]->getFontSize(), 12.f);
         list->removeFromParent();
         director->step(0);
-        zzNumberBase::instance().setDeleted(4613);
+        numbers().setDeleted(4613);
         std::filesystem::remove(dataDir + "/1-5-4613.znum");
     }
 }
@@ -341,7 +341,7 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread thread = test_support::listenInBackground(server);
-    SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
+    library().site.set("http://127.0.0.1:" + std::to_string(port));
     std::vector<std::string> titles;
     MessageBox::setHandler(
         [&](const std::string&, const std::string& title) { titles.push_back(title); });
@@ -359,16 +359,16 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
         answer = false;
         refuse = c.refused;
         JCOptions::instance().setInt(OptionKeys::kLastNumber, 0);
-        ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
+        ZUBFilesSite* site = place(ZUBFilesSite::create(game(), library()));
         site->download({c.number});
         EXPECT_TRUE(site->isDownloading()) << c.what;
         site->removeFromParent();
         director->step(0);
-        ZUBFilesLocal* list = c.newList ? place(ZUBFilesLocal::create(game())) : nullptr;
+        ZUBFilesLocal* list = c.newList ? place(ZUBFilesLocal::create(game(), library())) : nullptr;
         answer = true;
         ASSERT_TRUE(drainUntil([] { return Environment::current().http().inFlight() == 0; }))
             << c.what;
-        EXPECT_EQ(zzNumberBase::instance().isExistsOnDisk(c.number), !c.refused) << c.what;
+        EXPECT_EQ(numbers().isExistsOnDisk(c.number), !c.refused) << c.what;
         const bool opened = !c.refused && c.newList;
         EXPECT_EQ(JCOptions::instance().get(OptionKeys::kLastNumber), opened ? c.number : 0)
             << c.what;
@@ -380,6 +380,37 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
             list->removeFromParent();
         }
     }
+    server.stop();
+    thread.join();
+}
+
+// A download whose library goes while it is on its way (the end of the run): the answer that
+// still comes stores nothing, registers nothing and tells nothing.
+TEST_F(FilesLayerTest, ADownloadWhoseLibraryWentStoresNothing) {
+    const std::string file = test_support::smallIssueFile("Звюк - Цветные", "13.02.12");
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    server.Post("/auto/download_mobile.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Disposition", "attachment; filename=\"1-31-4613.znum\"");
+        res.set_content(file, "application/octet-stream");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread = test_support::listenInBackground(server);
+    std::vector<std::string> told;
+    MessageBox::setHandler(
+        [&](const std::string& text, const std::string&) { told.push_back(text); });
+    {
+        LibraryContext gone([this]() -> zzNumberBase& { return numbers(); });
+        gone.site.set("http://127.0.0.1:" + std::to_string(port));
+        auto site = ZUBFilesSite::create(game(), gone);
+        site->download({4613});
+        EXPECT_TRUE(site->isDownloading());
+    }
+    ASSERT_TRUE(drainUntil([] { return Environment::current().http().inFlight() == 0; }));
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(std::filesystem::exists(PlatformDataPath::getPath("1-31-4613.znum")));
+    EXPECT_FALSE(numbers().isExistsOnDisk(4613));
     server.stop();
     thread.join();
 }
@@ -406,15 +437,15 @@ TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread thread = test_support::listenInBackground(server);
-    SiteAddress::set("http://127.0.0.1:" + std::to_string(port));
+    library().site.set("http://127.0.0.1:" + std::to_string(port));
 
     // An issue on the phone already, so that the local tab has a row.
     std::ofstream(PlatformDataPath::getPath("1-1-5.znum"), std::ios::binary)
         << test_support::smallIssueFile("Старый номер", "01.01.12");
-    ZUBFilesLocal* local = place(ZUBFilesLocal::create(game()));
+    ZUBFilesLocal* local = place(ZUBFilesLocal::create(game(), library()));
     local->update();
     ASSERT_FALSE(local->getItems().empty());
-    ZUBFilesSite* site = place(ZUBFilesSite::create(game()));
+    ZUBFilesSite* site = place(ZUBFilesSite::create(game(), library()));
 
     issueFileReads = 0;
     environment().files.read = countingRead;
@@ -432,8 +463,8 @@ TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
     EXPECT_EQ(issueFileReads, 0);
     std::ifstream in(PlatformDataPath::getPath("1-31-4613.znum"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
-    EXPECT_TRUE(zzNumberBase::instance().isExistsOnDisk(4613));
-    EXPECT_EQ(zzNumberBase::instance().getTitle(4613), "Звюк - Цветные");
+    EXPECT_TRUE(numbers().isExistsOnDisk(4613));
+    EXPECT_EQ(numbers().getTitle(4613), "Звюк - Цветные");
     EXPECT_TRUE(game().isOpen("1-31-4613.znum"));
     EXPECT_EQ(game().issue().title, "Звюк - Цветные");
     ASSERT_NE(game().page(), nullptr);

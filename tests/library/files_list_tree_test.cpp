@@ -241,14 +241,14 @@ TEST(FilesListTreeTest, FileNamesOfAnIssue) {
     EXPECT_EQ(ZUBFilesListItem::getFullPath("a.zjs"), PlatformDataPath::getPath("a.zjs"));
 }
 
-// Removing files and the icons need the private files directory and the register.
+// Removing files and the icons need the private files directory (and a register of the icons'
+// own).
 class FilesListFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         privateDir.emplace("files_list");
         ASSERT_TRUE(privateDir->created());
         dir = privateDir->dir();
-        zzNumberBase::reset();
         previous =
             MessageBox::setHandler([this](const std::string& text, const std::string& title) {
                 messages.emplace_back(text, title);
@@ -256,7 +256,6 @@ class FilesListFilesTest : public ::testing::Test {
     }
     void TearDown() override {
         MessageBox::setHandler(previous);
-        zzNumberBase::reset();
         privateDir.reset();
     }
     void touch(const std::string& name) { std::ofstream(PlatformDataPath::getPath(name)) << "x"; }
@@ -304,12 +303,14 @@ TEST_F(FilesListFilesTest, IconsShowFoldingAndWhereTheIssueIs) {
     root.appendLeaf("Бесплатный пробный номер", "01.09.07", Numbers{33, 306, 2777});
     root.appendLeaf("Звюк - Филиппинские кроссворды", "13.02.12", Numbers{1, 31, 4613});
     ZUBFilesListItem& series = root.children[0];
+    zzNumberBase base;
+    base.loaded(nullptr);
 
-    EXPECT_EQ(series.getIcon(), "arrow_right");
+    EXPECT_EQ(series.getIcon(base), "arrow_right");
     series.toggle();
-    EXPECT_EQ(series.getIcon(), "arrow_down");
-    EXPECT_EQ(series.children[0].children[0].getIcon(), "monitor");
-    EXPECT_EQ(root.children[1].children[0].children[0].getIcon(), "globe");
+    EXPECT_EQ(series.getIcon(base), "arrow_down");
+    EXPECT_EQ(series.children[0].children[0].getIcon(base), "monitor");
+    EXPECT_EQ(root.children[1].children[0].children[0].getIcon(base), "globe");
 }
 
 }  // namespace

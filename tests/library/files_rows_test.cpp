@@ -17,7 +17,7 @@ class FilesRowsTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
-        auto layer = ZUBFilesLocal::create(game());
+        auto layer = ZUBFilesLocal::create(game(), library());
         layer->setContentSize(Size(480, 400));
         layer->setPosition(0, 0);
         list = scene->addChild(std::move(layer));

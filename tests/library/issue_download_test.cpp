@@ -32,15 +32,15 @@ class IssueDownloadTest : public ::testing::Test {
         environment.data.set(dir);
         Environment::current().reopenKeyValueStore();
         JCOptions::instance() = JCOptions();
-        zzNumberBase::reset();
     }
     void TearDown() override {
-        zzNumberBase::reset();
         environment.data.set("");
         Environment::current().reopenKeyValueStore();
     }
     Environment environment;
     Environment::Scope installed;
+    // The test's register, loaded on first use (with the files directory of the test).
+    zzNumberBase& numbers() { return base_.loaded(nullptr); }
     // The files of the private files directory, the register's database and settings aside.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -53,6 +53,9 @@ class IssueDownloadTest : public ::testing::Test {
         return names;
     }
     std::string dir;
+
+  private:
+    zzNumberBase base_;
 };
 
 TEST(IssueDownloadNames, AnnouncedNamesAreReducedAndChecked) {
@@ -105,15 +108,16 @@ TEST_F(IssueDownloadTest, AGoodFileIsStoredAndRegistered) {
     const std::string file =
         test_support::smallIssueFile("Звюк - Японские кроссворды. Цветные", "13.02.12");
     JCNumber read;
-    const IssueDownload::Result r = IssueDownload::store(bytes(file), "1-31-4613.znum", read);
+    const IssueDownload::Result r =
+        IssueDownload::store(numbers(), bytes(file), "1-31-4613.znum", read);
     ASSERT_EQ(r.outcome, IssueDownload::Outcome::Stored);
     EXPECT_EQ(r.number, 4613);
     EXPECT_EQ(r.filename, "1-31-4613.znum");
     EXPECT_EQ(files(), std::vector<std::string>{"1-31-4613.znum"});
     std::ifstream in(dir + "/1-31-4613.znum", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
-    EXPECT_TRUE(zzNumberBase::instance().isExistsOnDisk(4613));
-    EXPECT_EQ(zzNumberBase::instance().getDate(4613), "13.02.12");
+    EXPECT_TRUE(numbers().isExistsOnDisk(4613));
+    EXPECT_EQ(numbers().getDate(4613), "13.02.12");
 }
 
 TEST_F(IssueDownloadTest, BadDownloadsChangeNothing) {
@@ -139,13 +143,14 @@ TEST_F(IssueDownloadTest, BadDownloadsChangeNothing) {
     };
     for (const Case& c : cases) {
         JCNumber read;
-        const IssueDownload::Result r = IssueDownload::store(bytes(c.body), c.name, read);
+        const IssueDownload::Result r =
+            IssueDownload::store(numbers(), bytes(c.body), c.name, read);
         EXPECT_EQ(r.outcome, c.outcome) << c.name;
         EXPECT_EQ(r.message, c.message) << c.name;
         EXPECT_TRUE(files().empty()) << c.name;
-        EXPECT_FALSE(zzNumberBase::instance().isExistsOnDisk(2777)) << c.name;
+        EXPECT_FALSE(numbers().isExistsOnDisk(2777)) << c.name;
     }
-    EXPECT_TRUE(zzNumberBase::instance().getFilesList().empty());
+    EXPECT_TRUE(numbers().getFilesList().empty());
 }
 
 // Asked for 777 and answered under another issue's name: an issue on the phone is never
@@ -153,7 +158,7 @@ TEST_F(IssueDownloadTest, BadDownloadsChangeNothing) {
 TEST_F(IssueDownloadTest, AReplyUnderAnotherNameReplacesNothing) {
     const std::string mine = test_support::smallIssueFile("Мой номер", "01.01.12");
     JCNumber read;
-    ASSERT_EQ(IssueDownload::store(bytes(mine), "1-1-100.znum", read).outcome,
+    ASSERT_EQ(IssueDownload::store(numbers(), bytes(mine), "1-1-100.znum", read).outcome,
               IssueDownload::Outcome::Stored);
     const std::string other = test_support::smallIssueFile("Чужой номер", "02.02.12");
     struct Case {
@@ -184,15 +189,15 @@ TEST_F(IssueDownloadTest, AReplyUnderAnotherNameReplacesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.announced);
         const IssueDownload::Result r =
-            IssueDownload::store(bytes(other), c.announced, read, c.asked);
+            IssueDownload::store(numbers(), bytes(other), c.announced, read, c.asked);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.message, c.message);
         std::ifstream in(dir + "/1-1-100.znum", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), mine);
-        EXPECT_EQ(zzNumberBase::instance().getTitle(100), "Мой номер");
+        EXPECT_EQ(numbers().getTitle(100), "Мой номер");
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "/1-1-778.znum"));
-    EXPECT_TRUE(zzNumberBase::instance().isExistsOnDisk(777));
+    EXPECT_TRUE(numbers().isExistsOnDisk(777));
 }
 
 // A catalog reply is cut to what the list can show: titles and dates to their lengths, the

@@ -78,18 +78,32 @@ class NumberBaseTest : public ::testing::Test {
         sqlite3_close(db);
         return rows;
     }
-    zzNumberBase& start() { return zzNumberBase::instance(game); }
+    // The test's register, loaded on its first use as the app's single one is.
+    zzNumberBase& start() { return (base_ ? *base_ : base_.emplace()).loaded(&game); }
     // What the next run of the app sees.
-    zzNumberBase& restart() {
-        zzNumberBase::reset();
-        return zzNumberBase::instance(game);
-    }
+    zzNumberBase& restart() { return base_.emplace().loaded(&game); }
     int lastNumber() { return JCOptions::instance().get(OptionKeys::kLastNumber); }
 
     std::string dir;
     OpenGame game{JCOptions::instance()};
     std::optional<test_support::PrivateDir> privateDir;
+    std::optional<zzNumberBase> base_;
 };
+
+// The app's single register: its first use loads it (new files read into the game given),
+// later ones only return it, and reset() drops it for the next use to start afresh.
+TEST_F(NumberBaseTest, TheSingleRegisterIsLoadedOnItsFirstUseOnly) {
+    writeIssue("1-1-5.znum", "Пятый");
+    zzNumberBase& single = zzNumberBase::instance(game);
+    EXPECT_EQ(&zzNumberBase::instance(), &single);
+    EXPECT_TRUE(single.isExistsOnDisk(5));
+    EXPECT_EQ(game.issue().title, "Пятый");
+
+    writeIssue("1-1-6.znum", "Шестой");
+    EXPECT_FALSE(zzNumberBase::instance(game).isExistsOnDisk(6));
+    zzNumberBase::reset();
+    EXPECT_TRUE(zzNumberBase::instance().isExistsOnDisk(6));
+}
 
 TEST_F(NumberBaseTest, FirstStartCreatesTableWithBuiltInIssues) {
     zzNumberBase& base = start();
@@ -314,7 +328,7 @@ TEST_F(NumberBaseTest, UnusableDatabaseIsReportedOnceAndTheRegisterWorksInMemory
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        zzNumberBase::reset();
+        base_.reset();
         std::filesystem::remove_all(dbPath());
         std::filesystem::remove(PlatformDataPath::getPath("1-1-5.znum"));
         c.spoil(dbPath());

@@ -5,7 +5,7 @@
 #include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
 #include "platform/ui/core/node.h"
-#include "support/screen_fixture.h"
+#include "support/main_screen_fixture.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ TEST(ButtonSize, FromTheFrameAndTheScreenDensity) {
     }
 }
 
-class AppStartTest : public ShellTest {};
+class AppStartTest : public MainScreenTest {};
 
 TEST_F(AppStartTest, StartStoresTheButtonSizeEveryTimeAndShowsTheMainScreen) {
     JCOptions::instance().setInt(OptionKeys::kButtonSize, 32);
     director->setWinSizeInPixels(Size(720, 1280));
     director->getDisplay().setDpi(320);
-    auto scene = AppDelegate::applicationDidFinishLaunching(game());
+    auto scene = AppDelegate::applicationDidFinishLaunching(game(), library(), sender);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(JCOptions::instance().get(OptionKeys::kButtonSize), 96);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.033333335f);

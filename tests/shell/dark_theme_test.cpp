@@ -16,16 +16,16 @@
 #include "shell/main_scene.h"
 #include "shell/zub_main_hud_layer.h"
 #include "support/golden.h"
-#include "support/screen_fixture.h"
+#include "support/main_screen_fixture.h"
 
 namespace {
 
-class DarkThemeTest : public ShellTest {
+class DarkThemeTest : public MainScreenTest {
   protected:
     void start(int tab) {
         director->setWinSizeInPixels(Size(540, 960));
         JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
-        auto s = MainScene::createScene(game(), tab);
+        auto s = mainScene(tab);
         ASSERT_NE(s, nullptr);
         for (const auto& c : s->getChildren()) {
             hud = hud ? hud : dynamic_cast<ZUBMainHudLayer*>(c.get());

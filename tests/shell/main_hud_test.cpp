@@ -12,16 +12,16 @@
 #include "shell/main_scene.h"
 #include "shell/zub_main_hud_layer.h"
 #include "support/golden.h"
-#include "support/screen_fixture.h"
+#include "support/main_screen_fixture.h"
 
 namespace {
 
-class MainHudTest : public ShellTest {
+class MainHudTest : public MainScreenTest {
   protected:
     void start(Size window) {
         director->setWinSizeInPixels(window);
         JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
-        auto s = MainScene::createScene(game());
+        auto s = mainScene();
         ASSERT_NE(s, nullptr);
         for (const auto& c : s->getChildren()) {
             hud = hud ? hud : dynamic_cast<ZUBMainHudLayer*>(c.get());

@@ -23,7 +23,7 @@
 #include "shell/main_scene.h"
 #include "shell/zub_main_hud_layer.h"
 #include "support/file_text.h"
-#include "support/screen_fixture.h"
+#include "support/main_screen_fixture.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void collect(Node* node, int tag, std::vector<T*>& out) {
 }
 
 // The options list in a tall window, so that every row can be tapped; B = 64.
-class OptionsTest : public ShellTest {
+class OptionsTest : public MainScreenTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -411,7 +411,7 @@ TEST_F(OptionsTest, TheBackKeyEndsTheEditingFirstAndTheAppOnlyThen) {
     options->removeFromParent();
     options = nullptr;
     JCOptions::instance().setInt(OptionKeys::kButtonSize, 64);
-    auto s = MainScene::createScene(game());
+    auto s = mainScene();
     ASSERT_NE(s, nullptr);
     ZUBMainHudLayer* hud = nullptr;
     for (const auto& c : s->getChildren()) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/open_game.h"
+#include "library/library_context.h"
+#include "library/zz_number_base.h"
 #include "platform/ui/core/director.h"
 #include "platform/ui/core/file_utils.h"
 #include "settings/jc_options.h"
@@ -15,7 +17,8 @@
 // The fixture of the screens' tests: every piece of process state reset (support/app_state.h),
 // a fresh director with a 480 x 800 window and an empty scene, the build's pictures, an empty
 // private files directory of the test's own with fresh settings, and a new open game with no
-// issue open, which the issue register reads new issue files into.
+// issue open. The screens' library is the test's own too: an issue register of its own, which
+// reads new issue files into the open game when first used, and the site of the build.
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -40,6 +43,9 @@ class ShellTest : public ::testing::Test {
         privateDir.reset();
     }
     OpenGame& game() { return *game_; }
+    // The test's issue register, loaded on first use as the app's is.
+    zzNumberBase& numbers() { return library_.numbers(); }
+    LibraryContext& library() { return library_; }
     // The test's own environment, installed while it runs.
     Environment& environment() { return privateDir->environment(); }
     JCNumber& issue() { return game_->issue(); }
@@ -53,4 +59,6 @@ class ShellTest : public ::testing::Test {
 
   private:
     std::optional<OpenGame> game_;
+    zzNumberBase numbers_;
+    LibraryContext library_{[this]() -> zzNumberBase& { return numbers_.loaded(&game()); }};
 };
