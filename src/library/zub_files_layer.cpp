@@ -7,6 +7,7 @@
 #include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
+#include "kit/screen_theme.h"
 #include "kit/standard_buttons.h"
 #include "library/download_run.h"
 #include "library/site_address.h"
@@ -53,7 +54,7 @@ const char* const ZUBFilesLayer::kMenuButtons[5] = {"Открыть", "Удал�
                                                     "Отмена", nullptr};
 
 ZUBFilesLayer::ZUBFilesLayer(OpenGame& game) : game_(game), root(ZUBFilesListItem::makeRootItem()) {
-    rowSize = JCOptions::instance().get(OptionKeys::kButtonSize) / 2;
+    rowSize = game_.options().get(OptionKeys::kButtonSize) / 2;
 }
 
 ZUBFilesLayer::~ZUBFilesLayer() = default;
@@ -62,7 +63,8 @@ ZUBFilesLayer::~ZUBFilesLayer() = default;
 
 std::unique_ptr<Widget> ZUBFilesLayer::makeRow(ZUBFilesListItem& item) {
     const float r = static_cast<float>(rowSize);
-    auto button = StandardButtons::create(" " + item.title, true, Size(0, r), item.getIcon(), "h");
+    auto button = StandardButtons::create(" " + item.title, true, Size(0, r), item.getIcon(), "h",
+                                          ScreenTheme::dark(game_.options()));
     if (!button) {
         return nullptr;
     }
@@ -209,7 +211,7 @@ void ZUBFilesLayer::showDelayedMenu() {
         return;
     }
     menuItem = *pressedItem;
-    dialog.showDialog(this, kMenuDialog, kMenuText, kMenuButtons);
+    dialog.showDialog(this, kMenuDialog, kMenuText, kMenuButtons, game_.options());
 }
 
 void ZUBFilesLayer::catchDialogResult(int kind, int button) {
@@ -290,7 +292,7 @@ void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename, JCNu
         reportLoadResult(result, game_.issue().loadProblem);
         return;
     }
-    JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
+    game_.options().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
     if (TabControl* tabs = findTabControl()) {
         tabs->setSelectTab(0);
     } else {
@@ -307,8 +309,7 @@ TabControl* ZUBFilesLayer::findTabControl() const {
     return nullptr;
 }
 
-std::string ZUBFilesLayer::authParams() {
-    JCOptions& options = JCOptions::instance();
+std::string ZUBFilesLayer::authParams(JCOptions& options) {
     // The login and password are the user's own texts: a '&', '=', '+' or '%' in them must not
     // cut the form.
     return std::string("ext=znum&zz=") + build_settings::kAppToken +
@@ -322,7 +323,7 @@ void ZUBFilesLayer::query(const std::string& page, int kind, const std::string& 
 }
 
 void ZUBFilesLayer::queryAuth(const std::string& page, int kind) {
-    query(page, kind, authParams());
+    query(page, kind, authParams(game_.options()));
 }
 
 bool ZUBFilesLayer::isDownloading() {
@@ -333,7 +334,7 @@ void ZUBFilesLayer::download(const std::vector<int64_t>& numbers) {
     if (numbers.empty()) {
         return;
     }
-    if (!DownloadRun::start(numbers, authParams())) {
+    if (!DownloadRun::start(numbers, authParams(game_.options()))) {
         MessageBox::show(kAlreadyDownloadingText, kAlreadyDownloadingTitle);
     }
 }

@@ -1,5 +1,6 @@
 #include "library/zub_files_local.h"
 
+#include "game/open_game.h"
 #include "library/zz_number_base.h"
 #include "platform/base/usual.h"
 #include "settings/jc_options.h"
@@ -35,7 +36,7 @@ void ZUBFilesLocal::createControls() {
     }
     optimizeTree();
     root.children.insert(root.children.end(), unreadable.begin(), unreadable.end());
-    const int32_t last = JCOptions::instance().get(OptionKeys::kLastNumber);
+    const int32_t last = game_.options().get(OptionKeys::kLastNumber);
     if (last != 0) {
         root.toggleNumber(static_cast<uint64_t>(last));
     }

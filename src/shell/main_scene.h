@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+class JCOptions;
 class OpenGame;
 class Node;
 class Scene;
@@ -12,6 +13,7 @@ class MainScene {
     // The scene of `game`, or null when its layer cannot be set up. `tab` is the tab to open
     // on; -1 opens on the pages when an issue is open, otherwise on the local issues.
     static std::unique_ptr<Scene> createScene(OpenGame& game, int tab = -1);
-    // Puts the theme's background for the window under the main screen's `scene`.
-    static void dressScene(Node* scene);
+    // Puts the background of the theme in `options` for the window under the main screen's
+    // `scene`.
+    static void dressScene(Node* scene, JCOptions& options);
 };
