@@ -22,7 +22,7 @@ class Rows : public ZUBScrollView {
         removeAllItems();
         for (int i = 0; i < count; ++i) {
             auto b = StandardButtons::create(" Номер " + std::to_string(i), true, Size(0, 32),
-                                             "gbutton", "h");
+                                             "gbutton", "h", false);
             auto box = HBox::create(Size(32, 32));
             box->addChild(std::move(b));
             addControl(std::move(box), 2, i % 3);

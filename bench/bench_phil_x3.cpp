@@ -80,7 +80,8 @@ class Screen {
 
 void BM_PhilDragFrame(benchmark::State& state) {
     Screen screen(philPage());
-    auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasPhil>(screen.game.page()));
+    auto* canvas = screen.scene->addChild(
+        std::make_unique<ZUBCanvasPhil>(screen.game.page(), screen.game.options()));
     canvas->updatePicture();
     DrawNode* custom = screen.scene->addChild(DrawNode::create(2), 2);
     canvas->initCustomDraw(custom);
@@ -107,7 +108,7 @@ void BM_X3Layout(benchmark::State& state) {
     Screen screen(picturePage());
     for (auto _ : state) {
         auto canvas = std::make_unique<ZUBCanvasX3>(
-            screen.game.page());  // the layout, and the digit-0 cells open
+            screen.game.page(), screen.game.options());  // the layout, and the digit-0 cells open
         benchmark::DoNotOptimize(canvas->getDigitGrid().data());
     }
 }
@@ -116,7 +117,8 @@ BENCHMARK(BM_X3Layout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_X3FirstPicture(benchmark::State& state) {
     // For comparison: laying out the page and its 10,000 digit labels after the layout.
     Screen screen(picturePage());
-    auto* canvas = screen.scene->addChild(std::make_unique<ZUBCanvasX3>(screen.game.page()));
+    auto* canvas = screen.scene->addChild(
+        std::make_unique<ZUBCanvasX3>(screen.game.page(), screen.game.options()));
     for (auto _ : state) {
         canvas->restoreFirstLayout();
     }

@@ -99,8 +99,8 @@ bool openIssueFromCommandLine(OpenGame& game, const std::string& path, long page
     if (!base.isExistsOnDisk(number)) {
         base.addNumber(number, name, game.issue());
     }
-    notices = game.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType));
-    JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
+    notices = game.loadSolutions(game.options().is(OptionKeys::kCurType));
+    game.options().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
     if (page > 0) {
         game.selectPage(static_cast<int>(page - 1));
     }

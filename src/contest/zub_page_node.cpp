@@ -66,7 +66,7 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
     }
     const JCData& page = number.pages[static_cast<size_t>(i)];
     index_ = i;
-    const int s = JCOptions::instance().get(OptionKeys::kButtonSize);
+    const int s = game_.options().get(OptionKeys::kButtonSize);
     const float sf = static_cast<float>(s);
     const int u = unit(s);
     const float uf = static_cast<float>(u);
@@ -106,9 +106,10 @@ void ZUBPages::ZUBPageNode::initPage(int i) {
     // template was cut and is not shown (the list tells the user of such contest pages).
     const bool fits = n <= JCData::kMaxAnswerChars;
     const int letters = static_cast<int>(fits ? n : JCData::kMaxAnswerChars);
-    auto answer = controls.editBox("", fits ? AnswerTemplate::shown(page.answer) : std::string(),
-                                   AnswerTemplate::shown(page.name), boxSize,
-                                   ZUBControlManager::EB_CAPITALS, letters);
+    auto answer =
+        controls.editBox("", fits ? AnswerTemplate::shown(page.answer) : std::string(),
+                         AnswerTemplate::shown(page.name), boxSize, ZUBControlManager::EB_CAPITALS,
+                         letters, ScreenTheme::dark(game_.options()));
     answer->setPosition(b, 14 * uf);
     answerBox_ = dynamic_cast<EditBox*>(answer->getChildByTag(kAnswerTagBase + i));
     addChild(std::move(answer));
@@ -161,7 +162,7 @@ void ZUBPages::ZUBPageNode::addSolvedMark(int i, int64_t millis, float w, float 
     mark->setTag(kSolvedMarkBase + i);
     addChild(std::move(mark));
     auto label = Label::createWithTTF(SolvingTimes::clockText(millis), kFont, 1.3f * r);
-    label->setColor(ScreenTheme::readableOn(to3B(ScreenTheme::palette().rowFill)));
+    label->setColor(ScreenTheme::readableOn(to3B(ScreenTheme::palette(game_.options()).rowFill)));
     label->setAnchorPoint(Vec2(1, 0.5f));
     label->setPosition(c.x - 1.6f * r, c.y);
     addChild(std::move(label));
@@ -173,7 +174,8 @@ void ZUBPages::ZUBPageNode::addPicture(const JCData& page, int u, float b, int b
     const float pw = static_cast<float>(page.width) * uf;
     const float ph = static_cast<float>(page.height) * uf;
     const float height = static_cast<float>(page.height);
-    picture->drawSolidRect(Vec2(0, 0), Vec2(pw, ph), ScreenTheme::palette().pictureBack);
+    picture->drawSolidRect(Vec2(0, 0), Vec2(pw, ph),
+                           ScreenTheme::palette(game_.options()).pictureBack);
     const bool squares = buttonSize > 47;
     for (uint64_t x = 0; x < page.width; ++x) {
         for (uint64_t y = 0; y < page.height; ++y) {
@@ -216,7 +218,7 @@ void ZUBPages::ZUBPageNode::background() {
     const Size& cs = getContentSize();
     const float w = cs.width, b = cs.height;
     const float d = 16 * b / 116;
-    back_->drawSolidRect(Vec2(0, b - 1), Vec2(w, 1), ScreenTheme::palette().rowFill);
+    back_->drawSolidRect(Vec2(0, b - 1), Vec2(w, 1), ScreenTheme::palette(game_.options()).rowFill);
     back_->drawRect(Vec2(0, b + 1), Vec2(w, 1), kLightGreen);
     for (int j = 0; j < difficulty; ++j) {
         Vec2 star[10], shadow[10];
@@ -228,7 +230,7 @@ void ZUBPages::ZUBPageNode::background() {
         back_->drawSolidPoly(star, 10, kWhite);
     }
     if (colors.size() > 1) {
-        const bool symbols = ColorSymbols::enabled();
+        const bool symbols = ColorSymbols::enabled(game_.options());
         for (size_t k = 0; k < colors.size(); ++k) {
             const float x = b + static_cast<float>(difficulty + static_cast<int>(k) + 1) * d;
             back_->drawSolidRect(Vec2(x, b / 2), Vec2(x + d, b / 2 - d), colors[k]);

@@ -7,6 +7,7 @@
 #include "contest/zub_page_node.h"
 #include "game/open_game.h"
 #include "issue/solving_times.h"
+#include "kit/screen_theme.h"
 #include "kit/standard_buttons.h"
 #include "platform/base/message_box.h"
 #include "platform/ui/core/director.h"
@@ -25,7 +26,7 @@ void ZUBPages::createControls() {
     removeAllItems();
     firstRow_ = 0;
     JCNumber& number = game_.issue();
-    OpenGame::tell(game_.loadSolutions(JCOptions::instance().is(OptionKeys::kCurType)));
+    OpenGame::tell(game_.loadSolutions(game_.options().is(OptionKeys::kCurType)));
     if (number.pages.empty()) {
         return;
     }
@@ -36,9 +37,10 @@ void ZUBPages::createControls() {
         row->initPage(static_cast<int>(i));
         addControl(std::move(row), 0, 0);
     }
-    const float s = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
+    const float s = static_cast<float>(game_.options().get(OptionKeys::kButtonSize));
     const float w = Director::getInstance()->getWinSizeInPixels().width;
-    if (auto button = StandardButtons::create(kSendTitle, false, Size(w, s), "gbutton", "h")) {
+    if (auto button = StandardButtons::create(kSendTitle, false, Size(w, s), "gbutton", "h",
+                                              ScreenTheme::dark(game_.options()))) {
         button->addClickEventListener([this](Widget*) { sendDemandCallback(); });
         addControl(std::move(button), 0, 0);
     }
@@ -79,7 +81,7 @@ void ZUBPages::addSummary() {
     if (times.solvedCount() == 0 && times.totalMillis() < 1000) {
         return;
     }
-    const float s = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
+    const float s = static_cast<float>(game_.options().get(OptionKeys::kButtonSize));
     const float w = Director::getInstance()->getWinSizeInPixels().width;
     const float h = std::max(24.f, 0.6f * s);
     auto line = std::make_unique<Widget>();
@@ -117,7 +119,7 @@ void ZUBPages::sendDemandCallback() {
         return;
     }
     ContestEntry entry;
-    if (!ContestEntry::build(game_.issue(), JCOptions::instance(), entry)) {
+    if (!ContestEntry::build(game_.issue(), game_.options(), entry)) {
         showOptions();
         MessageBox::show(kProfileMessage, ContestSender::kTitle);
         return;

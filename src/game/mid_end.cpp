@@ -28,13 +28,13 @@ wxRect around(const PhilPath& path) {
 
 }  // namespace
 
-MidEnd::MidEnd(JCData& page, std::unique_ptr<PuzzleKind> kind)
-    : page_(page), kind_(std::move(kind)) {
+MidEnd::MidEnd(JCData& page, std::unique_ptr<PuzzleKind> kind, JCOptions& options)
+    : page_(page), kind_(std::move(kind)), options_(options) {
     kind_->open(page_);
     if (kind_->hinted()) {
         // The hints of the page as it opens make no step of its history.
         page_.beginUndoGroup();
-        runHints(page_, nullptr, JCOptions::instance().getHints());
+        runHints(page_, nullptr, options_.getHints());
         page_.dropUndoGroup();
     }
 }
@@ -69,7 +69,7 @@ MoveReport MidEnd::play(const PuzzleMove& move) {
     if (kind_->hinted()) {
         // The move and the dots and marks of its hint run are one undo step.
         const wxRect* area = move.type == PuzzleMove::Type::Run ? &move.run : nullptr;
-        if (runHints(page_, area, JCOptions::instance().getHints())) {
+        if (runHints(page_, area, options_.getHints())) {
             report.redraw = whole;
         }
     }

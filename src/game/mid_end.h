@@ -6,6 +6,7 @@
 #include "game/puzzle_kind.h"
 
 class JCData;
+class JCOptions;
 class SolvingClock;
 
 // What a move, an undo or a check did, for the screen to show.
@@ -32,8 +33,8 @@ class MidEnd {
     static constexpr const char* kWrongText = "Ошибка в решении!";
 
     // Starts playing `page` as `kind`: the kind prepares the page, and a hinted kind runs the
-    // hints over the whole page outside the history.
-    MidEnd(JCData& page, std::unique_ptr<PuzzleKind> kind);
+    // hints over the whole page outside the history. The hints run as far as `options` says.
+    MidEnd(JCData& page, std::unique_ptr<PuzzleKind> kind, JCOptions& options);
     MidEnd(const MidEnd&) = delete;
     MidEnd& operator=(const MidEnd&) = delete;
 
@@ -81,6 +82,7 @@ class MidEnd {
 
     JCData& page_;
     std::unique_ptr<PuzzleKind> kind_;
+    JCOptions& options_;
     bool inStroke_ = false;
     size_t strokeFrom_ = 0;  // the first step of the running stroke
     SolvingClock* clock_ = nullptr;

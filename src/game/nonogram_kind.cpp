@@ -9,7 +9,7 @@ bool NonogramKind::apply(JCData& page, const PuzzleMove& move) {
             page.setFieldRect(move.run, move.value);
             return true;
         case PuzzleMove::Type::Marks: {
-            const bool crosses = JCOptions::instance().is(OptionKeys::kActiveEmptyPomet);
+            const bool crosses = options_.is(OptionKeys::kActiveEmptyPomet);
             for (const auto& [cell, mark] : move.cells) {
                 if (mark > 0 || crosses) {
                     page.setFieldSingle(static_cast<uint64_t>(cell.x),

@@ -5,8 +5,8 @@
 #include "platform/ui/draw/draw_node.h"
 #include "settings/jc_options.h"
 
-bool ColorSymbols::enabled() {
-    return JCOptions::instance().is(OptionKeys::kColorSymbols);
+bool ColorSymbols::enabled(JCOptions& options) {
+    return options.is(OptionKeys::kColorSymbols);
 }
 
 void ColorSymbols::draw(DrawNode* node, Vec2 c, float size, int index, const Color4F& ink) {

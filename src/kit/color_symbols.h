@@ -2,6 +2,7 @@
 #include "platform/ui/core/ui_types.h"
 
 class DrawNode;
+class JCOptions;
 
 // Small shapes that tell a page's colours apart without their hue (the setting
 // "ColorSymbols"): colour index k always gets the same shape, on every page, on its filled
@@ -14,10 +15,12 @@ class ColorSymbols {
     // Different shapes; index k takes shape (k - 1) mod kCount.
     static constexpr int kCount = 12;
 
-    // The setting, and whether a page of `colorCount` colours shows symbols at all (a
-    // black-and-white page has nothing to tell apart).
-    static bool enabled();
-    static bool shownFor(int64_t colorCount) { return colorCount > 1 && enabled(); }
+    // The setting in `options`, and whether a page of `colorCount` colours shows symbols at
+    // all (a black-and-white page has nothing to tell apart).
+    static bool enabled(JCOptions& options);
+    static bool shownFor(int64_t colorCount, JCOptions& options) {
+        return colorCount > 1 && enabled(options);
+    }
 
     // Draws the shape of colour `index` (1 and above; nothing for others) centred at `centre`
     // in a square `size` across, in `ink`.

@@ -83,8 +83,8 @@ double linear(uint8_t v) {
 
 }  // namespace
 
-bool ScreenTheme::dark() {
-    return JCOptions::instance().is(OptionKeys::kDarkTheme);
+bool ScreenTheme::dark(JCOptions& options) {
+    return options.is(OptionKeys::kDarkTheme);
 }
 
 const ScreenTheme::Palette& ScreenTheme::palette(bool dark) {
@@ -119,7 +119,7 @@ void ScreenTheme::tintPictures(Node* node, Color3B tint) {
     }
 }
 
-void ScreenTheme::dressScene(Node* scene, Backdrop backdrop, float margin) {
+void ScreenTheme::dressScene(Node* scene, Backdrop backdrop, float margin, bool dark) {
     if (scene == nullptr) {
         return;
     }
@@ -132,12 +132,12 @@ void ScreenTheme::dressScene(Node* scene, Backdrop backdrop, float margin) {
     Director* director = Director::getInstance();
     const Size win = director->getWinSizeInPixels();
     const float side = std::max(win.width, win.height) + margin;
-    const Palette& look = palette();
+    const Palette& look = palette(dark);
     const bool main = backdrop == Backdrop::Main;
     scene->addChild(LayerGradient::create(main ? look.mainTop : look.puzzleTop,
                                           main ? look.mainBottom : look.puzzleBottom, side, side),
                     -1);
-    director->getMessageOverlay().setLook(messageBoxLook(dark()));
+    director->getMessageOverlay().setLook(messageBoxLook(dark));
 }
 
 MessageBoxLook ScreenTheme::messageBoxLook(bool dark) {

@@ -2,6 +2,7 @@
 #include "platform/ui/core/message_box_look.h"
 #include "platform/ui/core/ui_types.h"
 
+class JCOptions;
 class Node;
 
 // The colours of the screens around the page: the light look, or the dark one of the setting
@@ -36,8 +37,9 @@ class ScreenTheme {
         Color3B toolHalo;     // a ring round a colour button that would vanish in the ground
     };
 
-    static bool dark();
-    static const Palette& palette() { return palette(dark()); }
+    // The setting in `options`, and the palette it chooses.
+    static bool dark(JCOptions& options);
+    static const Palette& palette(JCOptions& options) { return palette(dark(options)); }
     static const Palette& palette(bool dark);
 
     // Relative luminance of an sRGB colour, 0 (black) to 1 (white), and the contrast ratio
@@ -52,11 +54,11 @@ class ScreenTheme {
 
     // The screens with a gradient of the theme under them.
     enum class Backdrop { Main, Puzzle };
-    // Puts the theme's gradient under `scene` for the window's size, a square `margin` pixels
-    // larger than its longer side, in place of the one it has, and gives the message boxes
-    // the theme's look. Called as a screen is built and whenever the window or the theme
-    // changes.
-    static void dressScene(Node* scene, Backdrop backdrop, float margin);
+    // Puts the gradient of the light or the `dark` theme under `scene` for the window's size, a
+    // square `margin` pixels larger than its longer side, in place of the one it has, and
+    // gives the message boxes that theme's look. Called as a screen is built and whenever the
+    // window or the theme changes.
+    static void dressScene(Node* scene, Backdrop backdrop, float margin, bool dark);
     // The message boxes' colours in the light or the dark look.
     static MessageBoxLook messageBoxLook(bool dark);
 };

@@ -45,8 +45,8 @@ float titleWidth(const std::string& title, float fontSize) {
 }  // namespace
 
 std::unique_ptr<Button> StandardButtons::create(const std::string& title, bool big, Size size,
-                                                const std::string& name,
-                                                const std::string& suffix) {
+                                                const std::string& name, const std::string& suffix,
+                                                bool dark) {
     PngHelper png;
     long h = static_cast<long>(size.height);
     std::string normal = png.fileName(h, "_" + name + ".png");
@@ -65,9 +65,9 @@ std::unique_ptr<Button> StandardButtons::create(const std::string& title, bool b
     button->setTitleFontSize(fontSize);
     button->setTitleColor(kTitleColor);
     // The plain title button takes the dark look; picture buttons keep their pictures.
-    if (name == "gbutton" && ScreenTheme::dark()) {
-        ScreenTheme::tintPictures(button.get(), ScreenTheme::palette().buttonTint);
-        button->setTitleColor(ScreenTheme::palette().buttonTitle);
+    if (name == "gbutton" && dark) {
+        ScreenTheme::tintPictures(button.get(), ScreenTheme::palette(dark).buttonTint);
+        button->setTitleColor(ScreenTheme::palette(dark).buttonTitle);
     }
     if (size.width == 0) {
         size.width = titleWidth(title, fontSize) + 2 * size.height;
@@ -88,7 +88,7 @@ void StandardButtons::clearCache() {
 }
 
 std::unique_ptr<TabHeader> StandardButtons::createTabHeader(const std::string& title, long size,
-                                                            bool big) {
+                                                            bool big, bool dark) {
     PngHelper png;
     std::string normal = png.fileName(size, "_back.png");
     std::string selected = png.fileName(size, "_back_h.png");
@@ -98,9 +98,9 @@ std::unique_ptr<TabHeader> StandardButtons::createTabHeader(const std::string& t
     }
     header->setTitleFontName(kFont);
     header->setTitleFontSize(static_cast<float>(big ? size * 3 / 4 : size * 3 / 8));
-    header->setTitleColor(ScreenTheme::palette().headerTitle);
-    if (ScreenTheme::dark()) {
-        ScreenTheme::tintPictures(header.get(), ScreenTheme::palette().headerTint);
+    header->setTitleColor(ScreenTheme::palette(dark).headerTitle);
+    if (dark) {
+        ScreenTheme::tintPictures(header.get(), ScreenTheme::palette(dark).headerTint);
     }
     return header;
 }

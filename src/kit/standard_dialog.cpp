@@ -26,8 +26,8 @@ Node* dialogLayer() {
 // takes every touch its buttons leave: nothing beneath reacts while it is shown.
 class DialogLayer : public LayerColor {
   public:
-    DialogLayer(const StandardDialogMaster* master, float w, float h)
-        : LayerColor(ScreenTheme::palette().dialogDim, w, h), master_(master) {
+    DialogLayer(const StandardDialogMaster* master, float w, float h, const Color4B& dim)
+        : LayerColor(dim, w, h), master_(master) {
         auto l = TouchListener::create();
         l->swallowTouches = true;
         l->onTouchesBegan = [](const Touches&) { return true; };
@@ -48,7 +48,7 @@ class DialogLayer : public LayerColor {
 }  // namespace
 
 void StandardDialog::showDialog(StandardDialogMaster* master, int kind, const std::string& text,
-                                const char* const* buttons) {
+                                const char* const* buttons, JCOptions& options) {
     Director* director = Director::getInstance();
     Scene* scene = director->getRunningScene();
     if (scene == nullptr) {
@@ -56,13 +56,14 @@ void StandardDialog::showDialog(StandardDialogMaster* master, int kind, const st
     }
     const Size visible = director->getWinSizeInPixels();
     const float w = visible.width, h = visible.height;
-    const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
+    const float b = static_cast<float>(options.get(OptionKeys::kButtonSize));
     int n = 0;
     while (buttons != nullptr && buttons[n] != nullptr) {
         ++n;
     }
 
-    auto layer = std::make_unique<DialogLayer>(master, w, h);
+    auto layer =
+        std::make_unique<DialogLayer>(master, w, h, ScreenTheme::palette(options).dialogDim);
     auto label = Label::createWithTTF(text, kFont, b / 2);
     // A text wider than the window is broken into lines inside it.
     float y = h / 2 + b * static_cast<float>(n + 1);
@@ -82,7 +83,8 @@ void StandardDialog::showDialog(StandardDialogMaster* master, int kind, const st
     layer->addChild(std::move(label));
 
     for (int i = 0; i < n; ++i) {
-        auto button = StandardButtons::create(buttons[i], false, Size(width, b), "gbutton", "h");
+        auto button = StandardButtons::create(buttons[i], false, Size(width, b), "gbutton", "h",
+                                              ScreenTheme::dark(options));
         if (!button) {
             continue;
         }

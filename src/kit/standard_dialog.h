@@ -4,6 +4,7 @@
 
 #include "platform/ui/core/ref.h"
 
+class JCOptions;
 class Label;
 class StandardDialogMaster;
 
@@ -20,11 +21,11 @@ class StandardDialog : public Ref {
     int32_t progressTotal = 1;
     int32_t progressCount = 0;
 
-    // Shows the dialog; `buttons` is a list of titles ended by a null entry. A click on button
-    // i calls master->catchDialogResult(kind, i); the dialog stays until the master closes it,
-    // or until the master is destroyed.
+    // Shows the dialog, sized and coloured as `options` say; `buttons` is a list of titles
+    // ended by a null entry. A click on button i calls master->catchDialogResult(kind, i); the
+    // dialog stays until the master closes it, or until the master is destroyed.
     void showDialog(StandardDialogMaster* master, int kind, const std::string& text,
-                    const char* const* buttons);
+                    const char* const* buttons, JCOptions& options);
     // True when the running scene holds the dialog layer.
     static bool isDialogShown();
     // The label of that tag inside the shown dialog, or null.

@@ -101,15 +101,15 @@ std::unique_ptr<Layout> ZUBControlManager::select(const std::string& caption, in
 std::unique_ptr<Layout> ZUBControlManager::editBox(const std::string& caption,
                                                    const std::string& text,
                                                    const std::string& placeholder, Size size,
-                                                   int kind, int maxLength) {
+                                                   int kind, int maxLength, bool dark) {
     PngHelper png;
     std::vector<std::unique_ptr<Widget>> controls;
     auto box = EditBox::create(
         size, png.createScale9Sprite(static_cast<long>(rowHeight / 2), "_edit_box.png"));
     if (box) {
-        const ScreenTheme::Palette& look = ScreenTheme::palette();
+        const ScreenTheme::Palette& look = ScreenTheme::palette(dark);
         box->setFontColor(look.editText);
-        if (ScreenTheme::dark()) {
+        if (dark) {
             box->setPlaceholderFontColor(look.editPlaceholder);
             ScreenTheme::tintPictures(box.get(), look.editTint);
         }

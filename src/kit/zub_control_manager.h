@@ -31,9 +31,10 @@ class ZUBControlManager : public Node {
     std::unique_ptr<Layout> checkBox(const std::string& caption, bool checked);
     std::unique_ptr<Layout> select(const std::string& caption, int value,
                                    const std::vector<std::string>& choices);
+    // An edit box in the light or the `dark` theme's look.
     std::unique_ptr<Layout> editBox(const std::string& caption, const std::string& text,
                                     const std::string& placeholder, Size size, int kind,
-                                    int maxLength);
+                                    int maxLength, bool dark);
     // Stacks the controls, one step of 1.125 times the first one's height apart, under the
     // caption (none when it is empty); the controls move in beside the caption by one step.
     // The row is as wide as its widest part: the caption, or a control with its indent.

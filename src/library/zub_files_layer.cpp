@@ -7,6 +7,7 @@
 #include "game/open_game.h"
 #include "issue/jc_number.h"
 #include "kit/screen_factories.h"
+#include "kit/screen_theme.h"
 #include "kit/standard_buttons.h"
 #include "library/download_run.h"
 #include "library/library_context.h"
@@ -54,7 +55,7 @@ const char* const ZUBFilesLayer::kMenuButtons[5] = {"Открыть", "Удал�
 
 ZUBFilesLayer::ZUBFilesLayer(OpenGame& game, LibraryContext& library)
     : game_(game), library_(library), root(ZUBFilesListItem::makeRootItem()) {
-    rowSize = JCOptions::instance().get(OptionKeys::kButtonSize) / 2;
+    rowSize = game_.options().get(OptionKeys::kButtonSize) / 2;
 }
 
 ZUBFilesLayer::~ZUBFilesLayer() = default;
@@ -64,7 +65,8 @@ ZUBFilesLayer::~ZUBFilesLayer() = default;
 std::unique_ptr<Widget> ZUBFilesLayer::makeRow(ZUBFilesListItem& item) {
     const float r = static_cast<float>(rowSize);
     auto button = StandardButtons::create(" " + item.title, true, Size(0, r),
-                                          item.getIcon(library_.numbers()), "h");
+                                          item.getIcon(library_.numbers()), "h",
+                                          ScreenTheme::dark(game_.options()));
     if (!button) {
         return nullptr;
     }
@@ -210,7 +212,7 @@ void ZUBFilesLayer::showDelayedMenu() {
         return;
     }
     menuItem = *pressedItem;
-    dialog.showDialog(this, kMenuDialog, kMenuText, kMenuButtons);
+    dialog.showDialog(this, kMenuDialog, kMenuText, kMenuButtons, game_.options());
 }
 
 void ZUBFilesLayer::catchDialogResult(int kind, int button) {
@@ -291,7 +293,7 @@ void ZUBFilesLayer::openNumber(int64_t number, const std::string& filename, JCNu
         reportLoadResult(result, game_.issue().loadProblem);
         return;
     }
-    JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
+    game_.options().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(number));
     if (TabControl* tabs = findTabControl()) {
         tabs->setSelectTab(0);
     } else {
@@ -308,8 +310,7 @@ TabControl* ZUBFilesLayer::findTabControl() const {
     return nullptr;
 }
 
-std::string ZUBFilesLayer::authParams() {
-    JCOptions& options = JCOptions::instance();
+std::string ZUBFilesLayer::authParams(JCOptions& options) {
     // The login and password are the user's own texts: a '&', '=', '+' or '%' in them must not
     // cut the form.
     return std::string("ext=znum&zz=") + build_settings::kAppToken +
@@ -323,7 +324,7 @@ void ZUBFilesLayer::query(const std::string& page, int kind, const std::string& 
 }
 
 void ZUBFilesLayer::queryAuth(const std::string& page, int kind) {
-    query(page, kind, authParams());
+    query(page, kind, authParams(game_.options()));
 }
 
 bool ZUBFilesLayer::isDownloading() const {
@@ -334,7 +335,7 @@ void ZUBFilesLayer::download(const std::vector<int64_t>& numbers) {
     if (numbers.empty()) {
         return;
     }
-    if (!DownloadRun::start(library_, numbers, authParams())) {
+    if (!DownloadRun::start(library_, numbers, authParams(game_.options()))) {
         MessageBox::show(kAlreadyDownloadingText, kAlreadyDownloadingTitle);
     }
 }

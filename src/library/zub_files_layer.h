@@ -12,6 +12,7 @@
 
 class Button;
 class JCNumber;
+class JCOptions;
 class LibraryContext;
 class OpenGame;
 class TabControl;
@@ -74,8 +75,8 @@ class ZUBFilesLayer : public ZUBScrollView, public CallbackInterface, public Sta
     // Opens a downloaded issue on the main screen that runs now, whichever list of it asked
     // for the download; on another screen the user is told that the issue waits in the list.
     static void openDownloaded(int64_t number, const std::string& filename, JCNumber* read);
-    // The form text of every site request of the lists.
-    static std::string authParams();
+    // The form text of every site request of the lists, with the login of `options`.
+    static std::string authParams(JCOptions& options);
     // Empties the tree (and forgets the pressed issue, which points into it).
     void clearTree();
     // The tab control the list sits in, or null.

@@ -1,5 +1,6 @@
 #include "library/zub_files_local.h"
 
+#include "game/open_game.h"
 #include "library/library_context.h"
 #include "library/zz_number_base.h"
 #include "platform/base/usual.h"
@@ -37,7 +38,7 @@ void ZUBFilesLocal::createControls() {
     }
     optimizeTree();
     root.children.insert(root.children.end(), unreadable.begin(), unreadable.end());
-    const int32_t last = JCOptions::instance().get(OptionKeys::kLastNumber);
+    const int32_t last = game_.options().get(OptionKeys::kLastNumber);
     if (last != 0) {
         root.toggleNumber(static_cast<uint64_t>(last));
     }

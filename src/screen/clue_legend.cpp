@@ -3,7 +3,7 @@
 #include "model/jc_data.h"
 #include "settings/jc_options.h"
 
-ClueLegend::ClueLegend(const JCData& page) : page_(page) {
+ClueLegend::ClueLegend(const JCData& page, JCOptions& options) : page_(page), options_(options) {
     scheduleUpdate();
 }
 
@@ -27,14 +27,14 @@ bool ClueLegend::hasMarks(const JCData& page) {
 
 void ClueLegend::update(float /*dt*/) {
     unscheduleUpdate();
-    JCOptions& options = JCOptions::instance();
+    JCOptions& options = options_;
     if (page_.isPhil() || options.is(OptionKeys::kMarksLegendShown) || !hasMarks(page_)) {
         return;
     }
     // Stored as soon as it is shown: never again, however the dialog is left.
     options.setInt(OptionKeys::kMarksLegendShown, 1);
     const char* const buttons[] = {kButton, nullptr};
-    dialog.showDialog(this, kDialogKind, kText, buttons);
+    dialog.showDialog(this, kDialogKind, kText, buttons, options);
 }
 
 void ClueLegend::catchDialogResult(int /*kind*/, int /*button*/) {

@@ -5,6 +5,7 @@
 #include "platform/ui/core/node.h"
 
 class JCData;
+class JCOptions;
 
 // The first time a page with clue lines given in any order or with hidden lengths is opened,
 // the dialog explains those marks; the setting "MarksLegendShown" keeps it from showing again.
@@ -17,9 +18,10 @@ class ClueLegend : public Node, public StandardDialogMaster {
         "Звёздочка * — длина блока не указана.";
     static constexpr const char* kButton = "Понятно";
 
-    explicit ClueLegend(const JCData& page);
-    static std::unique_ptr<ClueLegend> create(const JCData& page) {
-        return std::make_unique<ClueLegend>(page);
+    // Asks and records in `options` whether the legend was shown.
+    ClueLegend(const JCData& page, JCOptions& options);
+    static std::unique_ptr<ClueLegend> create(const JCData& page, JCOptions& options) {
+        return std::make_unique<ClueLegend>(page, options);
     }
 
     // The page has a clue line in any order, or a block of hidden length.
@@ -31,4 +33,5 @@ class ClueLegend : public Node, public StandardDialogMaster {
 
   private:
     const JCData& page_;
+    JCOptions& options_;
 };

@@ -23,7 +23,7 @@ constexpr int kCheckZ = 10;
 
 }  // namespace
 
-ZUBCanvas::ZUBCanvas(JCData* shown) : page_(shown) {
+ZUBCanvas::ZUBCanvas(JCData* shown, JCOptions& options) : options_(options), page_(shown) {
     setAnchorPoint(Vec2(0, 0));
     for (int l = LayerNumFields; l <= LayerCurDrawing; ++l) {
         updateDrawingLayer(static_cast<DrawingLayers>(l), DrawNode::create(2));
@@ -36,7 +36,7 @@ ZUBCanvas::ZUBCanvas(JCData* shown) : page_(shown) {
     fieldWidth = static_cast<int32_t>(p->width);
     fieldHeight = static_cast<int32_t>(p->height);
     pageNumber_ = p->number;
-    drawing_.setPageColors(p->colors, p->colorCount);
+    drawing_.setPageColors(p->colors, p->colorCount, ScreenTheme::palette(options_));
 
     auto listener = TouchListener::create();
     listener->swallowTouches = true;
@@ -243,7 +243,7 @@ Size ZUBCanvas::getFullSize() const {
     if (p == nullptr) {
         return {};
     }
-    if (isPageJC() && !JCOptions::instance().is(OptionKeys::kHideNumberFields)) {
+    if (isPageJC() && !options_.is(OptionKeys::kHideNumberFields)) {
         return Size(static_cast<float>(p->width + p->dx), static_cast<float>(p->height + p->dy));
     }
     return Size(static_cast<float>(p->width), static_cast<float>(p->height));
@@ -271,12 +271,11 @@ void ZUBCanvas::setScale(float scale, bool redraw) {
 
 Rect ZUBCanvas::freeWindowArea() const {
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
+    const float b = static_cast<float>(options_.get(OptionKeys::kButtonSize));
     Rect area(0, 0, win.width, win.height);
     if (b > 0 && b * 4 <= std::min(win.width, win.height)) {
-        area = JCOptions::instance().is(OptionKeys::kBottomButtons)
-                   ? Rect(0, b, win.width, win.height - b)
-                   : Rect(b, 0, win.width - b, win.height);
+        area = options_.is(OptionKeys::kBottomButtons) ? Rect(0, b, win.width, win.height - b)
+                                                       : Rect(b, 0, win.width - b, win.height);
     }
     // A margin of a quarter button on every side, so that the clue areas and the ruler bands
     // never touch the window's edges or the buttons.
@@ -353,7 +352,7 @@ void ZUBCanvas::checkFitness() {
     const Rect box = getBoundingBox();
     const Vec2 a = convertToWorldSpace(box.origin);
     const Vec2 b = convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
-    const float u = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
+    const float u = static_cast<float>(options_.get(OptionKeys::kButtonSize));
     const Size win = Director::getInstance()->getWinSizeInPixels();
     auto pull = [u](float lo, float hi, float far) {
         const bool move = (lo < u && hi < u) || (u < lo && lo < far && hi > far) ||
@@ -407,7 +406,7 @@ void ZUBCanvas::makeScaling(const Touches& touches, bool redraw) {
 }
 
 void ZUBCanvas::checkIfOnEdge(const Touches& touches) {
-    if (!(drawValue < kCross || JCOptions::instance().is(OptionKeys::kAutoScroll))) {
+    if (!(drawValue < kCross || options_.is(OptionKeys::kAutoScroll))) {
         return;
     }
     const float e = edgeZone;
@@ -497,7 +496,7 @@ void ZUBCanvas::drawMainField() {
             y = end;
         }
     }
-    if (ColorSymbols::shownFor(colorCount) && !p->isPhil()) {
+    if (ColorSymbols::shownFor(colorCount, options_) && !p->isPhil()) {
         for (int x = 0; x < w; ++x) {
             for (int y = 0; y < h; ++y) {
                 const int32_t v = p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y));
@@ -513,7 +512,7 @@ void ZUBCanvas::drawMainField() {
         return;  // the finished picture: no crosses
     }
     const float q = s / 4;
-    const Color4F mark = ScreenTheme::palette().crossMark;
+    const Color4F mark = ScreenTheme::palette(options_).crossMark;
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
             if (p->getField(static_cast<uint64_t>(x), static_cast<uint64_t>(y)) == -1) {
@@ -536,7 +535,7 @@ void ZUBCanvas::drawNetLines() {
     const int w = static_cast<int>(field.width), h = static_cast<int>(field.height);
     const int nx = static_cast<int>(full.width) - w, ny = static_cast<int>(full.height) - h;
     const Color4F& line = drawing_._lineColor;
-    const Color4F grid = ScreenTheme::palette().gridLine;
+    const Color4F grid = ScreenTheme::palette(options_).gridLine;
     node->clear();
     for (int x = -nx; x <= w; ++x) {
         const int top = x < 0 ? 0 : -ny;
@@ -550,7 +549,7 @@ void ZUBCanvas::drawNetLines() {
         const float s = drawing_._scale;
         node->drawSolidRect(Vec2(0, -h * s), Vec2(w * s, -(h + 1) * s), line);
         node->drawSolidRect(Vec2(w * s, 0), Vec2((w + 1) * s, -(h + 1) * s), line);
-        const Color4F band = ScreenTheme::palette().band;
+        const Color4F band = ScreenTheme::palette(options_).band;
         if (w > 5) {
             for (int x = 5; x < w; x += 5) {
                 const float width = x % 10 == 0 ? 5 : 3;
@@ -627,7 +626,7 @@ void ZUBCanvas::drawCurDrawing(bool diamond) {
         for (int x = x0; x <= x1; ++x) {
             for (int y = y0; y <= y1; ++y) {
                 DrawNode* dot = child();
-                drawing_.redrawDot(dot, drawValue, 0.5f, diamond);
+                drawing_.redrawDot(dot, drawValue, 0.5f, diamond, ScreenTheme::palette(options_));
                 dot->setPosition(x * s, -y * s);
             }
         }
@@ -642,7 +641,7 @@ PuzzleKind* ZUBCanvas::playAs(std::unique_ptr<PuzzleKind> kind) {
         return nullptr;
     }
     PuzzleKind* raw = kind.get();
-    midEnd_ = std::make_unique<MidEnd>(*page_, std::move(kind));
+    midEnd_ = std::make_unique<MidEnd>(*page_, std::move(kind), options_);
     return raw;
 }
 
@@ -764,12 +763,13 @@ Color4F ZUBCanvas::cellFill(int32_t value) const {
     if (value > 0) {
         return drawing_.getColor4F(value, 1);
     }
-    const ScreenTheme::Palette& look = ScreenTheme::palette();
+    const ScreenTheme::Palette& look = ScreenTheme::palette(options_);
     return value == 0 ? look.undecided : look.crossed;
 }
 
 Color3B ZUBCanvas::digitColor() const {
-    return ScreenTheme::dark() ? ZUBDrawing::textColorOn(cellFill(0)) : drawing_.getColor3B(1);
+    return ScreenTheme::dark(options_) ? ZUBDrawing::textColorOn(cellFill(0))
+                                       : drawing_.getColor3B(1);
 }
 
 void ZUBCanvas::describe(JsonWriter& out) const {

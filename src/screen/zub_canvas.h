@@ -15,6 +15,7 @@
 
 class DrawNode;
 class JCData;
+class JCOptions;
 class Label;
 class SolvingClock;
 
@@ -49,8 +50,9 @@ class ZUBCanvas : public Widget {
 
     using SolutionState = PageStatus;
 
-    // The canvas of `page` (the page being played); without a page it shows nothing.
-    explicit ZUBCanvas(JCData* page);
+    // The canvas of `page` (the page being played), laid out, drawn and played as the
+    // settings in `options` say; without a page it shows nothing.
+    ZUBCanvas(JCData* page, JCOptions& options);
     ~ZUBCanvas() override;
 
     // --- touches (every event reaching the canvas is consumed)
@@ -223,6 +225,7 @@ class ZUBCanvas : public Widget {
     // The stroke was cut off by a second finger.
     void cancelStroke();
 
+    JCOptions& options_;
     int32_t fieldWidth = 0;
     int32_t fieldHeight = 0;
     ZUB::IntPoint dragStart;

@@ -7,24 +7,24 @@
 #include "screen/zub_canvas_x3.h"
 #include "settings/jc_options.h"
 
-ZUBCanvasFactory::Kind ZUBCanvasFactory::kindOf(const JCData& page) {
+ZUBCanvasFactory::Kind ZUBCanvasFactory::kindOf(const JCData& page, JCOptions& options) {
     if (page.isPhil()) {
         return Kind::LinkedNumbers;
     }
-    if (JCOptions::instance().is(OptionKeys::kCurType)) {
+    if (options.is(OptionKeys::kCurType)) {
         return Kind::X3;
     }
     return Kind::Nonogram;
 }
 
-std::unique_ptr<ZUBCanvas> ZUBCanvasFactory::create(JCData& page) {
-    switch (kindOf(page)) {
+std::unique_ptr<ZUBCanvas> ZUBCanvasFactory::create(JCData& page, JCOptions& options) {
+    switch (kindOf(page, options)) {
         case Kind::LinkedNumbers:
-            return std::make_unique<ZUBCanvasPhil>(&page);
+            return std::make_unique<ZUBCanvasPhil>(&page, options);
         case Kind::X3:
-            return std::make_unique<ZUBCanvasX3>(&page);
+            return std::make_unique<ZUBCanvasX3>(&page, options);
         case Kind::Nonogram:
             break;
     }
-    return std::make_unique<ZUBCanvasJC>(&page);
+    return std::make_unique<ZUBCanvasJC>(&page, options);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/open_game.h"
 #include "model/jc_data.h"
 #include "platform/base/json_writer.h"
 #include "platform/ui/core/director.h"
@@ -280,7 +281,7 @@ void ZUBCanvasHudLayer::showTooltip(int tag) {
     // Beside the button, away from the edge the buttons stand on, and inside the window.
     const Size win = Director::getInstance()->getWinSizeInPixels();
     const Vec2 c = button->getPosition();
-    Vec2 origin = JCOptions::instance().is(OptionKeys::kBottomButtons)
+    Vec2 origin = game_.options().is(OptionKeys::kBottomButtons)
                       ? Vec2(c.x - box.width / 2, c.y + b / 2 + pad)
                       : Vec2(c.x + b / 2 + pad, c.y - box.height / 2);
     origin.x = std::clamp(origin.x, 0.f, std::max(0.f, win.width - box.width));

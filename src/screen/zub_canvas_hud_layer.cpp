@@ -30,9 +30,9 @@ namespace {
 const char* const kFont = "fonts/arial.ttf";
 const char* const kNoteKey = "checkNote";
 
-// A colour button of `colour` shows against the puzzle screen's ground at 3 : 1 or more.
-bool standsOut(Color3B colour) {
-    const ScreenTheme::Palette& look = ScreenTheme::palette();
+// A colour button of `colour` shows against the puzzle screen's ground of `look` at 3 : 1 or
+// more.
+bool standsOut(Color3B colour, const ScreenTheme::Palette& look) {
     for (const Color4B& ground : {look.puzzleTop, look.puzzleBottom}) {
         if (ScreenTheme::contrast(colour, Color3B{ground.r, ground.g, ground.b}) < 3) {
             return false;
@@ -52,10 +52,11 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game, TapMemory& taps)
     if (page == nullptr) {
         return nullptr;
     }
-    const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
+    const float b = static_cast<float>(game.options().get(OptionKeys::kButtonSize));
     auto scene = Scene::create();
-    ScreenTheme::dressScene(scene.get(), ScreenTheme::Backdrop::Puzzle, 2 * b);
-    ZUBCanvas* canvas = scene->addChild(ZUBCanvasFactory::create(*page), 0);
+    ScreenTheme::dressScene(scene.get(), ScreenTheme::Backdrop::Puzzle, 2 * b,
+                            ScreenTheme::dark(game.options()));
+    ZUBCanvas* canvas = scene->addChild(ZUBCanvasFactory::create(*page, game.options()), 0);
     if (MidEnd* play = canvas->midEnd()) {
         play->setSaver([&game] { return static_cast<bool>(game.save()); });
         // Saves while the canvas is in the running scene, until it goes.
@@ -69,7 +70,7 @@ std::unique_ptr<Scene> ZUBCanvasHudLayer::scene(OpenGame& game, TapMemory& taps)
     }
     layer->setCanvas(canvas);
     scene->addChild(std::move(layer), 2);
-    scene->addChild(ClueLegend::create(*page), 3);
+    scene->addChild(ClueLegend::create(*page, game.options()), 3);
     return scene;
 }
 
@@ -84,7 +85,7 @@ void ZUBCanvasHudLayer::returnToMainScene() {
 }
 
 ZUBCanvasHudLayer::ZUBCanvasHudLayer(OpenGame& game, TapMemory& taps) : game_(game), taps_(taps) {
-    buttonSize = JCOptions::instance().get(OptionKeys::kButtonSize);
+    buttonSize = game_.options().get(OptionKeys::kButtonSize);
 }
 
 bool ZUBCanvasHudLayer::init() {
@@ -163,7 +164,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
         canvas->solutionState() == ZUBCanvas::SolutionState::Correct) {
         canvas->setCleanPicture(true);
     }
-    if (JCOptions::instance().is(OptionKeys::kShowTime)) {
+    if (game_.options().is(OptionKeys::kShowTime)) {
         auto label = Label::createWithTTF("", kFont, std::max(12.f, 0.3f * static_cast<float>(b)));
         label->setColor(Color3B{255, 255, 255});
         label->setOpacity(200);
@@ -176,7 +177,7 @@ void ZUBCanvasHudLayer::setCanvas(ZUBCanvas* c) {
     canvas->setPropagateTouchEvents(false);
     canvas->setStrokeWithoutToolHandler([this] { pulseTools(); });
     canvas->setChooseToolHandler([this] { pressToggle(kColor + 1); });
-    if (JCOptions::instance().is(OptionKeys::kCornerScroll)) {
+    if (game_.options().is(OptionKeys::kCornerScroll)) {
         const Size win = Director::getInstance()->getWinSizeInPixels();
         const float half = static_cast<float>(b / 2);
         const Vec2 homes[2] = {Vec2(win.width - half, half), Vec2(half, win.height - half)};
@@ -202,10 +203,11 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
             PngHelper png;
             const ZUBDrawing page = canvas != nullptr ? canvas->drawing() : ZUBDrawing();
             const Color3B colour = page.getColor3B(tag - kColor);
-            if (ScreenTheme::dark() && !standsOut(colour)) {
+            if (ScreenTheme::dark(game_.options()) &&
+                !standsOut(colour, ScreenTheme::palette(game_.options()))) {
                 // A light ring round a colour the dark ground would swallow.
                 if (auto halo = png.createSprite(b, "_gbutton.png")) {
-                    halo->setColor(ScreenTheme::palette().toolHalo);
+                    halo->setColor(ScreenTheme::palette(game_.options()).toolHalo);
                     const float w = halo->getContentSize().width;
                     if (w > 0) {
                         halo->setScale(static_cast<float>(b) * 1.12f / w);
@@ -225,7 +227,7 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
             }
             const int index = tag - kColor;
             if (canvas != nullptr && canvas->isPageJC() &&
-                ColorSymbols::shownFor(canvas->getColorCount())) {
+                ColorSymbols::shownFor(canvas->getColorCount(), game_.options())) {
                 const Color3B ink = ScreenTheme::readableOn(page.getColor3B(index));
                 auto symbol = DrawNode::create(2);
                 ColorSymbols::draw(symbol.get(), position, static_cast<float>(b) * 0.42f, index,
@@ -245,7 +247,8 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
             widget = std::move(box);
         }
     } else {
-        auto button = StandardButtons::create("", false, size, name, "h");
+        auto button =
+            StandardButtons::create("", false, size, name, "h", ScreenTheme::dark(game_.options()));
         if (button) {
             // A picture, not a framed title: scaled whole rather than stretched by its parts.
             button->setScale9Enabled(false);
@@ -260,7 +263,7 @@ void ZUBCanvasHudLayer::addButton(const std::string& name, int tag, Vec2& positi
     } else {
         Log::error("puzzle screen: no button %s", name.c_str());
     }
-    if (JCOptions::instance().is(OptionKeys::kBottomButtons)) {
+    if (game_.options().is(OptionKeys::kBottomButtons)) {
         position.x += static_cast<float>(b);
     } else {
         position.y += static_cast<float>(b);
@@ -361,7 +364,7 @@ void ZUBCanvasHudLayer::fitWindow(const Size& win) {
     winSize = win;
     // The background covers the new window as the first one.
     ScreenTheme::dressScene(getParent(), ScreenTheme::Backdrop::Puzzle,
-                            2 * static_cast<float>(buttonSize));
+                            2 * static_cast<float>(buttonSize), ScreenTheme::dark(game_.options()));
     // A page at its first layout is laid out again for the new window; one the user zoomed
     // or moved keeps its zoom and the cell in the middle. The corner hint is built for the
     // new corner.
@@ -395,7 +398,7 @@ void ZUBCanvasHudLayer::placeNotes() {
         checkNote_->setPosition(win.width / 2, win.height - 1.5f * b);
     }
     if (firstSteps_ != nullptr) {
-        const bool bottom = JCOptions::instance().is(OptionKeys::kBottomButtons);
+        const bool bottom = game_.options().is(OptionKeys::kBottomButtons);
         // Above the corner arrow and the time.
         firstSteps_->setPosition(win.width / 2, (bottom ? b : 0) + b * 1.1f);
     }

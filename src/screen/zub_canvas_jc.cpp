@@ -41,12 +41,11 @@ std::string ZUBCanvasJC::widestText(const NumLine& line, size_t count) {
     return widest.empty() ? " " : widest;
 }
 
-ZUBCanvasJC::ZUBCanvasJC(JCData* shown) : ZUBCanvas(shown) {
+ZUBCanvasJC::ZUBCanvasJC(JCData* shown, JCOptions& options) : ZUBCanvas(shown, options) {
     JCData* p = page();
     if (p == nullptr) {
         return;
     }
-    JCOptions& options = JCOptions::instance();
     cornerCell = ZUB::IntPoint();
     pomet.reset(fieldWidth, fieldHeight);
     podsM = options.get(OptionKeys::kPodsM);
@@ -57,8 +56,8 @@ ZUBCanvasJC::ZUBCanvasJC(JCData* shown) : ZUBCanvas(shown) {
     isPodsB = options.is(OptionKeys::kIsPodsB);
     hideNumberFields_ = options.is(OptionKeys::kHideNumberFields);
     largeDigits_ = options.is(OptionKeys::kLargeDigits);
-    symbols_ = ColorSymbols::shownFor(colorCount);
-    playAs(std::make_unique<NonogramKind>());
+    symbols_ = ColorSymbols::shownFor(colorCount, options);
+    playAs(std::make_unique<NonogramKind>(options));
     scheduleUpdate();
 }
 
@@ -242,7 +241,7 @@ void ZUBCanvasJC::drawLabels() {
     pointLabelNodes_.clear();
     const float s = drawing_._scale;
     const int w = fieldWidth, h = fieldHeight;
-    const Color3B ruler = ScreenTheme::palette().rulerText;
+    const Color3B ruler = ScreenTheme::palette(options_).rulerText;
     if (w > 5) {
         for (int k = 5; k < w; k += 5) {
             auto label = drawing_.createNumLabel(k, k, h, ruler, 0);
@@ -345,6 +344,6 @@ void ZUBCanvasJC::drawMarks() {
         if (erasing && cell.x >= x0 && cell.x <= x1 && cell.y >= y0 && cell.y <= y1) {
             continue;
         }
-        drawing_.drawDot(node, cell.x, cell.y, mark, 1, true);
+        drawing_.drawDot(node, cell.x, cell.y, mark, 1, true, ScreenTheme::palette(options_));
     }
 }

@@ -44,7 +44,7 @@ class ZUBCanvasJC : public ZUBCanvas {
 
     // Plays the page as a nonogram (the mid-end runs the hints over the whole page, outside
     // the history).
-    explicit ZUBCanvasJC(JCData* page);
+    ZUBCanvasJC(JCData* page, JCOptions& options);
 
     bool isPageJC() const override { return true; }
     // Grid, clue areas and the bands right of and below the grid.

@@ -172,7 +172,7 @@ void ZUBCanvasJC::placeSlots() {
 }
 
 void ZUBCanvasJC::showCornerTip(DrawNode* node) {
-    JCOptions& options = JCOptions::instance();
+    JCOptions& options = options_;
     if (options.is(OptionKeys::kCornerHintShown)) {
         return;
     }
@@ -223,7 +223,7 @@ void ZUBCanvasJC::initCustomDraw(DrawNode* node) {
     JCData* pg = page();
     // Built anew for each window size: the slot size depends on the window too.
     node->removeAllChildren();
-    JCOptions& options = JCOptions::instance();
+    JCOptions& options = options_;
     podsM = options.get(OptionKeys::kPodsM);
     podsFrameM = options.get(OptionKeys::kPodsFrameM);
     fitCornerPanel(*pg, options.get(OptionKeys::kButtonSize));

@@ -23,7 +23,7 @@ wxPoint toPoint(ZUB::IntPoint p) {
 
 }  // namespace
 
-ZUBCanvasPhil::ZUBCanvasPhil(JCData* shown) : ZUBCanvas(shown) {
+ZUBCanvasPhil::ZUBCanvasPhil(JCData* shown, JCOptions& options) : ZUBCanvas(shown, options) {
     // The kind lays the page's numbers out as it opens.
     kind_ = static_cast<LinkedNumberKind*>(playAs(std::make_unique<LinkedNumberKind>()));
 }
@@ -153,7 +153,7 @@ void ZUBCanvasPhil::initCustomDraw(DrawNode* node) {
     }
     node->removeAllChildren();
     const Size win = Director::getInstance()->getWinSizeInPixels();
-    const auto b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
+    const auto b = static_cast<float>(options_.get(OptionKeys::kButtonSize));
     PngHelper png;
     if (auto sprite = png.createSprite(static_cast<long>(b), "_gbutton.png")) {
         const Color4F& line = drawing_._lineColor;

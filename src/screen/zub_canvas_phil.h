@@ -20,7 +20,7 @@ class ZUBCanvasPhil : public ZUBCanvas {
     static constexpr int kNumberTag = 2000;  // + x + y * width: the number labels
     static constexpr int kLengthTag = 2000;  // the length indicator on the custom node
 
-    explicit ZUBCanvasPhil(JCData* page);
+    ZUBCanvasPhil(JCData* page, JCOptions& options);
 
     void updatePicture() override;
     void initCustomDraw(DrawNode* node) override;

@@ -9,7 +9,7 @@
 #include "platform/ui/draw/label.h"
 #include "screen/zub_drawing.h"
 
-ZUBCanvasX3::ZUBCanvasX3(JCData* shown) : ZUBCanvas(shown) {
+ZUBCanvasX3::ZUBCanvasX3(JCData* shown, JCOptions& options) : ZUBCanvas(shown, options) {
     // The kind lays the page out as it opens.
     kind_ = static_cast<X3Kind*>(playAs(std::make_unique<X3Kind>()));
 }

@@ -15,7 +15,7 @@ class ZUBCanvasX3 : public ZUBCanvas {
   public:
     static constexpr int kDigitTag = 1000;  // + x + y * width: the digit labels
 
-    explicit ZUBCanvasX3(JCData* page);
+    ZUBCanvasX3(JCData* page, JCOptions& options);
 
     void updatePicture() override;
     void updateAfterChanged() override;

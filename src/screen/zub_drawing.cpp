@@ -21,10 +21,10 @@ int sum(Color3B c) {
 
 }  // namespace
 
-void ZUBDrawing::setPageColors(const std::vector<int64_t>& colors, int64_t count) {
+void ZUBDrawing::setPageColors(const std::vector<int64_t>& colors, int64_t count,
+                               const ScreenTheme::Palette& look) {
     _pageColors.clear();
     _pageColorsInverse.clear();
-    const ScreenTheme::Palette& look = ScreenTheme::palette();
     _paper = look.paper;
     _lineColor = look.line;
     for (int64_t i = 0; i <= count && static_cast<size_t>(i) < colors.size(); ++i) {
@@ -174,10 +174,10 @@ std::unique_ptr<Label> ZUBDrawing::createNumLabel(int number, int x, int y, Colo
     return label;
 }
 
-DrawNode* ZUBDrawing::drawDot(Node* parent, int x, int y, int index, float alpha,
-                              bool diamond) const {
+DrawNode* ZUBDrawing::drawDot(Node* parent, int x, int y, int index, float alpha, bool diamond,
+                              const ScreenTheme::Palette& look) const {
     auto node = DrawNode::create(2);
-    redrawDot(node.get(), index, alpha, diamond);
+    redrawDot(node.get(), index, alpha, diamond, look);
     node->setPosition(x * _scale, -y * _scale);
     if (parent == nullptr) {
         return nullptr;
@@ -185,7 +185,8 @@ DrawNode* ZUBDrawing::drawDot(Node* parent, int x, int y, int index, float alpha
     return parent->addChild(std::move(node));
 }
 
-void ZUBDrawing::redrawDot(DrawNode* node, int index, float alpha, bool diamond) const {
+void ZUBDrawing::redrawDot(DrawNode* node, int index, float alpha, bool diamond,
+                           const ScreenTheme::Palette& look) const {
     node->clear();
     const float s = _scale;
     if (diamond) {
@@ -198,7 +199,7 @@ void ZUBDrawing::redrawDot(DrawNode* node, int index, float alpha, bool diamond)
         node->setLineWidth(width);
     } else if (index == -1) {
         const float q = s / 4;
-        const Color4F mark = ScreenTheme::palette().crossMark;
+        const Color4F mark = look.crossMark;
         node->drawSegment(Vec2(q, -q), Vec2(s - q, q - s), 1, mark);
         node->drawSegment(Vec2(q, q - s), Vec2(s - q, -q), 1, mark);
     } else {

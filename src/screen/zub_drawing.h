@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/screen_theme.h"
 #include "model/geometry.h"
 #include "platform/ui/core/ui_types.h"
 
@@ -28,8 +29,9 @@ class ZUBDrawing {
     Color3B _paper{255, 255, 255};
 
     // Rebuilds both tables from entries 0 to `count` of a page's colour values (0xBBGGRR),
-    // and takes the line and paper colours of the theme.
-    void setPageColors(const std::vector<int64_t>& colors, int64_t count);
+    // and takes the line and paper colours of the theme's `look`.
+    void setPageColors(const std::vector<int64_t>& colors, int64_t count,
+                       const ScreenTheme::Palette& look);
     // Black or white, whichever reads better on `fill` (its alpha is ignored).
     static Color3B textColorOn(const Color4F& fill);
     // The colour a framed square of `index` shows, the marked look blended in.
@@ -80,8 +82,11 @@ class ZUBDrawing {
     std::unique_ptr<Label> createNumLabel(int number, int x, int y, Color3B c, int tag) const;
 
     // --- cells (each node's origin is the cell's top-left corner)
-    DrawNode* drawDot(Node* parent, int x, int y, int index, float alpha, bool diamond) const;
-    void redrawDot(DrawNode* node, int index, float alpha, bool diamond) const;
+    // A cross (index -1) takes the colour of the theme's `look`.
+    DrawNode* drawDot(Node* parent, int x, int y, int index, float alpha, bool diamond,
+                      const ScreenTheme::Palette& look) const;
+    void redrawDot(DrawNode* node, int index, float alpha, bool diamond,
+                   const ScreenTheme::Palette& look) const;
     void redrawDotSquare(DrawNode* node, float size, int index, float alpha) const;
     std::unique_ptr<DrawNode> drawFramedSquare(float size, int index) const;
     void redrawFramedSquare(DrawNode* node, float size, int index) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/open_game.h"
 #include "platform/base/log.h"
 #include "platform/ui/core/director.h"
 #include "settings/jc_options.h"
@@ -30,7 +31,7 @@ std::unique_ptr<Scene> AppDelegate::applicationDidFinishLaunching(OpenGame& game
     director->setAnimationInterval(1.0f / 30);
     // One drawing unit is one pixel: the window's size is the design size.
     Size frame = director->getWinSizeInPixels();
-    JCOptions& options = JCOptions::instance();
+    JCOptions& options = game.options();
     options.setInt(OptionKeys::kButtonSize,
                    computeButtonSize(frame.width, frame.height, director->getDisplay().getDpi(),
                                      options.get(OptionKeys::kIsScaleHD)));

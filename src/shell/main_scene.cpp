@@ -1,5 +1,6 @@
 #include "shell/main_scene.h"
 
+#include "game/open_game.h"
 #include "kit/screen_theme.h"
 #include "platform/ui/widgets/tab_control.h"
 #include "settings/jc_options.h"
@@ -8,7 +9,7 @@
 std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, LibraryContext& library,
                                               ContestSender& sender, int tab) {
     auto scene = Scene::create();
-    dressScene(scene.get());
+    dressScene(scene.get(), game.options());
     auto hud = std::make_unique<ZUBMainHudLayer>(game, library, sender);
     if (!hud->init()) {
         return nullptr;
@@ -20,7 +21,7 @@ std::unique_ptr<Scene> MainScene::createScene(OpenGame& game, LibraryContext& li
     return scene;
 }
 
-void MainScene::dressScene(Node* scene) {
-    const float b = static_cast<float>(JCOptions::instance().get(OptionKeys::kButtonSize));
-    ScreenTheme::dressScene(scene, ScreenTheme::Backdrop::Main, b);
+void MainScene::dressScene(Node* scene, JCOptions& options) {
+    const float b = static_cast<float>(options.get(OptionKeys::kButtonSize));
+    ScreenTheme::dressScene(scene, ScreenTheme::Backdrop::Main, b, ScreenTheme::dark(options));
 }

@@ -2,6 +2,7 @@
 #include <memory>
 
 class ContestSender;
+class JCOptions;
 class LibraryContext;
 class OpenGame;
 class Node;
@@ -16,6 +17,7 @@ class MainScene {
     // opens on the pages when an issue is open, otherwise on the local issues.
     static std::unique_ptr<Scene> createScene(OpenGame& game, LibraryContext& library,
                                               ContestSender& sender, int tab = -1);
-    // Puts the theme's background for the window under the main screen's `scene`.
-    static void dressScene(Node* scene);
+    // Puts the background of the theme in `options` for the window under the main screen's
+    // `scene`.
+    static void dressScene(Node* scene, JCOptions& options);
 };

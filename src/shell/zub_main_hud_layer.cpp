@@ -44,12 +44,12 @@ bool ZUBMainHudLayer::init() {
 
 void ZUBMainHudLayer::createTabs(Size size) {
     float w = size.width, h = size.height;
-    int b = JCOptions::instance().get(OptionKeys::kButtonSize);
+    int b = game_.options().get(OptionKeys::kButtonSize);
     float bf = static_cast<float>(b);
     removeAllChildren();
     tabs_ = nullptr;
     setContentSize(size);
-    dark_ = ScreenTheme::dark();
+    dark_ = ScreenTheme::dark(game_.options());
 
     auto tabs = TabControl::create();
     tabs->setContentSize(size);
@@ -60,9 +60,11 @@ void ZUBMainHudLayer::createTabs(Size size) {
 
     std::unique_ptr<ZUBScrollView> views[4] = {
         ZUBPages::create(game_, sender_), ZUBFilesLocal::create(game_, library_),
-        ZUBFilesSite::create(game_, library_), ZUBOptions::create(kOptionsBaseTag)};
+        ZUBFilesSite::create(game_, library_),
+        ZUBOptions::create(kOptionsBaseTag, game_.options())};
     for (int i = 0; i < 4; ++i) {
-        auto header = StandardButtons::createTabHeader(kTitles[i], b, false);
+        auto header = StandardButtons::createTabHeader(kTitles[i], b, false,
+                                                       ScreenTheme::dark(game_.options()));
         auto container = Layout::create();
         if (auto& view = views[i]) {
             view->setTouchEnabled(true);
@@ -100,7 +102,7 @@ ZUBScrollView* ZUBMainHudLayer::getTabView(int index) const {
 
 void ZUBMainHudLayer::update(float /*dt*/) {
     Size now = Director::getInstance()->getWinSizeInPixels();
-    if (dark_ != ScreenTheme::dark() && tabs_ != nullptr) {
+    if (dark_ != ScreenTheme::dark(game_.options()) && tabs_ != nullptr) {
         // The theme changed on the options tab: everything is made again in the new one, on
         // the same tab and at the same place in its list.
         const int tab = tabs_->getSelectedTabIndex();
@@ -112,7 +114,7 @@ void ZUBMainHudLayer::update(float /*dt*/) {
         if (ZUBScrollView* again = getTabView(tab)) {
             again->jumpToPercentVertical(percent);
         }
-        MainScene::dressScene(getParent());
+        MainScene::dressScene(getParent(), game_.options());
         return;
     }
     if (now.width != winSize.width || now.height != winSize.height) {
@@ -120,6 +122,6 @@ void ZUBMainHudLayer::update(float /*dt*/) {
         createTabs(now);
         winSize = now;
         // The background covers the new window as the first one.
-        MainScene::dressScene(getParent());
+        MainScene::dressScene(getParent(), game_.options());
     }
 }

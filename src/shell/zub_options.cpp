@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "kit/screen_theme.h"
 #include "kit/zub_control_manager.h"
 #include "platform/base/environment.h"
 #include "platform/base/key_value_store.h"
@@ -101,8 +102,8 @@ std::string ZUBOptions::refusalText(Stored result) {
     return "";
 }
 
-ZUBOptions::Stored ZUBOptions::ZUBOptionsItem::setString(const std::string& text) const {
-    JCOptions& options = JCOptions::instance();
+ZUBOptions::Stored ZUBOptions::ZUBOptionsItem::setString(JCOptions& options,
+                                                         const std::string& text) const {
     KeyValueStore& store = Environment::current().keyValueStore();
     const OptionKey k = key;
     if (type == PASSWORD || type == TEXT) {
@@ -134,7 +135,7 @@ ZUBOptions::Stored ZUBOptions::ZUBOptionsItem::setString(const std::string& text
 void ZUBOptions::createControls() {
     removeAllItems();
     items = table();
-    JCOptions options = JCOptions::instance();
+    JCOptions options = options_;
     const float b = static_cast<float>(options.get(OptionKeys::kButtonSize));
     ZUBControlManager manager(this, baseTag, b);
     const Size box(6 * b, b / 2);
@@ -150,15 +151,17 @@ void ZUBOptions::createControls() {
                 break;
             case NUMBER:
                 row = manager.editBox(item.caption, std::to_string(options.get(k)), "", box,
-                                      ZUBControlManager::EB_NUMBER, 0);
+                                      ZUBControlManager::EB_NUMBER, 0, ScreenTheme::dark(options_));
                 break;
             case PASSWORD:
                 row = manager.editBox(item.caption, options.getString(k), "", box,
-                                      ZUBControlManager::EB_PASSWORD, kMaxTextLength);
+                                      ZUBControlManager::EB_PASSWORD, kMaxTextLength,
+                                      ScreenTheme::dark(options_));
                 break;
             default:
                 row = manager.editBox(item.caption, options.getString(k), "", box,
-                                      ZUBControlManager::EB_TEXT, kMaxTextLength);
+                                      ZUBControlManager::EB_TEXT, kMaxTextLength,
+                                      ScreenTheme::dark(options_));
                 break;
         }
         addRow(std::move(row), 0, b / 8);
@@ -186,7 +189,7 @@ void ZUBOptions::editBoxReturn(EditBox* box) {
         return;
     }
     const ZUBOptionsItem& item = items[static_cast<size_t>(i)];
-    JCOptions& options = JCOptions::instance();
+    JCOptions& options = options_;
     if (item.type == NUMBER) {
         box->setText(std::to_string(options.get(item.key)));
     } else if (result != Stored::Yes) {
@@ -204,7 +207,7 @@ ZUBOptions::Stored ZUBOptions::store(int32_t tag, const std::string& text) {
     if (i < 0) {
         return Stored::Yes;
     }
-    Stored result = items[static_cast<size_t>(i)].setString(text);
+    Stored result = items[static_cast<size_t>(i)].setString(options_, text);
     if (result == Stored::Yes) {
         return result;
     }
@@ -222,7 +225,7 @@ void ZUBOptions::showStored(size_t i) {
     if (Widget* row = getItem(i)) {
         findBoxes(row, baseTag + static_cast<int32_t>(i), boxes);
     }
-    int value = JCOptions::instance().get(item.key);
+    int value = options_.get(item.key);
     for (size_t j = 0; j < boxes.size(); ++j) {
         boxes[j]->setSelected(item.type == CHECK_BOX ? value != 0 : static_cast<int>(j) == value);
     }

@@ -8,6 +8,8 @@
 #include "kit/zub_scroll_view.h"
 #include "settings/option_keys.h"
 
+class JCOptions;
+
 // The options tab of the main screen: one row per setting, a check box, a choice group or an
 // edit box, each change written to the settings store at once. The control of row i carries
 // the tag baseTag + i. The rows are made again from the settings every time the tab is shown.
@@ -31,15 +33,16 @@ class ZUBOptions : public ZUBScrollView, public ZUBControlDelegate {
         std::string caption;
         const std::vector<std::string>* choices = nullptr;
 
-        // Stores a value typed or chosen for the item: texts as they are, other kinds as the
-        // decimal integer at the start of the text (0 when there is none). A value that cannot
-        // be stored changes nothing, and the store keeps what it held.
-        Stored setString(const std::string& text) const;
+        // Stores a value typed or chosen for the item in `options`: texts as they are, other
+        // kinds as the decimal integer at the start of the text (0 when there is none). A value
+        // that cannot be stored changes nothing, and the store keeps what it held.
+        Stored setString(JCOptions& options, const std::string& text) const;
     };
 
-    explicit ZUBOptions(int32_t base) : baseTag(base) {}
-    static std::unique_ptr<ZUBOptions> create(int32_t base) {
-        return std::make_unique<ZUBOptions>(base);
+    // The rows show and change the settings of `options`.
+    ZUBOptions(int32_t base, JCOptions& options) : baseTag(base), options_(options) {}
+    static std::unique_ptr<ZUBOptions> create(int32_t base, JCOptions& options) {
+        return std::make_unique<ZUBOptions>(base, options);
     }
 
     // The options in row order.
@@ -68,4 +71,6 @@ class ZUBOptions : public ZUBScrollView, public ZUBControlDelegate {
     Stored store(int32_t tag, const std::string& text);
     // Check boxes and choice groups of row i show the stored value.
     void showStored(size_t i);
+
+    JCOptions& options_;
 };

@@ -61,8 +61,9 @@ class ZUBPagesTest : public ContestTest {
                 list->setSwallowTouches(false);
                 pages = container->addChild(std::move(list));
             }
-            tabs->insertTab(i, StandardButtons::createTabHeader("t", static_cast<long>(b), false),
-                            std::move(container));
+            tabs->insertTab(
+                i, StandardButtons::createTabHeader("t", static_cast<long>(b), false, false),
+                std::move(container));
         }
         tabs->setPosition(window.width / 2, window.height / 2);
         this->tabs = scene->addChild(std::move(tabs));

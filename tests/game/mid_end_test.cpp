@@ -60,7 +60,7 @@ class MidEndTest : public ::testing::Test {
         game.selectPage(0);
         game.loadSolutions(false);
         game.clock().show(0);
-        midEnd = std::make_unique<MidEnd>(*game.page(), std::move(kind));
+        midEnd = std::make_unique<MidEnd>(*game.page(), std::move(kind), game.options());
         midEnd->setClock(&game.clock());
         midEnd->setSaver([&game] { return static_cast<bool>(game.save()); });
         return *midEnd;
@@ -85,7 +85,7 @@ TEST_F(MidEndTest, NonogramRunsAreStepsWithTheirHintsAndTheSolveIsAnnouncedOnceP
     JCData page = answer;
     page.helpful = true;
     OpenGame game(JCOptions::instance());
-    MidEnd& m = play(game, page, std::make_unique<NonogramKind>());
+    MidEnd& m = play(game, page, std::make_unique<NonogramKind>(game.options()));
     // The opening hint run crosses the empty row outside the history.
     EXPECT_EQ(field(m.page()), ".../xxx/.../");
     EXPECT_FALSE(m.undo());
@@ -142,7 +142,7 @@ TEST_F(MidEndTest, NonogramRunsAreStepsWithTheirHintsAndTheSolveIsAnnouncedOnceP
 TEST_F(MidEndTest, NonogramMarksAreOneStepAndCrossesOnlyWithTheSetting) {
     OpenGame game(JCOptions::instance());
     MidEnd& m = play(game, PageBuilder::fromRows({"12", "21"}).colors(2).build(),
-                     std::make_unique<NonogramKind>());
+                     std::make_unique<NonogramKind>(game.options()));
     for (int crosses : {0, 1}) {
         JCOptions::instance().setInt(OptionKeys::kActiveEmptyPomet, crosses);
         PuzzleMove marks;
@@ -267,7 +267,8 @@ TEST_F(MidEndTest, X3RunsOpenOrCloseAsOneStepAndClearReopensTheZeroDigits) {
 // Without a clock (and so without a time line) every check of a solved page says so.
 TEST_F(MidEndTest, WithoutAClockEveryCheckOfASolvedPageAnnouncesIt) {
     JCData page = PageBuilder::fromRows({"1"}).build();
-    MidEnd m(page, std::make_unique<NonogramKind>());
+    JCOptions& options = JCOptions::instance();
+    MidEnd m(page, std::make_unique<NonogramKind>(options), options);
     EXPECT_FALSE(m.save()) << "no saver";
     EXPECT_EQ(m.applyRun(cells(0, 0, 1, 1), 1).box, MidEnd::kSolvedText);
     EXPECT_EQ(m.check().box, MidEnd::kSolvedText);
@@ -287,10 +288,11 @@ TEST_F(MidEndTest, WithoutAClockEveryCheckOfASolvedPageAnnouncesIt) {
 // A page stored as solved opens announced; once unsolved, the next solve is told with its time.
 TEST_F(MidEndTest, TheStoredSolvedFlagDoesNotSilenceTheNextSolve) {
     OpenGame game(JCOptions::instance());
-    MidEnd& m = play(game, PageBuilder::fromRows({"10"}).build(), std::make_unique<NonogramKind>());
+    MidEnd& m = play(game, PageBuilder::fromRows({"10"}).build(),
+                     std::make_unique<NonogramKind>(game.options()));
     m.applyRun(cells(0, 0, 1, 1), 1);
     ASSERT_TRUE(game.times().page(0).solved);
-    MidEnd reopened(m.page(), std::make_unique<NonogramKind>());
+    MidEnd reopened(m.page(), std::make_unique<NonogramKind>(game.options()), game.options());
     reopened.setClock(&game.clock());
     EXPECT_TRUE(reopened.check().box.empty());
     reopened.applyRun(cells(0, 0, 1, 1), 0);

@@ -128,7 +128,7 @@ TEST_F(ControlManagerTest, EditBoxesByKind) {
     for (const Case& c : cases) {
         int32_t tag = manager.nextTag;
         Layout* row =
-            show(manager.editBox("Поле", "", "пусто", Size(200, 32), c.kind, c.maxLength));
+            show(manager.editBox("Поле", "", "пусто", Size(200, 32), c.kind, c.maxLength, false));
         EditBox* box = nullptr;
         for (const auto& n : row->getChildren()) {
             box = box ? box : dynamic_cast<EditBox*>(n.get());
@@ -161,7 +161,7 @@ TEST_F(ControlManagerTest, CheckBoxesAreHalfARowWhateverPictureSizeIsFound) {
 
 TEST_F(ControlManagerTest, ARowIsAsWideAsItsIndentedControls) {
     // b = 36: an edit box of 200 under a short caption reaches to 236.
-    Layout* row = show(manager.editBox("А", "", "", Size(200, 32), 0, 0));
+    Layout* row = show(manager.editBox("А", "", "", Size(200, 32), 0, 0, false));
     EXPECT_EQ(row->getContentSize(), Size(236, 72));
     // Without a caption there is no indent.
     Layout* plain = show(manager.checkBox("уголок", false));

@@ -76,7 +76,8 @@ class RowButtonsTest : public ShellTest {};
 // The title stands in its final box: as wide as the button, on the right, in the title font.
 TEST_F(RowButtonsTest, FittedTitleIsSetInTheButtonsBox) {
     for (int round = 0; round < 2; ++round) {
-        auto b = StandardButtons::create(" Серия номер 1", true, Size(0, 32), "arrow_right", "h");
+        auto b =
+            StandardButtons::create(" Серия номер 1", true, Size(0, 32), "arrow_right", "h", false);
         ASSERT_NE(b, nullptr);
         Label measure(" Серия номер 1", "fonts/arial.ttf", 24);
         EXPECT_FLOAT_EQ(b->getContentSize().width, measure.getContentSize().width + 64) << round;
@@ -95,9 +96,9 @@ TEST_F(RowButtonsTest, FittedTitleIsSetInTheButtonsBox) {
 }
 
 TEST_F(RowButtonsTest, TitlesOfOtherSizesAreMeasuredInTheirOwnSize) {
-    auto big = StandardButtons::create(" 7", true, Size(0, 32), "arrow_right", "h");
-    auto small = StandardButtons::create(" 7", false, Size(0, 32), "arrow_right", "h");
-    auto taller = StandardButtons::create(" 7", true, Size(0, 64), "arrow_right", "h");
+    auto big = StandardButtons::create(" 7", true, Size(0, 32), "arrow_right", "h", false);
+    auto small = StandardButtons::create(" 7", false, Size(0, 32), "arrow_right", "h", false);
+    auto taller = StandardButtons::create(" 7", true, Size(0, 64), "arrow_right", "h", false);
     ASSERT_NE(big, nullptr);
     ASSERT_NE(small, nullptr);
     ASSERT_NE(taller, nullptr);
@@ -110,7 +111,8 @@ TEST_F(RowButtonsTest, TitlesOfOtherSizesAreMeasuredInTheirOwnSize) {
 }
 
 TEST_F(RowButtonsTest, FixedWidthTitleIsSetInTheButtonsBoxCentred) {
-    auto b = StandardButtons::create("Отправить сейчас", false, Size(300, 48), "gbutton", "h");
+    auto b =
+        StandardButtons::create("Отправить сейчас", false, Size(300, 48), "gbutton", "h", false);
     ASSERT_NE(b, nullptr);
     const Label* title = b->getTitleLabel();
     EXPECT_EQ(title->getString(), "Отправить сейчас");

@@ -20,7 +20,7 @@ Color3B byte3(const Color4F& c) {
 TEST_F(ScreenThemeTest, OneBackgroundCoversEveryWindowSize) {
     for (const Size win : {Size(540, 960), Size(1000, 700), Size(300, 300)}) {
         director->setWinSizeInPixels(win);
-        ScreenTheme::dressScene(scene, ScreenTheme::Backdrop::Puzzle, 128);
+        ScreenTheme::dressScene(scene, ScreenTheme::Backdrop::Puzzle, 128, false);
         int gradients = 0;
         for (const auto& child : scene->getChildren()) {
             if (auto* g = dynamic_cast<LayerGradient*>(child.get())) {
@@ -38,8 +38,9 @@ TEST_F(ScreenThemeTest, OneBackgroundCoversEveryWindowSize) {
 // A box follows the theme of the screen it is shown over, and its texts read on it.
 TEST_F(ScreenThemeTest, MessageBoxesFollowTheTheme) {
     for (int dark : {0, 1}) {
-        JCOptions::instance().setInt(OptionKeys::kDarkTheme, dark);
-        ScreenTheme::dressScene(scene, ScreenTheme::Backdrop::Main, 64);
+        JCOptions& options = JCOptions::instance();
+        options.setInt(OptionKeys::kDarkTheme, dark);
+        ScreenTheme::dressScene(scene, ScreenTheme::Backdrop::Main, 64, ScreenTheme::dark(options));
         const MessageBoxLook& look = director->getMessageOverlay().getLook();
         EXPECT_EQ(look, ScreenTheme::messageBoxLook(dark == 1));
         const Color3B panel = byte3(look.panel);

@@ -45,7 +45,7 @@ TEST_F(StandardDialogTest, ProgressCountsAndShowsPercentages) {
     for (const Case& c : cases) {
         Master master;
         if (c.shown) {
-            master.dialog.showDialog(&master, 1, "Загрузка номеров", kFour);
+            master.dialog.showDialog(&master, 1, "Загрузка номеров", kFour, JCOptions::instance());
         }
         master.dialog.startProgress(c.total);
         if (c.shown) {
@@ -70,7 +70,7 @@ TEST_F(StandardDialogTest, ProgressCountsAndShowsPercentages) {
 
 TEST_F(StandardDialogTest, FourButtonsStandAboveTheMiddle) {
     Master master;
-    master.dialog.showDialog(&master, 2, "Действия с номером", kFour);
+    master.dialog.showDialog(&master, 2, "Действия с номером", kFour, JCOptions::instance());
     ASSERT_TRUE(StandardDialog::isDialogShown());
     ASSERT_NE(layer(), nullptr);
     EXPECT_EQ(layer()->getLocalZOrder(), StandardDialog::kLayerZOrder);

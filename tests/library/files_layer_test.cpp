@@ -419,7 +419,7 @@ TEST_F(FilesLayerTest, LoginAndPasswordArriveWholeInTheForm) {
     JCOptions& options = JCOptions::instance();
     options.setString(OptionKeys::kLogin, "iv&an=1");
     options.setString(OptionKeys::kPass, "p+2%");
-    const std::string form = ZUBFilesLayer::authParams();
+    const std::string form = ZUBFilesLayer::authParams(JCOptions::instance());
     EXPECT_NE(form.find("&login=iv%26an%3D1&pass=p%2B2%25"), std::string::npos) << form;
     EXPECT_EQ(form.rfind("ext=znum&zz=", 0), 0u) << form;
 }

@@ -79,7 +79,7 @@ TEST_F(CanvasTest, EveryCluesTextContrastsWithItsCell) {
         for (const JCData& page : pages) {
             // The canvas of the page takes its colours.
             JCData shown = page;
-            const ZUBCanvasJC canvas(&shown);
+            const ZUBCanvasJC canvas(&shown, JCOptions::instance());
             const ZUBDrawing& drawing = canvas.drawing();
             const std::string name = page.name + (dark ? " dark" : " light");
             for (int k = 0; k <= static_cast<int>(page.colorCount); ++k) {

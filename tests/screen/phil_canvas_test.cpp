@@ -41,7 +41,7 @@ class PhilCanvas : public ShellTest {
         JCNumber& number = issue();
         number.pages = {philPage(6, 4, {{0, 0, 3}, {2, 0, 3}, {5, 0, 1}, {0, 2, 4}, {3, 2, 4}})};
         number.curPage = &number.pages[0];
-        canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
+        canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page(), game().options()));
         canvas->updatePicture();
     }
     void TearDown() override {
@@ -204,7 +204,7 @@ TEST_F(PhilCanvas, IndicatorShowsTheLengthUpToNine) {
     number.pages = {philPage(12, 2, {{0, 0, 9}, {8, 0, 9}})};
     number.curPage = &number.pages[0];
     scene->removeChild(canvas);
-    canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
+    canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page(), game().options()));
     canvas->updatePicture();
     DrawNode* custom = scene->addChild(DrawNode::create(2));
     canvas->initCustomDraw(custom);
@@ -253,7 +253,7 @@ TEST_F(PhilCanvas, DragLeavingTheGridKeepsThePathForTheNextDrag) {
 TEST_F(PhilCanvas, CommittedPathsAreShownAgainWhenReopened) {
     drag({{0, 0}, {1, 0}, {2, 0}});
     scene->removeChild(canvas);
-    canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page()));
+    canvas = scene->addChild(std::make_unique<ZUBCanvasPhil>(game().page(), game().options()));
     canvas->updatePicture();
     EXPECT_FALSE(labelShown(0, 0));
     EXPECT_FALSE(labelShown(2, 0));

@@ -52,7 +52,7 @@ class X3Canvas : public ShellTest {
         JCNumber& number = issue();
         number.pages = {picturePage(rows, colors)};
         number.curPage = &number.pages[0];
-        canvas = scene->addChild(std::make_unique<ZUBCanvasX3>(game().page()));
+        canvas = scene->addChild(std::make_unique<ZUBCanvasX3>(game().page(), game().options()));
         canvas->updatePicture();
     }
     JCData& page() { return issue().pages[0]; }

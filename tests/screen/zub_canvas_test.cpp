@@ -74,7 +74,7 @@ TEST_F(CanvasLayout, EachCanvasKeepsItsOwnLayoutAndColours) {
     EXPECT_EQ(canvas->getPosition(), at);
 
     JCData colourPage = issue().pages[1];
-    ZUBCanvasJC beside(&colourPage);
+    ZUBCanvasJC beside(&colourPage, game().options());
     EXPECT_NE(beside.cellFill(1), black);
     EXPECT_EQ(canvas->cellFill(1), black);
     EXPECT_FLOAT_EQ(beside.drawing()._scale, 0);  // not laid out yet
@@ -532,7 +532,7 @@ TEST_F(CanvasStroke, SetScaleRedrawsOnlyPastOneFifth) {
         }
     };
     loadPages({pageXml(smallPage(), 1, kBW)});
-    Counting c(game().page());
+    Counting c(game().page(), game().options());
     c.setScale(1.0f, true);
     EXPECT_EQ(c.pictures, 1);
     c.setScale(1.15f, true);

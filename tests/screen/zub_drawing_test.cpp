@@ -11,7 +11,7 @@ class DrawingTest : public ::testing::Test {
     void SetUp() override {
         drawing._scale = 32;
         // Background white, colour 1 dark red, colour 2 light yellow.
-        drawing.setPageColors({0xFFFFFF, 0x000080, 0x80FFFF}, 2);
+        drawing.setPageColors({0xFFFFFF, 0x000080, 0x80FFFF}, 2, ScreenTheme::palette(false));
     }
     ZUBDrawing drawing;
 };
@@ -62,7 +62,7 @@ TEST_F(DrawingTest, InverseColourByContrast) {
                  {{0, 200, 0}, {0, 0, 0}},           {{32, 32, 32}, {255, 255, 255}}};
     for (const auto& c : cases) {
         const int64_t v = c.colour.r | (c.colour.g << 8) | (c.colour.b << 16);
-        drawing.setPageColors({0xFFFFFF, v}, 1);
+        drawing.setPageColors({0xFFFFFF, v}, 1, ScreenTheme::palette(false));
         EXPECT_EQ(drawing.getColorInverse3B(1), c.inverse) << int(c.colour.r);
     }
 }
@@ -83,17 +83,18 @@ TEST_F(DrawingTest, MarkedSquareOnADarkColour) {
 
 TEST_F(DrawingTest, DotShapes) {
     DrawNode node(2);
-    drawing.redrawDot(&node, -1, 1, false);  // the cross: two segments
+    drawing.redrawDot(&node, -1, 1, false, ScreenTheme::palette(false));  // the cross: two segments
     ASSERT_EQ(node.shapes().size(), 2u);
     EXPECT_EQ(node.shapes()[0].kind, DrawNode::Kind::Segment);
     EXPECT_EQ(node.shapes()[0].a, Vec2(8, -8));
     EXPECT_EQ(node.shapes()[0].b, Vec2(24, -24));
-    drawing.redrawDot(&node, 2, 1, true);  // the diamond: filled, outlined
+    drawing.redrawDot(&node, 2, 1, true,
+                      ScreenTheme::palette(false));  // the diamond: filled, outlined
     ASSERT_EQ(node.shapes().size(), 2u);
     EXPECT_EQ(node.shapes()[0].kind, DrawNode::Kind::SolidPoly);
     EXPECT_EQ(node.shapes()[1].kind, DrawNode::Kind::Poly);
     EXPECT_FLOAT_EQ(node.shapes()[1].width, 1);
-    drawing.redrawDot(&node, 2, 1, false);
+    drawing.redrawDot(&node, 2, 1, false, ScreenTheme::palette(false));
     ASSERT_EQ(node.shapes().size(), 1u);
     EXPECT_EQ(node.shapes()[0].kind, DrawNode::Kind::SolidRect);
 }

@@ -98,7 +98,7 @@ TEST_F(MainHudTest, OptionsAndTheDialogMatchTheirReferences) {
     } master;
     const char* const buttons[] = {"Открыть", "Удалить решение", "Удалить номер", "Отмена",
                                    nullptr};
-    master.dialog.showDialog(&master, 2, "Действия с номером", buttons);
+    master.dialog.showDialog(&master, 2, "Действия с номером", buttons, JCOptions::instance());
     director->step(0);
     EXPECT_TRUE(test_support::matchesGoldenScreen("dialog_540x960", *director));
     master.closeStandardDialog();

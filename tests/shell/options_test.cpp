@@ -56,7 +56,7 @@ class OptionsTest : public MainScreenTest {
             options->removeFromParent();
             director->step(0);
         }
-        auto v = ZUBOptions::create(6000);
+        auto v = ZUBOptions::create(6000, JCOptions::instance());
         v->setContentSize(Size(1072, 1848));
         v->setPosition(4, 4);
         v->setGravity(ListView::Gravity::Left);
