@@ -85,7 +85,8 @@ zzNumberBase& zzNumberBase::instance() {
 zzNumberBase& zzNumberBase::made(OpenGame* readInto) {
     std::unique_ptr<zzNumberBase>& base = holder();
     if (!base) {
-        base = std::make_unique<zzNumberBase>();
+        // The process's one register keeps the process's one settings store.
+        base = std::make_unique<zzNumberBase>(JCOptions::instance());
     }
     return base->loaded(readInto);
 }
@@ -189,7 +190,7 @@ void zzNumberBase::scanFilesDirectory(OpenGame* readInto) {
     }
     std::free(entries);
     if (lastNew != 0) {
-        JCOptions::instance().setInt(OptionKeys::kLastNumber, static_cast<int32_t>(lastNew));
+        options_.setInt(OptionKeys::kLastNumber, static_cast<int32_t>(lastNew));
     }
 }
 

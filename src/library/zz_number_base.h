@@ -5,6 +5,7 @@
 #include <vector>
 
 class JCNumber;
+class JCOptions;
 class OpenGame;
 struct sqlite3;
 
@@ -35,8 +36,9 @@ class zzNumberBase {
     // directory configured then (tests and benchmarks).
     static void reset();
 
-    // A register not loaded yet: nothing is read before its first loaded().
-    zzNumberBase() = default;
+    // A register not loaded yet: nothing is read before its first loaded(). The scan of the
+    // files directory notes the newest issue it found in `options`.
+    explicit zzNumberBase(JCOptions& options) : options_(options) {}
     // This register, loaded on the first call as instance() loads the single one (the table
     // read, the files directory scanned into `readInto`); later calls only return it.
     zzNumberBase& loaded(OpenGame* readInto);
@@ -84,6 +86,7 @@ class zzNumberBase {
     ~zzNumberBase();
 
   private:
+    JCOptions& options_;
     static zzNumberBase& made(OpenGame* readInto);
     void init(OpenGame* readInto);
     void scanFilesDirectory(OpenGame* readInto);

@@ -239,7 +239,7 @@ TEST_F(FilesLayerTest, DamagedIssueFileRowNamesItAndCanBeDeleted) {
         const std::string name = "1-5-4700.znum";
         std::ofstream(dataDir + "/" + name, std::ios::binary) << c.bytes;
         // A register of its own for each case: its first use finds the file.
-        zzNumberBase fresh;
+        zzNumberBase fresh{JCOptions::instance()};
         LibraryContext library([&]() -> zzNumberBase& { return fresh.loaded(&game()); });
         std::vector<std::string> told;
         MessageBox::setHandler(

@@ -15,6 +15,7 @@
 #include "platform/base/key_value_store.h"
 #include "platform/base/message_box.h"
 #include "platform/base/platform_data_path.h"
+#include "settings/jc_options.h"
 #include "support/private_dir.h"
 
 namespace {
@@ -303,7 +304,7 @@ TEST_F(FilesListFilesTest, IconsShowFoldingAndWhereTheIssueIs) {
     root.appendLeaf("Бесплатный пробный номер", "01.09.07", Numbers{33, 306, 2777});
     root.appendLeaf("Звюк - Филиппинские кроссворды", "13.02.12", Numbers{1, 31, 4613});
     ZUBFilesListItem& series = root.children[0];
-    zzNumberBase base;
+    zzNumberBase base{JCOptions::instance()};
     base.loaded(nullptr);
 
     EXPECT_EQ(series.getIcon(base), "arrow_right");

@@ -55,7 +55,7 @@ class IssueDownloadTest : public ::testing::Test {
     std::string dir;
 
   private:
-    zzNumberBase base_;
+    zzNumberBase base_{JCOptions::instance()};
 };
 
 TEST(IssueDownloadNames, AnnouncedNamesAreReducedAndChecked) {

@@ -79,9 +79,11 @@ class NumberBaseTest : public ::testing::Test {
         return rows;
     }
     // The test's register, loaded on its first use as the app's single one is.
-    zzNumberBase& start() { return (base_ ? *base_ : base_.emplace()).loaded(&game); }
+    zzNumberBase& start() {
+        return (base_ ? *base_ : base_.emplace(JCOptions::instance())).loaded(&game);
+    }
     // What the next run of the app sees.
-    zzNumberBase& restart() { return base_.emplace().loaded(&game); }
+    zzNumberBase& restart() { return base_.emplace(JCOptions::instance()).loaded(&game); }
     int lastNumber() { return JCOptions::instance().get(OptionKeys::kLastNumber); }
 
     std::string dir;

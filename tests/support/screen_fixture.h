@@ -59,6 +59,6 @@ class ShellTest : public ::testing::Test {
 
   private:
     std::optional<OpenGame> game_;
-    zzNumberBase numbers_;
+    zzNumberBase numbers_{JCOptions::instance()};
     LibraryContext library_{[this]() -> zzNumberBase& { return numbers_.loaded(&game()); }};
 };
