@@ -23,10 +23,10 @@ class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test_support::resetAppState();
-        FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
         privateDir.emplace(std::string("shell_") +
                            testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_TRUE(privateDir->created());
+        FileUtils::setResourceDir(KLETKA_BINARY_DIR "/resources");
         dataDir = privateDir->dir();
         director = Director::getInstance();
         director->setWinSizeInPixels(Size(480, 800));

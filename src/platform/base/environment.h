@@ -91,6 +91,9 @@ class Environment {
     Files files;
     Clock clock;
     DataDirectory data;
+    // Where the app's own files lie (fonts, pictures: FileUtils), ending in "/"; empty: the
+    // working directory.
+    std::string resources;
     Logging log;
     // What MessageBox::show calls: the director installs its message overlay while it lives;
     // empty: the message goes to the log.

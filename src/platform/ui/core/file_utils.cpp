@@ -2,10 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "platform/base/environment.h"
+
 namespace {
 std::string& resourceDir() {
-    static std::string dir;
-    return dir;
+    return Environment::current().resources;
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-// Resource files: fonts and pictures, looked up by name in the resource directory.
+// Resource files: fonts and pictures, looked up by name in the resource directory of the
+// installed environment (Environment::resources).
 class FileUtils {
   public:
     FileUtils() = delete;
