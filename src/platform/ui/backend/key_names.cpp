@@ -26,7 +26,7 @@ std::span<const NamedKey> namedKeys() {
 }
 
 KeyCode scriptKey(std::string_view name) {
-    for (const NamedKey& k : kNamed) {
+    for (const NamedKey& k : namedKeys()) {
         if (name == k.script) {
             return k.code;
         }
@@ -35,7 +35,7 @@ KeyCode scriptKey(std::string_view name) {
 }
 
 KeyCode browserKey(std::string_view name) {
-    for (const NamedKey& k : kNamed) {
+    for (const NamedKey& k : namedKeys()) {
         if (name == k.browser || (k.browserAlso != nullptr && name == k.browserAlso)) {
             return k.code;
         }
