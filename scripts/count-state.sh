@@ -29,11 +29,17 @@ echo "== changeable statics (file: count  names)"
         '^(static |thread_local )?[A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]+[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?( = [^;]*| ?\{[^}]*\})?;$' \
         "${dirs[@]}" |
         grep -vE ':[0-9]+:(static )?(const|constexpr|using|typedef|return|extern|friend|class|struct|union|enum|namespace|template|inline constexpr)\b' |
-        names
+        names || true
     # Static data members and function-local statics.
     grep -rnE --include='*.cpp' --include='*.h' '^\s+(inline )?static [^()]*(=|;|\{)' "${dirs[@]}" |
         grep -vE ':[0-9]+:\s+(inline )?static (const|constexpr|inline constexpr)\b' |
-        names
+        names || true
+    # Function-local statics made by a constructor call, `static T name(arguments);` (in a
+    # source file, indented: a declaration of a function there is not).
+    grep -rnE --include='*.cpp' '^\s+static [A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]+[A-Za-z_][A-Za-z0-9_]*\(.*\);$' \
+        "${dirs[@]}" |
+        grep -vE ':[0-9]+:\s+static (const|constexpr)\b' |
+        sed -E 's/\(.*$//' | names || true
 } | sort | awk '
     { names[$1] = names[$1] " " $2; count[$1]++; n++ }
     END { for (f in count) printf "%6d  %s:%s\n", count[f], f, names[f]; printf "%6d  total\n", n }' |
