@@ -14,7 +14,7 @@ free="Бесплатный пробный номер"
 pack 33-306-2777.znum "$free" 01.09.07 bw/mikix-nonogram-db/spade.non
 pack 34-307-2800.znum "$free" 01.10.07 bw/mikix-nonogram-db/21.non
 pack 35-308-2900.znum "$free" 01.11.08 bw/mikix-nonogram-db/42.non
-start_site --missing 2777 --damaged 2800
+start_site --missing 2777 --damaged 2800 --late 2900
 mkdir -p "$out/data"
 
 # Rows after the folder unfolds: the folder, then 2900, 2800, 2777, 40 pixels apart.

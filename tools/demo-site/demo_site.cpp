@@ -137,7 +137,12 @@ void DemoSite::download(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     res.set_header("Content-Disposition", "attachment; filename=\"" + issue->fileName + "\"");
-    if (options_.slow.count(static_cast<int64_t>(issue->numbers[2])) == 0) {
+    const auto number = static_cast<int64_t>(issue->numbers[2]);
+    if (options_.late.count(number) != 0) {
+        // A download that is surely still on its way when the app's next input comes.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    if (options_.slow.count(number) == 0) {
         res.set_content(bytes, "application/octet-stream");
         return;
     }

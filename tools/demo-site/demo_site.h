@@ -24,11 +24,12 @@ class DemoSite {
         // A folder served as static files at the root (the web app), empty for none.
         std::string web;
         // Test knobs: issues listed in the catalog whose download is refused as unknown,
-        // issues whose file goes out damaged, and issues whose file trickles out two bytes a
-        // second.
+        // issues whose file goes out damaged, issues whose file trickles out two bytes a
+        // second, and issues whose file goes out whole after a second.
         std::set<int64_t> missing;
         std::set<int64_t> damaged;
         std::set<int64_t> slow;
+        std::set<int64_t> late;
     };
     struct Counts {
         int catalog = 0;

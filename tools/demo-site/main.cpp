@@ -19,7 +19,7 @@ void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: demo-site [--port N] [--issues DIR] [--entries DIR] [--login L]\n"
                  "                 [--password P] [--token T] [--missing N] [--damaged N]\n"
-                 "                 [--slow N] [--web DIR]\n"
+                 "                 [--slow N] [--late N] [--web DIR]\n"
                  "       demo-site --help | --version\n"
                  "Serves a folder of issue files on 127.0.0.1 as the publisher's site does.\n"
                  "\n"
@@ -34,6 +34,7 @@ void printUsage(FILE* out) {
                  "  --missing N    lists issue N but refuses its download\n"
                  "  --damaged N    sends the first half of issue N's file\n"
                  "  --slow N       sends issue N's file two bytes a second\n"
+                 "  --late N       sends issue N's file after a second\n"
                  "  --web DIR      serves the files of DIR at / (the web app)\n"
                  "                 (both may be given more than once)\n"
                  "  --help         this text\n"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
             options.token = value;
         } else if (arg == "--web") {
             options.web = value;
-        } else if (arg == "--missing" || arg == "--damaged" || arg == "--slow") {
+        } else if (arg == "--missing" || arg == "--damaged" || arg == "--slow" || arg == "--late") {
             char* end = nullptr;
             const long long number = std::strtoll(value.c_str(), &end, 10);
             if (*end != '\0' || number <= 0) {
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
             }
             (arg == "--missing"   ? options.missing
              : arg == "--damaged" ? options.damaged
-                                  : options.slow)
+             : arg == "--slow"    ? options.slow
+                                  : options.late)
                 .insert(number);
         } else {
             return usage();
