@@ -14,9 +14,7 @@ namespace complete_solver {
 
 template <class F>
 void Solver::lineAtoms(int l, int lo, int hi, int32_t limit, F&& f) {
-    const bool row = l < H_;
-    const int first = row ? l * W_ : l - H_;
-    const int step = row ? 1 : W_;
+    const auto [row, index, length, first, step] = lineCells(l);
     for (int i = lo; i <= hi; ++i) {
         const int32_t base = (first + i * step) * V_;
         for (int u = 0; u < V_; ++u) {
@@ -29,11 +27,7 @@ void Solver::lineAtoms(int l, int lo, int hi, int32_t limit, F&& f) {
 }
 
 bool Solver::windowImplies(int l, int lo, int hi, int32_t limit, int32_t target, int pos) {
-    const bool row = l < H_;
-    const int index = row ? l : l - H_;
-    const int length = row ? W_ : H_;
-    const int first = row ? index * W_ : index;
-    const int step = row ? 1 : W_;
+    const auto [row, index, length, first, step] = lineCells(l);
     const uint32_t all = (uint32_t{2} << (V_ - 1)) - 1;
     for (int i = 0; i < length; ++i) {
         uint32_t m = all;

@@ -24,11 +24,7 @@ void Solver::frontier(size_t mark) {
             return;
         }
         lineSeen_[l] = lineStamp_;
-        const bool row = l < H_;
-        const int index = row ? l : l - H_;
-        const int length = row ? W_ : H_;
-        const int first = row ? index * W_ : index;
-        const int step = row ? 1 : W_;
+        const auto [row, index, length, first, step] = lineCells(l);
         for (int i = 0; i < length; ++i) {
             const int idx = first + i * step;
             if (!single(cells_[idx]) && cellSeen_[idx] != lineStamp_) {

@@ -45,11 +45,7 @@ bool Solver::propagate() {
         }
         const int l = queue_[queueHead_++];
         queued_[l] = 0;
-        const bool row = l < H_;
-        const int index = row ? l : l - H_;
-        const int length = row ? W_ : H_;
-        const int first = row ? index * W_ : index;
-        const int step = row ? 1 : W_;
+        const auto [row, index, length, first, step] = lineCells(l);
         for (int i = 0; i < length; ++i) {
             buffer_[i] = cells_[first + i * step];
         }

@@ -111,6 +111,20 @@ class Solver {
     Clock::time_point start_;
     uint32_t checks_ = 0;
 
+    // The cells of line l (rows 0..H-1, columns H..H+W-1): the i-th is first + i * step.
+    struct LineCells {
+        bool row;
+        int index;  // the row or column number
+        int length;
+        int first;
+        int step;
+    };
+    LineCells lineCells(int l) const {
+        const bool row = l < H_;
+        const int index = row ? l : l - H_;
+        return {row, index, row ? W_ : H_, row ? index * W_ : index, row ? 1 : W_};
+    }
+
     // Row lines are 0..H-1, column lines H..H+W-1.
     void enqueue(int l) {
         if (!queued_[l]) {
