@@ -49,6 +49,38 @@ ssize_t countingRead(int fd, void* buffer, size_t count) {
     return ::read(fd, buffer, count);
 }
 
+// A site on 127.0.0.1 that answers every download with `file` as 1-31-4613.znum; it stops when
+// it goes.
+class DownloadSite {
+  public:
+    explicit DownloadSite(std::string file) : file_(std::move(file)) {
+        server_.set_keep_alive_max_count(1);
+        server_.Post(
+            "/auto/download_mobile.php", [this](const httplib::Request&, httplib::Response& res) {
+                res.set_header("Content-Disposition", "attachment; filename=\"1-31-4613.znum\"");
+                res.set_content(file_, "application/octet-stream");
+            });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ > 0) {
+            thread_ = test_support::listenInBackground(server_);
+        }
+    }
+    ~DownloadSite() {
+        server_.stop();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    bool listening() const { return port_ > 0; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    std::string file_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
 class FilesLayerTest : public ShellTest {
   protected:
     void SetUp() override {
@@ -387,22 +419,14 @@ TEST_F(FilesLayerTest, DownloadOutlivesItsList) {
 // A download whose library goes while it is on its way (the end of the run): the answer that
 // still comes stores nothing, registers nothing and tells nothing.
 TEST_F(FilesLayerTest, ADownloadWhoseLibraryWentStoresNothing) {
-    const std::string file = test_support::smallIssueFile("Звюк - Цветные", "13.02.12");
-    httplib::Server server;
-    server.set_keep_alive_max_count(1);
-    server.Post("/auto/download_mobile.php", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Content-Disposition", "attachment; filename=\"1-31-4613.znum\"");
-        res.set_content(file, "application/octet-stream");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread thread = test_support::listenInBackground(server);
+    DownloadSite server(test_support::smallIssueFile("Звюк - Цветные", "13.02.12"));
+    ASSERT_TRUE(server.listening());
     std::vector<std::string> told;
     MessageBox::setHandler(
         [&](const std::string& text, const std::string&) { told.push_back(text); });
     {
         LibraryContext gone([this]() -> zzNumberBase& { return numbers(); });
-        gone.site.set("http://127.0.0.1:" + std::to_string(port));
+        gone.site.set(server.url());
         auto site = ZUBFilesSite::create(game(), gone);
         site->download({4613});
         EXPECT_TRUE(site->isDownloading());
@@ -411,8 +435,6 @@ TEST_F(FilesLayerTest, ADownloadWhoseLibraryWentStoresNothing) {
     EXPECT_TRUE(told.empty());
     EXPECT_FALSE(std::filesystem::exists(PlatformDataPath::getPath("1-31-4613.znum")));
     EXPECT_FALSE(numbers().isExistsOnDisk(4613));
-    server.stop();
-    thread.join();
 }
 
 TEST_F(FilesLayerTest, LoginAndPasswordArriveWholeInTheForm) {
@@ -428,16 +450,9 @@ TEST_F(FilesLayerTest, LoginAndPasswordArriveWholeInTheForm) {
 // reading, and the local tab drops its rows once the register has changed.
 TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
     const std::string file = test_support::smallIssueFile("Звюк - Цветные", "13.02.12");
-    httplib::Server server;
-    server.set_keep_alive_max_count(1);
-    server.Post("/auto/download_mobile.php", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Content-Disposition", "attachment; filename=\"1-31-4613.znum\"");
-        res.set_content(file, "application/octet-stream");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread thread = test_support::listenInBackground(server);
-    library().site.set("http://127.0.0.1:" + std::to_string(port));
+    DownloadSite server(file);
+    ASSERT_TRUE(server.listening());
+    library().site.set(server.url());
 
     // An issue on the phone already, so that the local tab has a row.
     std::ofstream(PlatformDataPath::getPath("1-1-5.znum"), std::ios::binary)
@@ -475,9 +490,6 @@ TEST_F(FilesLayerTest, ADownloadIsReadOnceThenStoredRegisteredAndOpened) {
     EXPECT_TRUE(local->getItems().empty());
     local->update();
     EXPECT_FALSE(local->getItems().empty());
-
-    server.stop();
-    thread.join();
 }
 
 }  // namespace
