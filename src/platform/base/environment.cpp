@@ -98,7 +98,7 @@ Environment::~Environment() {
 
 KeyValueStore& Environment::keyValueStore() {
     if (!store) {
-        store = std::make_unique<KeyValueStore>(data.dir() + KeyValueStore::kFileName);
+        reopenKeyValueStore();
     }
     return *store;
 }
